@@ -1,7 +1,9 @@
-// The tau test calculator.  It takes no arguments and reads no configuration.
+// The tau test calculator.  It reads no configuration; its one argument,
+// --version, prints the version and opens nothing.
 
 #include "dialogue/dialogue.hpp"
 #include "dialogue/terminal_window.hpp"
+#include "project_version/project_version.hpp"
 
 #ifdef TESTETAU_HAS_WINDOW
 #include "dialogue_window/window_program.hpp"
@@ -12,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -55,6 +58,10 @@ int run_on_terminal()
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("testetau %s\n", project_version::version);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
 #ifdef TESTETAU_HAS_WINDOW
     if (display_available())
         return dialogue_window::run_window_program(argc, argv);

@@ -1,6 +1,7 @@
 #include "dialogue_window/ConsoleFrame.hpp"
 
 #include "dialogue_window/ConsoleView.hpp"
+#include "dialogue_window/program_identity.hpp"
 #include "records/cp1252.hpp"
 #include "records/units.hpp"
 
@@ -614,8 +615,7 @@ void ConsoleFrame::toggle_status_bar(bool shown)
 
 void ConsoleFrame::show_about()
 {
-    QMessageBox::about(this, title_,
-                       title_ + QStringLiteral("\nConsole window for the dialogue of the program."));
+    QMessageBox::about(this, title_, about_text(title_));
 }
 
 void ConsoleFrame::show_help()

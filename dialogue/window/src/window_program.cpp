@@ -3,6 +3,7 @@
 #include "critical/critical_tau.hpp"
 #include "dialogue/dialogue.hpp"
 #include "dialogue_window/ConsoleFrame.hpp"
+#include "dialogue_window/program_identity.hpp"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -57,6 +58,7 @@ int run_window_program(int argc, char** argv)
 
     ConsoleFrame frame(program_title(argc, argv), screen->geometry().size(),
                        [](int exit_code) { QCoreApplication::exit(exit_code); });
+    use_program_icon(frame);
     if (std::getenv("TESTETAU_WINDOW_DEBUG") != nullptr)
         std::fprintf(stderr, "console grid %dx%d\n", frame.columns(), frame.rows());
     frame.show();
