@@ -11,6 +11,7 @@ required_packages=(
   fonts-liberation
   xvfb xdotool xclip x11-utils imagemagick
   python3
+  qt6-svg-dev desktop-file-utils appstream lintian dpkg-dev file man-db
 )
 
 install_missing_packages() {

@@ -55,6 +55,9 @@ void use_program_icon(ConsoleFrame& frame)
 {
     const QIcon icon = program_icon();
     QApplication::setWindowIcon(icon);
+    // Docks and task switchers match the window to its desktop entry by this
+    // name, and show the entry's icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TESTETAU_APP_ID));
     // The console window has no icon of its own: its system menu shows the
     // frame's, and follows it when it changes.
     frame.setWindowIcon(icon);

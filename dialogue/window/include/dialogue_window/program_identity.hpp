@@ -16,7 +16,7 @@ QIcon program_icon();
 
 // Gives the application, the frame and its console window the program's icon,
 // so that the console window's system menu shows it instead of the toolkit's
-// logo.
+// logo, and names the desktop entry the desktop shows for the window.
 void use_program_icon(ConsoleFrame& frame);
 
 // The About box's text: the frame title with the program's version.
