@@ -415,19 +415,54 @@ void checkpoint_dividing_by_zero()
 
 TEST_F(critical_tau_test, search_passes_the_checkpoint_at_every_point_it_evaluates)
 {
-    // Bisection looks at a few dozen of the 66268 points, each behind the
-    // checkpoint; the closed forms evaluate none.
+    // A handful of the 66268 points are evaluated, behind the checkpoint
+    // (points whose series are summed in one pass share one); the closed
+    // forms evaluate none.
     checkpoint_calls = 0;
     critical::set_search_checkpoint(count_checkpoint);
     const critical_value value = computed(0.01, 50, 30);
-    EXPECT_GT(checkpoint_calls, 17);
-    EXPECT_LT(checkpoint_calls, 200);
+    EXPECT_GE(checkpoint_calls, 1);
+    EXPECT_LE(checkpoint_calls, value.points_evaluated);
     EXPECT_EQ(value.search_steps, 66268);
+
+    // Through rounding noise every point of the walk is evaluated on its own.
+    checkpoint_calls = 0;
+    const critical_value noisy = computed(1e-13, 1, 5);
+    EXPECT_GT(noisy.points_evaluated, 100);
+    EXPECT_GE(checkpoint_calls, noisy.points_evaluated - 100);
 
     checkpoint_calls = 0;
     computed(0.05, 10, 2);
     EXPECT_EQ(checkpoint_calls, 0);
 }
+
+TEST_F(critical_tau_test, long_series_pass_the_checkpoint_inside_one_point)
+{
+    // 10^6 terms per point: a paused run must not wait for a whole pass.
+    checkpoint_calls = 0;
+    critical::set_search_checkpoint(count_checkpoint);
+    const critical_value value = computed(0.05, 100, 2'000'001);
+    EXPECT_LE(value.points_evaluated, 4);
+    EXPECT_GE(checkpoint_calls, 10);
+}
+
+// The ordinary inputs: the predicted crossing and its neighbours
+// decide, a few points instead of the tens of a bisection.
+class few_points : public ::testing::TestWithParam<std::tuple<double, std::int32_t, std::int32_t>> {};
+
+TEST_P(few_points, decide_an_ordinary_search)
+{
+    const auto [alpha, n, r] = GetParam();
+    const critical_value value = computed(alpha, n, r);
+    EXPECT_GT(value.search_steps, 1000);
+    EXPECT_GE(value.points_evaluated, 2);
+    EXPECT_LE(value.points_evaluated, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(critical_tau, few_points,
+                         ::testing::Values(std::tuple{0.05, 10, 5}, std::tuple{0.01, 50, 30},
+                                           std::tuple{0.05, 12345, 1000}, std::tuple{0.05, 100, 100},
+                                           std::tuple{1e-6, 1, 5}, std::tuple{0.05, 100, 1'000'000}));
 
 TEST_F(critical_tau_test, checkpoint_flags_do_not_fail_the_search)
 {
