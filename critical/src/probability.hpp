@@ -11,12 +11,12 @@ namespace critical::detail {
 
 // One evaluated point.
 struct evaluated_point {
-    double x = 0;
-    double a = 0;      // the computed probability, bit for bit the step-by-step one
-    double error = 0;  // |a - P(|T| <= x)| <= error
+    double x;
+    double a;      // the computed probability, bit for bit the step-by-step one
+    double error;  // |a - P(|T| <= x)| <= error
     // Holds for the computed probability at every point x' > x: either its
     // error is at most this, or it computes to 1 or more, above any level.
-    double error_beyond = 0;
+    double error_beyond;
 };
 
 class probability_evaluator {

@@ -17,6 +17,7 @@
 
 #include "quantile_search.hpp"
 
+#include "checked_double.hpp"
 #include "search_checkpoint.hpp"
 
 #include <boost/math/distributions/students_t.hpp>
@@ -41,8 +42,6 @@ double continuous_quantile(std::int32_t m, double p)
     using quiet = policy<domain_error<ignore_error>, pole_error<ignore_error>, overflow_error<ignore_error>,
                          underflow_error<ignore_error>, evaluation_error<ignore_error>,
                          rounding_error<ignore_error>, indeterminate_result_error<ignore_error>>;
-    std::fexcept_t flags{};
-    std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
     double x = std::numeric_limits<double>::quiet_NaN();
     try {
         // P(|T| <= x) = p  <=>  P(T > x) = (1 - p) / 2; the complement keeps
@@ -53,7 +52,12 @@ double continuous_quantile(std::int32_t m, double p)
     } catch (...) {
         x = std::numeric_limits<double>::quiet_NaN();
     }
-    std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
+    // The computation reaches here with none of the trapped exceptions
+    // raised (each would have ended it), so whatever Boost raised is cleared;
+    // testing first spares the costlier clearing in the usual case.
+    if (std::fetestexcept(trapped_exceptions) != 0) {
+        clear_floating_point_flags();
+    }
     return x;
 }
 
@@ -82,6 +86,7 @@ public:
     search_stop find(double predicted_x);
 
 private:
+    // Left uninitialised until used: the search is often over in two points.
     struct cached_point {
         std::int64_t index;
         evaluated_point point;
@@ -89,6 +94,7 @@ private:
     };
 
     std::int64_t predicted_index(double predicted_x) const;
+    double step_size() const { return path_.point(1) - path_.point(2); }
     void evaluate(std::span<const std::int64_t> indices);
     const cached_point* cached(std::int64_t index) const;
     bool clear(std::int64_t index);
@@ -103,7 +109,7 @@ private:
     std::int64_t series_length_;
     // The evaluated points of the gallop and the bisection, by index; a few
     // dozen at most, so that no point is evaluated twice.
-    std::array<cached_point, 160> cache_{};
+    std::array<cached_point, 128> cache_;
     std::size_t cached_count_ = 0;
     std::int64_t points_evaluated_ = 0;
 };
@@ -179,10 +185,26 @@ double stop_finder::probability(std::int64_t index)
 // probability no longer exceeds p.
 std::int64_t stop_finder::predicted_index(double predicted_x) const
 {
-    if (!std::isfinite(predicted_x) || !(path_.point(1) > predicted_x)) {
+    const double first = path_.point(1);
+    if (!std::isfinite(predicted_x) || !(first > predicted_x)) {
         return 1;
     }
-    // Points fall with the index; double until below, then halve.
+    // Below 2^20 the points lie a step apart, so the distance in steps is
+    // nearly the index; a few moves correct it.  Above, or when it is off,
+    // doubling and halving find it.
+    const double estimate = std::ceil((first - predicted_x) / step_size()) + 1.0;
+    if (estimate < 0x1p50) {
+        std::int64_t index = std::max<std::int64_t>(static_cast<std::int64_t>(estimate), 2);
+        for (int move = 0; move < 4; ++move) {
+            if (path_.point(index) > predicted_x) {
+                ++index;
+            } else if (path_.point(index - 1) <= predicted_x) {
+                --index;
+            } else {
+                return index;
+            }
+        }
+    }
     std::int64_t above = 1;
     std::int64_t below = 2;
     while (path_.point(below) > predicted_x) {
@@ -205,12 +227,12 @@ std::int64_t stop_finder::predicted_index(double predicted_x) const
 bool stop_finder::walk_from(std::int64_t last_clear, search_stop& stop)
 {
     const std::int64_t most_points = std::max<std::int64_t>(walk_work_budget / series_length_, 64);
-    evaluated_point previous;
+    evaluated_point previous{};
     if (const cached_point* c = cached(last_clear)) {
         previous = c->point;
     }
     for (std::int64_t i = last_clear + 1; i - last_clear <= most_points; ++i) {
-        evaluated_point current;
+        evaluated_point current{};
         if (const cached_point* c = cached(i)) {
             current = c->point;
         } else {

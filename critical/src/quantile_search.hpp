@@ -14,8 +14,8 @@ struct search_stop {
     std::int64_t last = 0;  // the index of that point: the step-by-step search's step count
     // Point `last` and the one before it, both evaluated; when last is 1 the
     // search climbs from point 1 instead and `upper` is unset.
-    evaluated_point lower;
-    evaluated_point upper;
+    evaluated_point lower{};
+    evaluated_point upper{};
     std::int64_t points_evaluated = 0;
 };
 
@@ -25,8 +25,8 @@ search_stop find_search_stop(const search_path& path, const probability_evaluato
                              double predicted_x);
 
 // The x at which the exact two-sided probability with m degrees of freedom
-// equals p (|p| < 1), from Boost.Math; NaN when it cannot be computed.  The
-// floating-point exception flags are left as they were.
+// equals p (|p| < 1), from Boost.Math; NaN when it cannot be computed.  It
+// leaves none of the trapped exceptions raised.
 double continuous_quantile(std::int32_t m, double p);
 
 }  // namespace critical::detail

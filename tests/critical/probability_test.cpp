@@ -57,7 +57,7 @@ long double extended_probability(int m, long double x)
 
 evaluated_point evaluate_one(const probability_evaluator& evaluator, double x)
 {
-    evaluated_point point;
+    evaluated_point point{};
     const std::array<double, 1> xs{x};
     evaluator.evaluate(xs, std::span(&point, 1));
     return point;
