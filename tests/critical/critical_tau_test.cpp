@@ -135,7 +135,12 @@ INSTANTIATE_TEST_SUITE_P(
         // p for many points; starts above 2^20, where the step rounds.
         reference_row{1e-12, 1, 4, 13016.929620296636, 1.9999999822946657, 986994084},
         reference_row{3e-13, 1, 4, 19446.850222754001, 1.9999999920672691, 1806348804},
-        reference_row{1e-13, 1, 5, 2784.2914454875863, 2.2360674006198415, 3159001433}));
+        reference_row{1e-13, 1, 5, 2784.2914454875863, 2.2360674006198415, 3159001433},
+        // Nearer still to 1: decided only by the proven error bound, the
+        // undecided points walked in order (step_by_step_search.cpp gave the
+        // values).
+        reference_row{5e-14, 1, 4, 35346.124915925262, 1.9999999975987486, 4438577526},
+        reference_row{1e-14, 1, 5, 4981.6360239873757, 2.2360677972930798, 9999015627}));
 
 class quantile_property : public ::testing::TestWithParam<quantile_row> {};
 
