@@ -149,7 +149,9 @@ double probability_evaluator::probability(double x) const
     const double d = x * x + fm_;
     double q = fm_ / d;
     series_sums sums;
-    sum_series<1>(&q, &sums);
+    if (k_ >= 2) {
+        sum_series<1>(&q, &sums);
+    }
     double a = 0;
     if (m_ % 2 != 0) {
         const double theta = std::atan(x / r1_);

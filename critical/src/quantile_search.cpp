@@ -94,7 +94,6 @@ private:
     };
 
     std::int64_t predicted_index(double predicted_x) const;
-    double step_size() const { return path_.point(1) - path_.point(2); }
     void evaluate(std::span<const std::int64_t> indices);
     const cached_point* cached(std::int64_t index) const;
     bool clear(std::int64_t index);
@@ -192,7 +191,7 @@ std::int64_t stop_finder::predicted_index(double predicted_x) const
     // Below 2^20 the points lie a step apart, so the distance in steps is
     // nearly the index; a few moves correct it.  Above, or when it is off,
     // doubling and halving find it.
-    const double estimate = std::ceil((first - predicted_x) / step_size()) + 1.0;
+    const double estimate = std::ceil((first - predicted_x) / path_.step()) + 1.0;
     if (estimate < 0x1p50) {
         std::int64_t index = std::max<std::int64_t>(static_cast<std::int64_t>(estimate), 2);
         for (int move = 0; move < 4; ++move) {
@@ -231,14 +230,22 @@ bool stop_finder::walk_from(std::int64_t last_clear, search_stop& stop)
     if (const cached_point* c = cached(last_clear)) {
         previous = c->point;
     }
+    // The points come in path order, so the next one is one rounded
+    // subtraction away, and the evaluated points ahead are met in turn.
+    const cached_point* next_cached = std::upper_bound(
+        cache_.data(), cache_.data() + cached_count_, last_clear,
+        [](std::int64_t i, const cached_point& c) { return i < c.index; });
+    const cached_point* const cache_end = cache_.data() + cached_count_;
+    double x = path_.point(last_clear + 1);
     for (std::int64_t i = last_clear + 1; i - last_clear <= most_points; ++i) {
         evaluated_point current{};
-        if (const cached_point* c = cached(i)) {
-            current = c->point;
+        if (next_cached != cache_end && next_cached->index == i) {
+            current = next_cached->point;
+            ++next_cached;
         } else {
-            current.x = path_.point(i);
+            current.x = x;
             pass_search_checkpoint();
-            current.a = evaluator_.probability(current.x);
+            current.a = evaluator_.probability(x);
             ++points_evaluated_;
         }
         if (!(current.a > p_)) {
@@ -248,6 +255,7 @@ bool stop_finder::walk_from(std::int64_t last_clear, search_stop& stop)
             return true;
         }
         previous = current;
+        x = x - path_.step();
     }
     return false;
 }
