@@ -124,9 +124,12 @@ struct search_outcome {
 // one because quantiles fall as the degrees of freedom rise, and steps down
 // by the widened 0.001 until the probability no longer exceeds p.  Its steps
 // are not taken one by one: find_search_stop finds where they end, bit for
-// bit (the probability is computed with the same operations at any point,
-// and no point of the search can raise a trapped exception: the start is
-// below 2^28, so no square overflows, and every divisor is at least sqrt(3)).
+// bit.  The probability is computed with the same operations at any point,
+// and no point the search looks at can raise a trapped exception where the
+// step-by-step search would not: |p| < 1 by then (p^2 = 1 has already divided
+// by zero) keeps the start below 2^27, every point looked at lies within a
+// few times the start of zero, so no square comes near overflow, and every
+// divisor is at least sqrt(3).
 search_outcome search_quantile()
 {
     const checked_double start =
