@@ -140,7 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
         // undecided points walked in order (step_by_step_search.cpp gave the
         // values).
         reference_row{5e-14, 1, 4, 35346.124915925262, 1.9999999975987486, 4438577526},
-        reference_row{1e-14, 1, 5, 4981.6360239873757, 2.2360677972930798, 9999015627}));
+        reference_row{1e-14, 1, 5, 4981.6360239873757, 2.2360677972930798, 9999015627},
+        // Nine units in the last place below 1: the proven bounds at a point
+        // and beyond it add up to about seven.
+        reference_row{1e-15, 1, 7, 677.54276115813991, 2.6457340211599405, 31634766940}));
 
 class quantile_property : public ::testing::TestWithParam<quantile_row> {};
 
