@@ -40,10 +40,13 @@ constexpr double u = 0x1p-53;
 //                            at most 1 ulp by the C library's table of known
 //                            maximum errors (GNU C Library manual, "Known
 //                            Maximum Errors in Math Functions", atan, double,
-//                            x86_64).  We take twice that, and count the ulp
-//                            of the binade above the computed value, so that a
-//                            result just below a power of two is covered:
-//                            e_theta = e_v / (1 + v^2) + 2 * 2 ulp(theta).
+//                            x86_64).  We take twice that, N = 2 ulps, in
+//                            the ulp of theta (1 + 2^-50): when the computed
+//                            value lies just below a power of two and the
+//                            exact one above it, that is the exact one's ulp
+//                            (N ulps are less than 2^-50 relative), otherwise
+//                            it is at least the exact one's:
+//                            e_theta = e_v / (1 + v^2) + N ulp(theta (1 + 2^-50)).
 //   xr = fl(x r1), w = fl(xr / d):
 //                            e_w = (|xr| rho_r1 + h(xr)) / d + |w| rho_d + h(w)
 //   g = fl(t1 w):            e_g = |w| e_t1 + |t1| e_w + h(g)
@@ -227,7 +230,8 @@ double probability_evaluator::error_at(double x, const series_sums& sums) const
         const double v = x / r1_;
         const double theta = std::atan(v);
         const double e_v = std::abs(v) * rho_r1 + half_ulp(v);
-        const double e_theta = e_v / (1.0 + v * v) + atan_error_ulps * 4.0 * half_ulp(theta);
+        const double e_theta =
+            e_v / (1.0 + v * v) + atan_error_ulps * 2.0 * half_ulp(std::abs(theta) * (1.0 + 0x1p-50));
         const double xr = x * r1_;
         const double w = xr / d;
         const double e_w = (std::abs(xr) * rho_r1 + half_ulp(xr)) / d + std::abs(w) * rho_d + half_ulp(w);
@@ -276,8 +280,8 @@ double probability_evaluator::error_beyond(double x, double w, const series_sums
     const double e_t1 = e_s + half_ulp(t1);
     double e_a = 0;
     if (m_ % 2 != 0) {
-        // |e_v| / (1 + v^2) <= 2u |v| / (1 + v^2) <= u; theta < 2, so h(theta) <= u.
-        const double e_theta = u + atan_error_ulps * 4.0 * u;
+        // |e_v| / (1 + v^2) <= 2u |v| / (1 + v^2) <= u; theta < 2, so its ulp is at most 2u.
+        const double e_theta = u + atan_error_ulps * 2.0 * u;
         const bool past_maximum_of_w = x > 0.0 && x >= r1_ * (1.0 + 0x1p-40);
         const double w_bound = (past_maximum_of_w ? std::abs(w) * (1.0 + 8.0 * u) : 0.5) * higher_order_factor;
         const double e_w = 5.0 * u * w_bound;
