@@ -53,11 +53,8 @@ double continuous_quantile(std::int32_t m, double p)
         x = std::numeric_limits<double>::quiet_NaN();
     }
     // The computation reaches here with none of the trapped exceptions
-    // raised (each would have ended it), so whatever Boost raised is cleared;
-    // testing first spares the costlier clearing in the usual case.
-    if (std::fetestexcept(trapped_exceptions) != 0) {
-        clear_floating_point_flags();
-    }
+    // raised (each would have ended it), so whatever Boost raised is cleared.
+    clear_floating_point_flags();
     return x;
 }
 
