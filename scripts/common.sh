@@ -6,7 +6,7 @@ repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Debian 12 packages the build, the window, the tests and the benchmarks need.
 required_packages=(
   cmake g++ make pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
   qt6-base-dev libgl-dev qt6-qpa-plugins libxcb1-dev
   fonts-liberation
   xvfb xdotool xclip x11-utils imagemagick

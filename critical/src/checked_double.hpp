@@ -34,7 +34,11 @@ inline void check_floating_point_flags()
 
 inline void clear_floating_point_flags()
 {
-    std::feclearexcept(trapped_exceptions);
+    // Clearing rewrites the whole x87 environment; testing is much cheaper,
+    // and the flags are usually clear already.
+    if (std::fetestexcept(trapped_exceptions) != 0) {
+        std::feclearexcept(trapped_exceptions);
+    }
 }
 
 class checked_double {

@@ -5,6 +5,8 @@
 #include "critical/critical_tau.hpp"
 
 #include "checked_double.hpp"
+#include "probability.hpp"
+#include "quantile_search.hpp"
 #include "search_checkpoint.hpp"
 #include "search_path.hpp"
 
@@ -42,17 +44,8 @@ struct working_values {
     checked_double alpha0;    // per-observation significance level
     checked_double p;         // per-observation two-sided confidence level
     checked_double t;         // the quantile, with its offset
-    checked_double x;         // current point of the search
-    checked_double fm;        // m as a double
-    std::int32_t k = 0;       // m - 2, last index of the series
-    checked_double d;         // x^2 + fm
-    checked_double q;         // fm / d, the squared cosine of atan(x / sqrt(m))
-    checked_double term;      // current term of the series
-    checked_double s;         // running sum of the series
-    checked_double r1;        // sqrt(fm), odd m only
-    checked_double theta;     // atan(x / r1), odd m only
-    checked_double w;         // x r1 / d = sin(theta) cos(theta), odd m only
-    checked_double a;         // two-sided probability P(|T| <= x)
+    checked_double x;         // the search point where the search stops
+    checked_double a;         // its two-sided probability P(|T| <= x)
     checked_double x_prev;    // the neighbouring search point
     checked_double a_prev;    // and its probability
 };
@@ -89,137 +82,6 @@ checked_double two_degree_quantile()
            quantile_offset;
 }
 
-// Abramowitz and Stegun 26.7.3: for odd m,
-//   A = (2/pi) (theta + sin(theta) cos(theta) (1 + 2/3 cos^2 + (2 4)/(3 5) cos^4 + ...)),
-// the series ending with the power m - 3 of the cosine.
-checked_double odd_probability()
-{
-    wv.r1 = detail::checked_sqrt(wv.fm);
-    wv.theta = detail::checked_atan(wv.x / wv.r1);
-    wv.w = wv.x * wv.r1 / wv.d;
-    if (wv.m > 3) {
-        // The series runs m/2 terms at every point: plain doubles here, the
-        // same operations in the same order, and one look at the flags after.
-        double term = wv.term.value();
-        double s = wv.s.value();
-        const double q = wv.q.value();
-        for (std::int32_t j = 2; j <= wv.k; j += 2) {
-            term = static_cast<double>(j) * term * q / static_cast<double>(j + 1);
-            s = s + term;
-        }
-        detail::check_floating_point_flags();
-        wv.term = term;
-        wv.s = s;
-    }
-    return ((wv.s + 1.0) * wv.w + wv.theta) * wv.c;
-}
-
-// Abramowitz and Stegun 26.7.4: for even m,
-//   A = sin(theta) (1 + 1/2 cos^2 + (1 3)/(2 4) cos^4 + ...),
-// the series ending with the power m - 2 of the cosine; sin(theta) = x / sqrt(d).
-checked_double even_probability()
-{
-    double term = wv.term.value();
-    double s = wv.s.value();
-    const double q = wv.q.value();
-    for (std::int32_t j = 2; j <= wv.k; j += 2) {
-        term = static_cast<double>(j - 1) * (term / static_cast<double>(j)) * q;
-        s = s + term;
-    }
-    detail::check_floating_point_flags();
-    wv.term = term;
-    wv.s = s;
-    return wv.x / detail::checked_sqrt(wv.d) * (wv.s + 1.0);
-}
-
-// The two-sided Student t probability at the current point.  A paused run
-// is held at the checkpoint between two points.
-void evaluate_search_point()
-{
-    detail::pass_search_checkpoint();
-    wv.d = wv.x * wv.x + wv.fm;
-    wv.q = wv.fm / wv.d;
-    wv.term = 1.0;
-    wv.s = 0.0;
-    wv.a = (wv.m % 2 != 0) ? odd_probability() : even_probability();
-}
-
-bool above_quantile()
-{
-    return (wv.a - wv.p).value() > 0.0;
-}
-
-// Climbing moves by repeated addition of the step, never by a multiple of
-// it, so the points carry the rounding of every step before.
-void step_up()
-{
-    wv.x = wv.x + search_step;
-    evaluate_search_point();
-}
-
-// The probability at point i of the downward search.
-void evaluate_point(const detail::search_path& path, std::int64_t i)
-{
-    wv.x = path.point(i);
-    evaluate_search_point();
-}
-
-// A bound on the rounding error of a computed probability: the series adds
-// m/2 terms whose own errors grow by a few units in the last place per term,
-// and the closing arithmetic and the arctangent add a few more.  Generous on
-// purpose; 2^-53 is the unit roundoff of a double.
-double probability_error_bound()
-{
-    return (16.0 * static_cast<double>(wv.m) + 128.0) * std::ldexp(1.0, -53);
-}
-
-// The first point of the downward search whose probability no longer exceeds
-// p; point 1 exceeds it.  The exact probability falls as the points fall, so
-// doubling and then halving the bracket finds a point at or below p quickly.
-// Near p, though, the computed probability can wobble by its rounding error,
-// and the step-by-step search stops at the first wobble below p.  So the
-// points before the one found are walked back one by one until one exceeds p
-// by more than twice the error bound: every earlier point's computed
-// probability then exceeds p too, and the lowest point at or below p seen on
-// the walk is the one the step-by-step search stops at.
-std::int64_t first_point_not_above(const detail::search_path& path)
-{
-    std::int64_t above = 1;
-    std::int64_t not_above = 2;
-    for (;;) {
-        evaluate_point(path, not_above);
-        if (!above_quantile())
-            break;
-        above = not_above;
-        not_above *= 2;
-    }
-    while (not_above - above > 1) {
-        const std::int64_t middle = above + (not_above - above) / 2;
-        evaluate_point(path, middle);
-        if (above_quantile())
-            above = middle;
-        else
-            not_above = middle;
-    }
-    // A level within a few rounding errors of 1 leaves the computed
-    // probabilities unable to order the points anywhere in the tail: no
-    // point clears p, and the walk would retrace the whole search.  The
-    // bracket found is then as good a grid point as any, and it is kept.
-    const double clear_margin = 2.0 * probability_error_bound();
-    if (1.0 - wv.p.value() <= 2.0 * clear_margin)
-        return not_above;
-    std::int64_t first = not_above;
-    for (std::int64_t i = not_above - 1; i > 1; --i) {
-        evaluate_point(path, i);
-        const double excess = (wv.a - wv.p).value();
-        if (excess > clear_margin)
-            break;
-        if (excess <= 0.0)
-            first = i;
-    }
-    return first;
-}
-
 // Of the two grid points around the quantile, the one whose probability is
 // nearer to p, raised by the offset: the lower one when p lies in the lower
 // half of the bracket's probabilities.
@@ -233,47 +95,60 @@ checked_double nearer_grid_point(const search_point& lower, const search_point& 
 }
 
 // For p near zero the cut can put the very first point at or below the
-// quantile already.  The search then climbs, on the same grid, until the
-// probability exceeds p, so that the quantile is bracketed by two evaluated
-// points in that case too.  Returns the number of points.
-std::int64_t climb_to_quantile()
+// quantile already.  The search then climbs, on the same grid, by repeated
+// addition of the step, until the probability exceeds p, so that the
+// quantile is bracketed by two evaluated points in that case too.  Returns
+// the number of points.
+std::int64_t climb_to_quantile(const detail::probability_evaluator& evaluator)
 {
     std::int64_t points = 1;
     do {
         wv.x_prev = wv.x;
         wv.a_prev = wv.a;
-        step_up();
+        detail::pass_search_checkpoint();
+        wv.x = wv.x + search_step;
+        wv.a = evaluator.probability(wv.x.value());
         ++points;
-    } while (!above_quantile());
+    } while (!((wv.a - wv.p).value() > 0.0));
     wv.t = nearer_grid_point({wv.x_prev, wv.a_prev}, {wv.x, wv.a});
     return points;
 }
 
+struct search_outcome {
+    std::int64_t steps = 0;
+    std::int64_t points_evaluated = 0;
+};
+
 // The quantile for three or more degrees of freedom.  The search starts at
 // the two-degree quantile cut to two decimals, which lies above the wanted
 // one because quantiles fall as the degrees of freedom rise, and steps down
-// by the widened 0.001 until the probability no longer exceeds p.  Returns
-// the number of points of that step-by-step search.
-std::int64_t search_quantile()
+// by the widened 0.001 until the probability no longer exceeds p.  Its steps
+// are not taken one by one: find_search_stop finds where they end, bit for
+// bit.  The probability is computed with the same operations at any point,
+// and no point the search looks at can raise a trapped exception where the
+// step-by-step search would not: |p| < 1 by then (p^2 = 1 has already divided
+// by zero) keeps the start below 2^27, every point looked at lies within a
+// few times the start of zero, so no square comes near overflow, and every
+// divisor is at least sqrt(3).
+search_outcome search_quantile()
 {
     const checked_double start =
         detail::checked_trunc(checked_double(100.0) * two_degree_quantile()) / checked_double(100.0);
-    wv.fm = checked_double(wv.m);
-    wv.k = wv.m - 2;
     const detail::search_path path(start.value(), search_step);
+    const detail::probability_evaluator evaluator(wv.m, wv.c.value());
 
-    evaluate_point(path, 1);
-    if (!above_quantile()) {
-        return climb_to_quantile();
+    const detail::search_stop stop = detail::find_search_stop(
+        path, evaluator, wv.p.value(), detail::continuous_quantile(wv.m, wv.p.value()));
+    wv.x = stop.lower.x;
+    wv.a = stop.lower.a;
+    if (stop.last == 1) {
+        const std::int64_t points = climb_to_quantile(evaluator);
+        return {points, stop.points_evaluated + points - 1};
     }
-    const std::int64_t last = first_point_not_above(path);
-    evaluate_point(path, last - 1);
-    const search_point upper{wv.x, wv.a};
-    evaluate_point(path, last);
-    wv.x_prev = upper.x;
-    wv.a_prev = upper.a;
-    wv.t = nearer_grid_point({wv.x, wv.a}, upper);
-    return last;
+    wv.x_prev = stop.upper.x;
+    wv.a_prev = stop.upper.a;
+    wv.t = nearer_grid_point({wv.x, wv.a}, {wv.x_prev, wv.a_prev});
+    return {stop.last, stop.points_evaluated};
 }
 
 // tau = t sqrt(r) / sqrt(r - 1 + t^2), with t^2 from the power function.
@@ -303,17 +178,17 @@ std::optional<critical_value> compute_critical_value(double& alpha, std::int32_t
     wv.c = checked_double(2.0) / wv.pi;
     per_observation_level(alpha, n_observations);
 
-    std::int64_t points = 0;
+    search_outcome search;
     if (wv.m == 1) {
         // The exact quantile for one degree of freedom, tan(p pi / 2).
         wv.t = detail::checked_tan(wv.p / wv.c) + quantile_offset;
     } else if (wv.m == 2) {
         wv.t = two_degree_quantile();
     } else {
-        points = search_quantile();
+        search = search_quantile();
     }
     const checked_double tau = tau_of_quantile(degrees_of_freedom);
-    return critical_value{wv.t.value(), tau.value(), points};
+    return critical_value{wv.t.value(), tau.value(), search.steps, search.points_evaluated};
 }
 
 void critical_tau(double& alpha, std::int32_t& n_observations, std::int32_t& degrees_of_freedom,

@@ -19,7 +19,7 @@ constexpr std::int64_t edge_margin = 2;
 
 }  // namespace
 
-search_path::search_path(double start, double step)
+search_path::search_path(double start, double step) : step_(step)
 {
     double x = start;
     std::int64_t index = 0;

@@ -17,6 +17,10 @@ public:
     // bit the one that i rounded subtractions give.
     double point(std::int64_t i) const;
 
+    // The amount each subtraction takes off before rounding: point i + 1 is
+    // point i minus this, rounded.
+    double step() const noexcept { return step_; }
+
 private:
     // A stretch of the path where every subtraction takes off the same
     // amount: point first_index + j is first - j * spacing, exactly.
@@ -25,6 +29,7 @@ private:
         double first;
         double spacing;
     };
+    double step_;
     std::vector<run> runs_;
 };
 

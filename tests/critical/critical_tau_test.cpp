@@ -135,7 +135,15 @@ INSTANTIATE_TEST_SUITE_P(
         // p for many points; starts above 2^20, where the step rounds.
         reference_row{1e-12, 1, 4, 13016.929620296636, 1.9999999822946657, 986994084},
         reference_row{3e-13, 1, 4, 19446.850222754001, 1.9999999920672691, 1806348804},
-        reference_row{1e-13, 1, 5, 2784.2914454875863, 2.2360674006198415, 3159001433}));
+        reference_row{1e-13, 1, 5, 2784.2914454875863, 2.2360674006198415, 3159001433},
+        // Nearer still to 1: decided only by the proven error bound, the
+        // undecided points walked in order (step_by_step_search.cpp gave the
+        // values).
+        reference_row{5e-14, 1, 4, 35346.124915925262, 1.9999999975987486, 4438577526},
+        reference_row{1e-14, 1, 5, 4981.6360239873757, 2.2360677972930798, 9999015627},
+        // Nine units in the last place below 1: the proven bounds at a point
+        // and beyond it add up to about seven.
+        reference_row{1e-15, 1, 7, 677.54276115813991, 2.6457340211599405, 31634766940}));
 
 class quantile_property : public ::testing::TestWithParam<quantile_row> {};
 
@@ -415,19 +423,54 @@ void checkpoint_dividing_by_zero()
 
 TEST_F(critical_tau_test, search_passes_the_checkpoint_at_every_point_it_evaluates)
 {
-    // Bisection looks at a few dozen of the 66268 points, each behind the
-    // checkpoint; the closed forms evaluate none.
+    // A handful of the 66268 points are evaluated, behind the checkpoint
+    // (points whose series are summed in one pass share one); the closed
+    // forms evaluate none.
     checkpoint_calls = 0;
     critical::set_search_checkpoint(count_checkpoint);
     const critical_value value = computed(0.01, 50, 30);
-    EXPECT_GT(checkpoint_calls, 17);
-    EXPECT_LT(checkpoint_calls, 200);
+    EXPECT_GE(checkpoint_calls, 1);
+    EXPECT_LE(checkpoint_calls, value.points_evaluated);
     EXPECT_EQ(value.search_steps, 66268);
+
+    // Through rounding noise every point of the walk is evaluated on its own.
+    checkpoint_calls = 0;
+    const critical_value noisy = computed(1e-13, 1, 5);
+    EXPECT_GT(noisy.points_evaluated, 100);
+    EXPECT_GE(checkpoint_calls, noisy.points_evaluated - 100);
 
     checkpoint_calls = 0;
     computed(0.05, 10, 2);
     EXPECT_EQ(checkpoint_calls, 0);
 }
+
+TEST_F(critical_tau_test, long_series_pass_the_checkpoint_inside_one_point)
+{
+    // 10^6 terms per point: a paused run must not wait for a whole pass.
+    checkpoint_calls = 0;
+    critical::set_search_checkpoint(count_checkpoint);
+    const critical_value value = computed(0.05, 100, 2'000'001);
+    EXPECT_LE(value.points_evaluated, 4);
+    EXPECT_GE(checkpoint_calls, 10);
+}
+
+// The ordinary inputs: the predicted crossing and its neighbours
+// decide, a few points instead of the tens of a bisection.
+class few_points : public ::testing::TestWithParam<std::tuple<double, std::int32_t, std::int32_t>> {};
+
+TEST_P(few_points, decide_an_ordinary_search)
+{
+    const auto [alpha, n, r] = GetParam();
+    const critical_value value = computed(alpha, n, r);
+    EXPECT_GT(value.search_steps, 1000);
+    EXPECT_GE(value.points_evaluated, 2);
+    EXPECT_LE(value.points_evaluated, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(critical_tau, few_points,
+                         ::testing::Values(std::tuple{0.05, 10, 5}, std::tuple{0.01, 50, 30},
+                                           std::tuple{0.05, 12345, 1000}, std::tuple{0.05, 100, 100},
+                                           std::tuple{1e-6, 1, 5}, std::tuple{0.05, 100, 1'000'000}));
 
 TEST_F(critical_tau_test, checkpoint_flags_do_not_fail_the_search)
 {

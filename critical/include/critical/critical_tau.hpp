@@ -42,6 +42,9 @@ struct critical_value {
     double t = 0;                   // the Student t quantile, with its offset of 0.0005
     double tau = 0;                 // the critical tau value
     std::int64_t search_steps = 0;  // points of the quantile search; 0 for the closed forms
+    // Points whose probability the computation actually evaluated to find
+    // where those steps end (the steps themselves are not taken one by one).
+    std::int64_t points_evaluated = 0;
 };
 
 // The computation of critical_tau with its details, for the companion tool and

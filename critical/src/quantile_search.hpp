@@ -1,0 +1,32 @@
+#pragma once
+// Where the step-by-step quantile search stops, found without taking its
+// steps: the first point of the downward path whose computed probability is
+// not above p.
+
+#include "probability.hpp"
+#include "search_path.hpp"
+
+#include <cstdint>
+
+namespace critical::detail {
+
+struct search_stop {
+    std::int64_t last = 0;  // the index of that point: the step-by-step search's step count
+    // Point `last` and the one before it, both evaluated; when last is 1 the
+    // search climbs from point 1 instead and `upper` is unset.
+    evaluated_point lower{};
+    evaluated_point upper{};
+    std::int64_t points_evaluated = 0;
+};
+
+// predicted_x: where the exact probability crosses p, as nearly as known
+// (NaN when unknown); it only steers the search, never decides it.
+search_stop find_search_stop(const search_path& path, const probability_evaluator& evaluator, double p,
+                             double predicted_x);
+
+// The x at which the exact two-sided probability with m degrees of freedom
+// equals p (|p| < 1), from Boost.Math; NaN when it cannot be computed.  It
+// leaves none of the trapped exceptions raised.
+double continuous_quantile(std::int32_t m, double p);
+
+}  // namespace critical::detail
