@@ -6,49 +6,31 @@
 //   critical-tau table ...              a table of values, with a picture
 //   critical-tau test FILE ...          the tau test of a residual file
 
-#include "critical/critical_tau.hpp"
 #include "project_version/project_version.hpp"
-#include "records/run_time_error.hpp"
-#include "workbench/chart_data.hpp"
-#include "workbench/critical_cell.hpp"
-#include "workbench/critical_table.hpp"
-#include "workbench/exact_value.hpp"
 #include "workbench/input_error.hpp"
-#include "workbench/number_list.hpp"
 #include "workbench/number_text.hpp"
-#include "workbench/progress_bar.hpp"
-#include "workbench/residual_file.hpp"
-#include "workbench/table_output.hpp"
-#include "workbench/tau_test.hpp"
-#include "workbench/test_report.hpp"
-#include "workbench_plot/pictures.hpp"
+#include "workbench/output_format.hpp"
+#include "workbench_commands/commands.hpp"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
-#include <unistd.h>
-
 #include <array>
 #include <charconv>
-#include <cmath>
-#include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 namespace {
 
-constexpr int exit_run_time_error = 1;
-constexpr int exit_usage = 2;
-constexpr int exit_gross_error = 3;  // test --fail-on-outlier
+using workbench_commands::exit_run_time_error;
+using workbench_commands::exit_usage;
 
 // The plain form's text on a bad command line, unchanged for the scripts
 // that read it.
@@ -77,17 +59,6 @@ constexpr const char* plain_help_footer =
     "error report (exit status 1); a bad command line the usage (exit status 2).\n"
     "ALPHA 0 is replaced by 0.05, widened from single precision, as in the window.";
 
-// Standard output, checked: a result that could not be written is a failure.
-int print_result(const std::string& text)
-{
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        std::fputs("critical-tau: the result cannot be written to standard output\n", stderr);
-        return exit_run_time_error;
-    }
-    return 0;
-}
-
 // ---- the plain form ------------------------------------------------------
 
 struct plain_options {
@@ -109,52 +80,6 @@ std::optional<Number> parse_whole(std::string_view text)
     return value;
 }
 
-// The report as the terminal shows it: the caption on its own line, then the
-// report text with its line break.
-void print_run_time_error(const records::run_time_error& error)
-{
-    std::string text = error.report_text();
-    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
-        text.erase(at, 1);
-    }
-    std::fprintf(stderr, "run-time error \n%s\n", text.c_str());
-}
-
-// The exact quantile, its tau and the course tau minus that tau, each after a tab.
-std::string exact_columns(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom,
-                          double course_tau)
-{
-    const std::optional<workbench::exact_value> exact =
-        workbench::exact_critical_value(alpha, n_observations, degrees_of_freedom);
-    if (!exact) {
-        return "\t-\t-\t-";
-    }
-    return fmt::format("\t{:.17g}\t{:.17g}\t{:.17g}", exact->t, exact->tau, course_tau - exact->tau);
-}
-
-int print_critical_value(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom, bool exact)
-{
-    critical::set_worker_floating_point_environment();
-    try {
-        const std::optional<critical::critical_value> value =
-            critical::compute_critical_value(alpha, n_observations, degrees_of_freedom);
-        if (!value) {
-            std::printf("\n%.*s\n", static_cast<int>(critical::degrees_of_freedom_warning.size()),
-                        critical::degrees_of_freedom_warning.data());
-            return 0;
-        }
-        std::string line = fmt::format("{:.17g}\t{:.17g}\t{}", value->t, value->tau, value->search_steps);
-        if (exact) {
-            // alpha holds the level used: a 0 has become 0.05.
-            line += exact_columns(alpha, n_observations, degrees_of_freedom, value->tau);
-        }
-        return print_result(line + '\n');
-    } catch (const records::run_time_error& error) {
-        print_run_time_error(error);
-        return exit_run_time_error;
-    }
-}
-
 int run_plain(const plain_options& options)
 {
     if (options.arguments_given != options.arguments.size()) {
@@ -168,10 +93,10 @@ int run_plain(const plain_options& options)
         std::fputs(usage_text, stderr);
         return exit_usage;
     }
-    return print_critical_value(*alpha, *n_observations, *degrees_of_freedom, options.exact);
+    return workbench_commands::print_critical_value(*alpha, *n_observations, *degrees_of_freedom, options.exact);
 }
 
-// ---- shared by the subcommands --------------------------------------------
+// ---- the subcommands' formats ----------------------------------------------
 
 const std::map<std::string, workbench::output_format> table_formats{
     {"text", workbench::output_format::text},         {"csv", workbench::output_format::csv},
@@ -185,135 +110,6 @@ const std::map<std::string, workbench::output_format> test_formats{
     {"json", workbench::output_format::json},
 };
 
-void check_picture_name(const std::string& plot)
-{
-    if (!plot.empty() && !workbench_plot::picture_kind_of(plot)) {
-        throw workbench::input_error(fmt::format("--plot: \"{}\" does not end in .svg or .png", plot));
-    }
-}
-
-// ---- table ---------------------------------------------------------------
-
-struct table_options {
-    std::string alphas = "0.05";
-    std::string n_values;
-    std::string r_values;
-    int digits = 2;
-    workbench::output_format format = workbench::output_format::text;
-    bool exact = false;
-    std::string plot;
-};
-
-// The failed cells on standard error, the first few of them in full.
-void report_failed_cells(const workbench::critical_table& table)
-{
-    constexpr std::size_t shown = 10;
-    const workbench::table_request& request = table.request();
-    std::size_t reported = 0;
-    for (std::size_t a = 0; a < request.alphas.size(); ++a) {
-        for (std::size_t i = 0; i < request.n_values.size(); ++i) {
-            for (std::size_t j = 0; j < request.r_values.size(); ++j) {
-                const workbench::critical_cell& cell = table.cell(a, i, j);
-                if (cell.status == workbench::cell_status::failed && reported++ < shown) {
-                    fmt::print(stderr, "critical-tau table: alpha {}, n {}, r {}: {}\n",
-                               workbench::shortest(request.alphas[a]), request.n_values[i], request.r_values[j],
-                               cell.error);
-                }
-            }
-        }
-    }
-    if (reported > shown) {
-        fmt::print(stderr, "critical-tau table: and {} more cells failed\n", reported - shown);
-    }
-}
-
-int run_table(const table_options& options)
-{
-    workbench::table_request request;
-    request.alphas = workbench::parse_level_list("--alpha", options.alphas);
-    request.n_values = workbench::parse_count_list("--n", options.n_values);
-    request.r_values = workbench::parse_count_list("--r", options.r_values);
-    request.exact = options.exact;
-    workbench::check_table_request(request);
-    check_picture_name(options.plot);
-
-    const bool terminal = isatty(STDERR_FILENO) == 1;
-    workbench::progress_bar bar(
-        [](const std::string& text) {
-            std::fputs(text.c_str(), stderr);
-            std::fflush(stderr);
-        },
-        workbench::progress_bar::clock::now());
-    const workbench::critical_table table = workbench::compute_table(
-        request, [&](std::size_t done, std::size_t total) {
-            if (terminal) {
-                bar.update(done, total);
-            }
-        });
-    bar.finish();
-
-    int status = print_result(workbench::render_table(table, options.format, options.digits));
-    if (table.failed_cells() > 0) {
-        report_failed_cells(table);
-        status = exit_run_time_error;
-    }
-    if (!options.plot.empty()) {
-        workbench_plot::write_curve_chart(options.plot, workbench::table_chart(table));
-    }
-    return status;
-}
-
-// ---- test ----------------------------------------------------------------
-
-struct test_options {
-    std::string file;
-    double alpha = 0.05;
-    std::optional<std::int32_t> n_observations;
-    std::int32_t degrees_of_freedom = 0;
-    std::optional<double> sigma0;
-    int digits = 2;
-    workbench::output_format format = workbench::output_format::text;
-    bool fail_on_outlier = false;
-    std::string plot;
-};
-
-// The picture must not take the place of the residual file.
-void check_picture_is_not_input(const test_options& options)
-{
-    std::error_code error;
-    if (!options.plot.empty() && std::filesystem::equivalent(options.plot, options.file, error)) {
-        throw workbench::input_error("--plot: the picture would overwrite the residual file");
-    }
-}
-
-int run_test(const test_options& options)
-{
-    check_picture_name(options.plot);
-    check_picture_is_not_input(options);
-    if (options.sigma0 && !(*options.sigma0 > 0.0 && std::isfinite(*options.sigma0))) {
-        throw workbench::input_error("--sigma0: must be a number greater than 0");
-    }
-    const std::vector<workbench::observation> observations =
-        workbench::read_residual_file(options.file, options.sigma0);
-    workbench::tau_test_result result;
-    try {
-        result = workbench::run_tau_test(observations, options.alpha, options.n_observations,
-                                         options.degrees_of_freedom);
-    } catch (const records::run_time_error& error) {
-        fmt::print(stderr, "critical-tau test: the critical value cannot be computed: {}\n",
-                   workbench::one_line_report(error.report_text()));
-        return exit_run_time_error;
-    }
-    int status = print_result(workbench::render_test_report(result, options.format, options.digits));
-    if (!options.plot.empty()) {
-        workbench_plot::write_bar_chart(options.plot, workbench::test_chart(result, options.digits));
-    }
-    if (status == 0 && options.fail_on_outlier && result.gross_errors > 0) {
-        status = exit_gross_error;
-    }
-    return status;
-}
-
 // ---- the command line ----------------------------------------------------
 
 struct command_line {
@@ -321,14 +117,14 @@ struct command_line {
     CLI::App* table = nullptr;
     CLI::App* test = nullptr;
     plain_options plain;
-    table_options table_settings;
-    test_options test_settings;
+    workbench_commands::table_settings table_settings;
+    workbench_commands::test_settings test_settings;
 };
 
 void add_table_options(command_line& line)
 {
     CLI::App& table = *line.table;
-    table_options& settings = line.table_settings;
+    workbench_commands::table_settings& settings = line.table_settings;
     table.add_option("--alpha", settings.alphas, "overall levels, e.g. 0.05,0.01 (0 stands for 0.05)")
         ->capture_default_str();
     table.add_option("--n", settings.n_values, "numbers of observations (rows), e.g. 5,10,20..100:10")->required();
@@ -350,7 +146,7 @@ void add_table_options(command_line& line)
 void add_test_options(command_line& line)
 {
     CLI::App& test = *line.test;
-    test_options& settings = line.test_settings;
+    workbench_commands::test_settings& settings = line.test_settings;
     test.add_option("FILE", settings.file, "CSV with a header: name, v, and sigma_v (or qvv with --sigma0)")
         ->required();
     test.add_option("--alpha", settings.alpha, "overall level (between 0 and 1)")->capture_default_str();
@@ -436,14 +232,14 @@ int run(int argc, char** argv)
     }
     try {
         if (line.table->parsed()) {
-            return run_table(line.table_settings);
+            return workbench_commands::run_table(line.table_settings);
         }
     } catch (const workbench::input_error& error) {
         return input_error("table", error);
     }
     try {
         if (line.test->parsed()) {
-            return run_test(line.test_settings);
+            return workbench_commands::run_test(line.test_settings);
         }
     } catch (const workbench::input_error& error) {
         return input_error("test", error);
