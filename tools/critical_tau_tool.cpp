@@ -121,6 +121,19 @@ struct command_line {
     workbench_commands::test_settings test_settings;
 };
 
+// --format NAME, one of the names of formats.
+void add_format_option(CLI::App& subcommand, workbench::output_format& format,
+                       const std::map<std::string, workbench::output_format>& formats)
+{
+    subcommand
+        .add_option_function<std::string>(
+            "--format", [&format, &formats](const std::string& name) { format = formats.at(name); },
+            "the layout of the results")
+        ->check(CLI::IsMember(formats))
+        ->type_name("FORMAT")
+        ->default_str("text");
+}
+
 void add_table_options(command_line& line)
 {
     CLI::App& table = *line.table;
@@ -132,9 +145,7 @@ void add_table_options(command_line& line)
     table.add_option("--digits", settings.digits, "decimals shown (0 to 17)")
         ->check(CLI::Range(0, workbench::max_digits))
         ->capture_default_str();
-    table.add_option("--format", settings.format, "text, csv, markdown, latex or json")
-        ->transform(CLI::CheckedTransformer(table_formats))
-        ->default_str("text");
+    add_format_option(table, settings.format, table_formats);
     table.add_flag("--exact", settings.exact,
                    "a row per cell with t, tau, the exact t and tau, and the course tau minus the exact tau");
     table.add_option("--plot", settings.plot, "FILE.svg or FILE.png: critical tau against n");
@@ -156,9 +167,7 @@ void add_test_options(command_line& line)
     test.add_option("--digits", settings.digits, "decimals shown (0 to 17)")
         ->check(CLI::Range(0, workbench::max_digits))
         ->capture_default_str();
-    test.add_option("--format", settings.format, "text, csv or json")
-        ->transform(CLI::CheckedTransformer(test_formats))
-        ->default_str("text");
+    add_format_option(test, settings.format, test_formats);
     test.add_flag("--fail-on-outlier", settings.fail_on_outlier, "exit status 3 when a gross error is found");
     test.add_option("--plot", settings.plot, "FILE.svg or FILE.png: a bar per observation");
     test.footer("Lists every observation with |v|/sigma_v, largest first, \"*\" where it exceeds\n"
