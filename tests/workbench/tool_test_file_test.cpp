@@ -187,6 +187,17 @@ TEST(critical_tau_test, refuses_a_file_it_cannot_open)
     EXPECT_NE(folder_run.errors.find("is a folder, not a file"), std::string::npos) << folder_run.errors;
 }
 
+TEST(critical_tau_test, reports_a_critical_value_that_cannot_be_computed_with_status_1)
+{
+    // A level too small to change (1 - alpha)^(1/n) in double precision.
+    const tool_run run = run_tool("test " + example + " --r 8 --alpha 1e-20");
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors,
+              "critical-tau test: the critical value cannot be computed: M6103: MATH - floating-point error: divide by "
+              "zero\n");
+}
+
 TEST(critical_tau_test, draws_one_bar_per_observation_and_marks_the_planted_one)
 {
     const scratch_folder folder;
