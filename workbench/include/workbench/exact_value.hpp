@@ -18,8 +18,9 @@ struct exact_value {
 double tau_of_quantile(double t, std::int32_t degrees_of_freedom);
 
 // The level of one observation that gives the overall level alpha over n
-// independent observations, 1 - (1 - alpha)^(1/n), computed without the
-// cancellation of the direct formula.
+// independent observations, 1 - (1 - alpha)^(1/n) (Sidak 1967, Rectangular
+// confidence regions for the means of multivariate normal distributions,
+// JASA 62), computed without the cancellation of the direct formula.
 double per_observation_level(double alpha, std::int32_t n_observations);
 
 // The exact values for 0 < alpha < 1, n >= 1 and r >= 2; std::nullopt outside
