@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -38,32 +39,61 @@ TEST(critical_tau_conventions, version_on_the_tool_and_each_subcommand)
     }
 }
 
-class critical_tau_usage_error : public ::testing::TestWithParam<std::string> {};
+struct usage_case {
+    const char* name;
+    const char* subcommand;
+    const char* arguments;  // after the subcommand; FILE stands for the example residual file
+};
+
+std::ostream& operator<<(std::ostream& out, const usage_case& row)
+{
+    return out << row.subcommand << ' ' << row.arguments;
+}
+
+class critical_tau_usage_error : public ::testing::TestWithParam<usage_case> {};
 
 // A subcommand's bad command line: its name and the reason on standard
 // error, nothing on standard output, status 2.
 TEST_P(critical_tau_usage_error, is_reported_on_standard_error_with_status_2)
 {
-    const std::string& arguments = GetParam();
-    const tool_run run = run_tool(arguments);
+    const usage_case& row = GetParam();
+    std::string arguments = row.arguments;
+    if (const std::size_t file = arguments.find("FILE"); file != std::string::npos) {
+        arguments.replace(file, 4, example);
+    }
+    const tool_run run = run_tool(std::string(row.subcommand) + ' ' + arguments);
     EXPECT_EQ(run.exit_status, 2) << run.errors;
     EXPECT_EQ(run.output, "");
-    const std::string subcommand = arguments.substr(0, arguments.find(' '));
-    EXPECT_EQ(run.errors.rfind("critical-tau " + subcommand + ": ", 0), 0U) << run.errors;
+    EXPECT_EQ(run.errors.rfind(std::string("critical-tau ") + row.subcommand + ": ", 0), 0U) << run.errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     critical_tau, critical_tau_usage_error,
-    ::testing::Values("table", "table --n 5", "table --r 2", "table --n 5 --r 2 --format xml",
-                      "table --n 5 --r 2 --digits 18", "table --n 5 --r 2 --digits -1", "table --n x --r 2",
-                      "table --n 5..1 --r 2", "table --n 5 --r 2 --alpha 0.05,", "table --n 5 --r 2 --plot t.pdf",
-                      "table --n 5 --r 2 --bogus", "table --n 1..10000 --r 1..10000",
-                      "test", "test " + example, "test " + example + " --r 5 --format latex",
-                      "test " + example + " --r x", "test " + example + " --r 1",
-                      "test " + example + " --r 5 --alpha 1.5", "test " + example + " --r 5 --alpha 0",
-                      "test " + example + " --r 5 --sigma0 0", "test " + example + " --r 5 --sigma0 -1",
-                      "test " + example + " --r 5 --n 0", "test " + example + " extra --r 5",
-                      "test " + example + " --r 5 --plot bars.jpg"));
+    ::testing::Values(usage_case{"table_without_lists", "table", ""},
+                      usage_case{"table_without_r", "table", "--n 5"},
+                      usage_case{"table_without_n", "table", "--r 2"},
+                      usage_case{"table_unknown_format", "table", "--n 5 --r 2 --format xml"},
+                      usage_case{"table_too_many_digits", "table", "--n 5 --r 2 --digits 18"},
+                      usage_case{"table_negative_digits", "table", "--n 5 --r 2 --digits -1"},
+                      usage_case{"table_word_for_n", "table", "--n x --r 2"},
+                      usage_case{"table_backward_range", "table", "--n 5..1 --r 2"},
+                      usage_case{"table_open_level_list", "table", "--n 5 --r 2 --alpha 0.05,"},
+                      usage_case{"table_picture_of_unknown_kind", "table", "--n 5 --r 2 --plot t.pdf"},
+                      usage_case{"table_unknown_option", "table", "--n 5 --r 2 --bogus"},
+                      usage_case{"table_too_large", "table", "--n 1..10000 --r 1..10000"},
+                      usage_case{"test_without_file", "test", ""},
+                      usage_case{"test_without_r", "test", "FILE"},
+                      usage_case{"test_format_of_tables_only", "test", "FILE --r 5 --format latex"},
+                      usage_case{"test_word_for_r", "test", "FILE --r x"},
+                      usage_case{"test_r_without_tau", "test", "FILE --r 1"},
+                      usage_case{"test_level_above_1", "test", "FILE --r 5 --alpha 1.5"},
+                      usage_case{"test_level_0", "test", "FILE --r 5 --alpha 0"},
+                      usage_case{"test_sigma0_0", "test", "FILE --r 5 --sigma0 0"},
+                      usage_case{"test_negative_sigma0", "test", "FILE --r 5 --sigma0 -1"},
+                      usage_case{"test_n_0", "test", "FILE --r 5 --n 0"},
+                      usage_case{"test_second_file", "test", "FILE extra --r 5"},
+                      usage_case{"test_picture_of_unknown_kind", "test", "FILE --r 5 --plot bars.jpg"}),
+    [](const ::testing::TestParamInfo<usage_case>& info) { return std::string(info.param.name); });
 
 TEST(critical_tau_conventions, arguments_of_the_plain_form_before_a_subcommand_are_refused)
 {

@@ -157,6 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
         bad_file{"infinite_residual", "name,v,sigma_v\na,inf,2\n", "", "line 2, column 2 (v): \"inf\" is not a number"},
         bad_file{"number_and_unit", "name,v,sigma_v\na,1,2 mm\n", "",
                  "line 2, column 3 (sigma_v): \"2 mm\" is not a number"},
+        bad_file{"long_word", "name,v,sigma_v\na," + std::string(100, 'x') + ",2\n", "",
+                 "line 2, column 2 (v): \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" is not a number"},
         bad_file{"empty_cell", "name,v,sigma_v\na,,2\n", "", "line 2, column 2 (v): the cell is empty"},
         bad_file{"zero_deviation", "name,v,sigma_v\na,1,2\nb,1,0\n", "",
                  "line 3, column 3 (sigma_v): the standard deviation must be greater than 0, not 0"},

@@ -122,6 +122,21 @@ struct cell_place {
     std::string_view column_name;
 };
 
+// A cell as a message quotes it: a long one cut to its first characters,
+// never inside a UTF-8 sequence.
+std::string quoted_cell(std::string_view field)
+{
+    constexpr std::size_t longest = 40;
+    if (field.size() <= longest) {
+        return fmt::format("\"{}\"", field);
+    }
+    std::size_t cut = longest;
+    while (cut > 0 && (static_cast<unsigned char>(field[cut]) & 0xC0U) == 0x80U) {
+        --cut;
+    }
+    return fmt::format("\"{}...\"", field.substr(0, cut));
+}
+
 input_error cell_error(const cell_place& place, std::string_view what)
 {
     return input_error(fmt::format("line {}, column {} ({}): {}", place.line, place.column + 1, place.column_name, what));
@@ -139,7 +154,7 @@ double read_number(const std::string& field, const cell_place& place)
     const auto [stop, error] = std::from_chars(field.data() + start, end, value);
     if (error != std::errc{} || stop != end || !std::isfinite(value)) {
         const bool comma = field.find(',') != std::string::npos;
-        throw cell_error(place, fmt::format("\"{}\" is not a number{}", field,
+        throw cell_error(place, fmt::format("{} is not a number{}", quoted_cell(field),
                                             comma ? " (decimals are written with a point)" : ""));
     }
     return value;
