@@ -6,12 +6,13 @@ repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Debian 12 packages the build, the window, the tests and the benchmarks need.
 required_packages=(
   cmake g++ make pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
-  qt6-base-dev libgl-dev qt6-qpa-plugins libxcb1-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev libgl-dev qt6-qpa-plugins libxcb1-dev qt6-svg-dev
+  libcli11-dev libfmt-dev libboost-dev
   fonts-liberation
   xvfb xdotool xclip x11-utils imagemagick
   python3
-  qt6-svg-dev desktop-file-utils appstream lintian dpkg-dev file man-db
+  desktop-file-utils appstream lintian dpkg-dev file man-db
 )
 
 install_missing_packages() {

@@ -1,0 +1,55 @@
+// The lists of a table's command line: what they give and what they refuse.
+
+#include "workbench/input_error.hpp"
+#include "workbench/number_list.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using workbench::parse_count_list;
+using workbench::parse_level_list;
+
+TEST(count_list, reads_numbers_ranges_and_stepped_ranges_in_the_order_written)
+{
+    EXPECT_EQ(parse_count_list("--n", "5,10,20..100:10"),
+              (std::vector<std::int32_t>{5, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+    EXPECT_EQ(parse_count_list("--r", "2..6"), (std::vector<std::int32_t>{2, 3, 4, 5, 6}));
+    EXPECT_EQ(parse_count_list("--r", "1..10:4,3"), (std::vector<std::int32_t>{1, 5, 9, 3}));
+    EXPECT_EQ(parse_count_list("--r", "-3..0"), (std::vector<std::int32_t>{-3, -2, -1, 0}));
+    EXPECT_EQ(parse_count_list("--n", "7..7"), (std::vector<std::int32_t>{7}));
+    // The top of the 32-bit numbers: the range must stop there, not wrap.
+    EXPECT_EQ(parse_count_list("--n", "2147483646..2147483647:5"), (std::vector<std::int32_t>{2147483646}));
+}
+
+TEST(count_list, refuses_what_it_cannot_read_naming_the_option)
+{
+    for (const char* text : {"", "5,", ",5", "5,,6", "x", "1.5", "5..", "..5", "5..1", "1..5:0", "1..5:-1", "1..5:x",
+                             "1..20000", "99999999999", "1-5", "1...5"}) {
+        try {
+            parse_count_list("--n", text);
+            ADD_FAILURE() << "accepted \"" << text << '"';
+        } catch (const workbench::input_error& error) {
+            EXPECT_EQ(std::string(error.what()).rfind("--n: ", 0), 0U) << error.what();
+        }
+    }
+}
+
+TEST(level_list, reads_decimal_numbers_as_the_plain_form_does)
+{
+    EXPECT_EQ(parse_level_list("--alpha", "0.05,0.01,1e-3,0"), (std::vector<double>{0.05, 0.01, 0.001, 0.0}));
+    EXPECT_EQ(parse_level_list("--alpha", "-0.1"), (std::vector<double>{-0.1}));
+}
+
+TEST(level_list, refuses_words_gaps_infinities_and_nan)
+{
+    for (const char* text : {"", "0.05,", "x", "inf", "nan", "0.05x", "5 %"}) {
+        EXPECT_THROW(parse_level_list("--alpha", text), workbench::input_error) << text;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+// critical-tau run as a user runs it, its two output streams kept apart, and
+// a scratch folder for the files it reads and writes.
+
+#include <filesystem>
+#include <string>
+
+namespace tool_support {
+
+struct tool_run {
+    std::string output;  // standard output
+    std::string errors;  // standard error
+    int exit_status = -1;
+};
+
+// arguments as a shell would split them (quote names with blanks).
+tool_run run_tool(const std::string& arguments);
+
+// A fresh folder, removed with everything in it when the object goes.
+class scratch_folder {
+public:
+    scratch_folder();
+    scratch_folder(const scratch_folder&) = delete;
+    scratch_folder& operator=(const scratch_folder&) = delete;
+    ~scratch_folder();
+
+    const std::filesystem::path& path() const noexcept { return path_; }
+    // Writes text to the file name in the folder and gives its path.
+    std::filesystem::path write(const std::string& name, const std::string& text) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string read_file(const std::filesystem::path& path);
+
+}  // namespace tool_support

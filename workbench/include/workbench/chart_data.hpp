@@ -1,0 +1,53 @@
+#pragma once
+// What the tool's pictures show, as plain values: the plotting library
+// draws these and knows nothing of tables or tests.
+
+#include "workbench/critical_table.hpp"
+#include "workbench/tau_test.hpp"
+
+#include <string>
+#include <vector>
+
+namespace workbench {
+
+struct chart_point {
+    double x = 0;
+    double y = 0;
+};
+
+struct chart_curve {
+    std::string label;
+    // Runs of neighbouring points; a cell without a value breaks the line.
+    std::vector<std::vector<chart_point>> segments;
+};
+
+struct curve_chart {
+    std::string title;
+    std::string x_label;
+    std::string y_label;
+    std::vector<chart_curve> curves;
+};
+
+struct chart_bar {
+    std::string label;
+    double value = 0;
+    bool flagged = false;
+};
+
+struct bar_chart {
+    std::string title;
+    std::string y_label;
+    std::vector<chart_bar> bars;
+    double threshold = 0;  // drawn as a line across the bars
+    std::string threshold_label;
+};
+
+// Critical tau against n: one curve per level and r, its points in
+// increasing n.
+curve_chart table_chart(const critical_table& table);
+
+// One bar per observation in file order, flagged where it exceeds the
+// critical value, which is the threshold line (labelled with digits decimals).
+bar_chart test_chart(const tau_test_result& result, int digits);
+
+}  // namespace workbench

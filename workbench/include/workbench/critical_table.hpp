@@ -1,0 +1,49 @@
+#pragma once
+// A table of critical values: every level x every number of observations x
+// every number of degrees of freedom, each cell from the course computation.
+
+#include "workbench/critical_cell.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace workbench {
+
+// The most cells one table may hold: a million cells of the usual inputs
+// take seconds; more is a mistake in a range rather than a wish.
+inline constexpr std::size_t max_table_cells = 1000000;
+
+struct table_request {
+    std::vector<double> alphas;
+    std::vector<std::int32_t> n_values;  // the rows
+    std::vector<std::int32_t> r_values;  // the columns
+    bool exact = false;                  // the exact values beside each cell
+};
+
+// Called after each cell with the cells done and the cells in all.
+using progress_function = std::function<void(std::size_t done, std::size_t total)>;
+
+class critical_table {
+public:
+    critical_table(table_request request, std::vector<critical_cell> cells);
+
+    const table_request& request() const noexcept { return request_; }
+    const critical_cell& cell(std::size_t alpha_index, std::size_t n_index, std::size_t r_index) const;
+    std::size_t failed_cells() const noexcept;
+
+private:
+    table_request request_;
+    std::vector<critical_cell> cells_;  // level by level, row by row
+};
+
+// Throws input_error when a list is empty or the table exceeds max_table_cells.
+void check_table_request(const table_request& request);
+
+// Sets the worker's floating-point environment on the calling thread and
+// computes the cells in order.  A failing cell is kept as failed and the
+// table goes on.
+critical_table compute_table(const table_request& request, const progress_function& progress = {});
+
+}  // namespace workbench

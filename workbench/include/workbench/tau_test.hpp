@@ -1,0 +1,36 @@
+#pragma once
+// The tau test of an adjustment's residuals: each standardised residual
+// |v| / sigma_v against the critical tau of the course.
+
+#include "workbench/residual_file.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace workbench {
+
+struct tested_observation {
+    observation data;
+    double statistic = 0;  // |v| / sigma_v
+    bool exceeds = false;  // statistic > critical tau: taken for a gross error
+};
+
+struct tau_test_result {
+    double alpha = 0;
+    std::int32_t n_observations = 0;
+    std::int32_t degrees_of_freedom = 0;
+    double critical_tau = 0;
+    std::vector<tested_observation> observations;  // largest statistic first, ties in file order
+    std::size_t gross_errors = 0;
+};
+
+// Checks the settings (0 < alpha < 1, n >= 1, r >= 2; input_error
+// otherwise), computes the critical value with the course computation (a
+// records::run_time_error when it fails) and tests every observation.
+// Without n_observations the number of observations given is used.
+tau_test_result run_tau_test(const std::vector<observation>& observations, double alpha,
+                             std::optional<std::int32_t> n_observations, std::int32_t degrees_of_freedom);
+
+}  // namespace workbench

@@ -1,0 +1,17 @@
+#pragma once
+// The two charts drawn on any paint device.
+
+#include "workbench/chart_data.hpp"
+
+#include <QPainter>
+#include <QSize>
+
+namespace workbench_plot::detail {
+
+QSize bar_chart_size(const workbench::bar_chart& chart);
+void paint_bar_chart(QPainter& painter, const QSize& size, const workbench::bar_chart& chart);
+
+QSize curve_chart_size(const workbench::curve_chart& chart);
+void paint_curve_chart(QPainter& painter, const QSize& size, const workbench::curve_chart& chart);
+
+}  // namespace workbench_plot::detail

@@ -1,0 +1,117 @@
+#include "workbench/number_list.hpp"
+
+#include "workbench/input_error.hpp"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <system_error>
+
+namespace workbench {
+
+namespace {
+
+template <typename Number>
+std::optional<Number> parse_number(std::string_view text)
+{
+    Number value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc{} || stop != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::vector<std::string_view> split_items(std::string_view option, std::string_view text)
+{
+    std::vector<std::string_view> items;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        const std::string_view item = text.substr(start, comma == std::string_view::npos ? comma : comma - start);
+        if (item.empty()) {
+            throw input_error(fmt::format("{}: empty item in \"{}\"", option, text));
+        }
+        items.push_back(item);
+        if (comma == std::string_view::npos) {
+            return items;
+        }
+        start = comma + 1;
+    }
+}
+
+std::int32_t parse_count(std::string_view option, std::string_view item, std::string_view part)
+{
+    const std::optional<std::int32_t> value = parse_number<std::int32_t>(part);
+    if (!value) {
+        throw input_error(fmt::format("{}: \"{}\" in \"{}\" is not a whole number", option, part, item));
+    }
+    return *value;
+}
+
+void check_length(std::string_view option, std::size_t length)
+{
+    if (length > max_list_length) {
+        throw input_error(fmt::format("{}: more than {} numbers", option, max_list_length));
+    }
+}
+
+// A..B or A..B:S appended to numbers.
+void append_range(std::string_view option, std::string_view item, std::size_t dots,
+                  std::vector<std::int32_t>& numbers)
+{
+    const std::string_view rest = item.substr(dots + 2);
+    const std::size_t colon = rest.find(':');
+    const std::int32_t first = parse_count(option, item, item.substr(0, dots));
+    const std::int32_t last = parse_count(option, item, rest.substr(0, colon));
+    const std::int32_t step = colon == std::string_view::npos ? 1 : parse_count(option, item, rest.substr(colon + 1));
+    if (step < 1) {
+        throw input_error(fmt::format("{}: the step of \"{}\" must be 1 or more", option, item));
+    }
+    if (last < first) {
+        throw input_error(fmt::format("{}: the range \"{}\" runs backwards", option, item));
+    }
+    // In 64 bits: the range may span the whole of the 32-bit numbers.
+    const std::int64_t count = (static_cast<std::int64_t>(last) - first) / step + 1;
+    check_length(option, numbers.size() + static_cast<std::size_t>(count));
+    for (std::int64_t i = 0; i < count; ++i) {
+        numbers.push_back(static_cast<std::int32_t>(first + i * step));
+    }
+}
+
+}  // namespace
+
+std::vector<std::int32_t> parse_count_list(std::string_view option, std::string_view text)
+{
+    std::vector<std::int32_t> numbers;
+    for (const std::string_view item : split_items(option, text)) {
+        const std::size_t dots = item.find("..");
+        if (dots == std::string_view::npos) {
+            check_length(option, numbers.size() + 1);
+            numbers.push_back(parse_count(option, item, item));
+        } else {
+            append_range(option, item, dots, numbers);
+        }
+    }
+    return numbers;
+}
+
+std::vector<double> parse_level_list(std::string_view option, std::string_view text)
+{
+    std::vector<double> levels;
+    for (const std::string_view item : split_items(option, text)) {
+        const std::optional<double> value = parse_number<double>(item);
+        if (!value || !std::isfinite(*value)) {
+            throw input_error(fmt::format("{}: \"{}\" is not a decimal number", option, item));
+        }
+        check_length(option, levels.size() + 1);
+        levels.push_back(*value);
+    }
+    return levels;
+}
+
+}  // namespace workbench

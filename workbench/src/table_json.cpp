@@ -1,0 +1,66 @@
+#include "table_renderers.hpp"
+
+#include "workbench/number_text.hpp"
+#include "workbench/table_output.hpp"
+
+#include <fmt/format.h>
+
+namespace workbench::detail {
+
+namespace {
+
+std::string json_cell(const critical_cell& cell, bool exact, int digits)
+{
+    std::string out;
+    const bool has_value = cell.status == cell_status::value;
+    if (exact) {
+        out += fmt::format(", \"t\": {}", has_value ? json_fixed(cell.course.t, digits) : "null");
+    }
+    out += fmt::format(", \"tau\": {}", has_value ? json_fixed(cell.course.tau, digits) : "null");
+    if (exact) {
+        const bool has_exact = has_value && cell.exact;
+        out += fmt::format(", \"t_exact\": {}, \"tau_exact\": {}, \"difference\": {}",
+                           has_exact ? json_fixed(cell.exact->t, digits) : "null",
+                           has_exact ? json_fixed(cell.exact->tau, digits) : "null",
+                           has_exact ? json_fixed(cell.course.tau - cell.exact->tau, digits) : "null");
+    }
+    if (cell.status == cell_status::failed) {
+        out += fmt::format(", \"error\": {}", json_string(cell.error));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string render_json(const critical_table& table, int digits)
+{
+    const table_request& request = table.request();
+    std::string out = "{\"cells\": [";
+    const char* separator = "\n";
+    for (std::size_t a = 0; a < request.alphas.size(); ++a) {
+        for (std::size_t i = 0; i < request.n_values.size(); ++i) {
+            for (std::size_t j = 0; j < request.r_values.size(); ++j) {
+                out += fmt::format("{}  {{\"alpha\": {}, \"n\": {}, \"r\": {}{}}}", separator,
+                                   shortest(request.alphas[a]), request.n_values[i], request.r_values[j],
+                                   json_cell(table.cell(a, i, j), request.exact, digits));
+                separator = ",\n";
+            }
+        }
+    }
+    return out + "\n]}\n";
+}
+
+}  // namespace workbench::detail
+
+namespace workbench {
+
+std::string render_table(const critical_table& table, output_format format, int digits)
+{
+    if (format == output_format::json) {
+        return detail::render_json(table, digits);
+    }
+    return table.request().exact ? detail::render_list(table, format, digits)
+                                 : detail::render_grid(table, format, digits);
+}
+
+}  // namespace workbench

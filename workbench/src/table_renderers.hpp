@@ -1,0 +1,22 @@
+#pragma once
+// The layouts behind render_table.
+
+#include "workbench/critical_table.hpp"
+#include "workbench/output_format.hpp"
+
+#include <string>
+
+namespace workbench::detail {
+
+// One grid per level: rows n, columns r.  Not for JSON.
+std::string render_grid(const critical_table& table, output_format format, int digits);
+
+// One row per cell with the exact values.  Not for JSON.
+std::string render_list(const critical_table& table, output_format format, int digits);
+
+std::string render_json(const critical_table& table, int digits);
+
+// The course tau of a cell, or its marker ("-" or "error").
+std::string course_tau_text(const critical_cell& cell, int digits);
+
+}  // namespace workbench::detail
