@@ -9,9 +9,11 @@
 #include <xcb/xcb.h>
 #endif
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -43,6 +45,24 @@ bool display_available()
 }
 #endif
 
+// A standard descriptor the program was started without would be handed to
+// the next file opened, the report file: the dialogue would then be written
+// into it, or the answers read from it.  Each closed one is opened on
+// /dev/null before anything else, standard input for writing only and the
+// others for reading only, so that using it fails instead of passing
+// silently: no input (end of file), output that cannot be written.
+void open_closed_standard_descriptors()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // The lowest free descriptor is fd itself: those below it are open.
+        const int opened = open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+        if (opened != fd)
+            std::_Exit(1);  // no safe way to run at all
+    }
+}
+
 int run_on_terminal()
 {
     // A reader that goes away must not kill the run mid-record.
@@ -55,6 +75,7 @@ int run_on_terminal()
 
 int main(int argc, char** argv)
 {
+    open_closed_standard_descriptors();
 #ifdef TESTETAU_HAS_WINDOW
     if (display_available())
         return dialogue_window::run_window_program(argc, argv);
