@@ -11,6 +11,7 @@ required_packages=(
   fonts-liberation
   xvfb xdotool xclip x11-utils imagemagick
   python3
+  clang libclang-rt-14-dev
 )
 
 install_missing_packages() {
