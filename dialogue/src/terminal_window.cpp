@@ -76,13 +76,15 @@ void terminal_window::flush_output()
 {
     if (std::fflush(out_) == 0 && !std::ferror(out_))
         return;
-    const int cause = errno;
+    const int cause = errno != 0 ? errno : EIO;
     if (cause != EPIPE) {
         std::fprintf(err_, "testetau: the dialogue cannot be written to standard output: %s\n",
                      std::strerror(cause));
         std::fflush(err_);
     }
-    std::exit(1);
+    // Ends at once: this may run inside a write statement that holds the
+    // console's lock, where no destructor of the program's state may run.
+    std::_Exit(1);
 }
 
 // One line of the input stream, without its line end; an end of input with
