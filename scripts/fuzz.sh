@@ -11,6 +11,10 @@ seconds="${FUZZ_SECONDS:-45}"
 build="$repo_root/build-fuzz"
 targets=(scan_fuzz field_fuzz dialogue_fuzz)
 declare -A max_len=([scan_fuzz]=300 [field_fuzz]=16 [dialogue_fuzz]=600)
+# Seconds one input may take.  The dialogue's search is capped between two
+# of its points, but one point of a search with two billion degrees of
+# freedom sums a billion series terms: several seconds with the sanitizers.
+declare -A input_timeout=([scan_fuzz]=10 [field_fuzz]=10 [dialogue_fuzz]=60)
 
 CC=clang CXX=clang++ cmake -S "$repo_root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTESTETAU_WERROR=ON -DTESTETAU_FUZZ=ON -DTESTETAU_WINDOW=OFF -DTESTETAU_BENCH=OFF >/dev/null
@@ -25,7 +29,7 @@ for target in "${targets[@]}"; do
   # dialogue leaves its report file in the working directory.
   mkdir -p "$work/$target/corpus" "$work/$target/run"
   (cd "$work/$target/run" &&
-    exec "$build/bin/$target" -max_total_time="$seconds" -timeout=10 -max_len="${max_len[$target]}" \
+    exec "$build/bin/$target" -max_total_time="$seconds" -timeout="${input_timeout[$target]}" -max_len="${max_len[$target]}" \
       -print_final_stats=1 -artifact_prefix="$build/fuzz-artifacts/$target-" \
       "$work/$target/corpus" "$repo_root/tests/fuzz/corpus/$target" >"$work/$target.log" 2>&1) &
   pids+=($!)
