@@ -11,10 +11,12 @@
 #include <xcb/xcb.h>
 #endif
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -46,6 +48,24 @@ bool display_available()
 }
 #endif
 
+// A standard descriptor the program was started without would be handed to
+// the next file opened, the report file: the dialogue would then be written
+// into it, or the answers read from it.  Each closed one is opened on
+// /dev/null before anything else, standard input for writing only and the
+// others for reading only, so that using it fails instead of passing
+// silently: no input (end of file), output that cannot be written.
+void open_closed_standard_descriptors()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // The lowest free descriptor is fd itself: those below it are open.
+        const int opened = open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+        if (opened != fd)
+            std::_Exit(1);  // no safe way to run at all
+    }
+}
+
 int run_on_terminal()
 {
     // A reader that goes away must not kill the run mid-record.
@@ -58,6 +78,7 @@ int run_on_terminal()
 
 int main(int argc, char** argv)
 {
+    open_closed_standard_descriptors();
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("testetau %s\n", project_version::version);
         return std::fflush(stdout) == 0 ? 0 : 1;

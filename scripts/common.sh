@@ -13,6 +13,7 @@ required_packages=(
   xvfb xdotool xclip x11-utils imagemagick
   python3
   desktop-file-utils appstream lintian dpkg-dev file man-db
+  clang libclang-rt-14-dev
 )
 
 install_missing_packages() {

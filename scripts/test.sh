@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds in build/ and runs every test, then builds
 # the tests again with AddressSanitizer and UndefinedBehaviorSanitizer in
-# build-asan/ and runs them there too.  The end-to-end tests start their own
-# Xvfb; no display is needed.
+# build-asan/ and runs them there too; then checks the installed files and the
+# Debian package, runs each fuzz target for a bounded time (build-fuzz/) and
+# runs the window tests under ThreadSanitizer (build-tsan/).  The end-to-end
+# tests start their own Xvfb; no display is needed.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_missing_packages
@@ -18,4 +20,6 @@ echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer =="
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$repo_root/build-asan" --output-on-failure --timeout 600 -j 2 || status=1
 "$repo_root/scripts/check_install.sh" build || status=1
+"$repo_root/scripts/fuzz.sh" || status=1
+"$repo_root/scripts/tsan.sh" || status=1
 exit "$status"

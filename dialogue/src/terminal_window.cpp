@@ -3,8 +3,9 @@
 #include "records/cp1252.hpp"
 
 #include <algorithm>
-
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace dialogue {
 
@@ -63,21 +64,48 @@ int terminal_window::write_console_text(std::string_view text)
         text = " ";
     for (char c : text)
         put_character(c);
-    std::fflush(out_);
+    flush_output();
     return length;
 }
 
+// Records that cannot reach the terminal are lost: the run cannot go on as if
+// they had been shown.  A reader that went away (a closed pipe) ends the run
+// quietly, as a pipeline expects; any other failure is told on the error
+// stream.  Either way the exit code says the run did not succeed.
+void terminal_window::flush_output()
+{
+    if (std::fflush(out_) == 0 && !std::ferror(out_))
+        return;
+    const int cause = errno != 0 ? errno : EIO;
+    if (cause != EPIPE) {
+        std::fprintf(err_, "testetau: the dialogue cannot be written to standard output: %s\n",
+                     std::strerror(cause));
+        std::fflush(err_);
+    }
+    // Ends at once: this may run inside a write statement that holds the
+    // console's lock, where no destructor of the program's state may run.
+    std::_Exit(1);
+}
+
 // One line of the input stream, without its line end; an end of input with
-// nothing read stands for the window's Ctrl+Z and Enter.
-std::string terminal_window::next_input_line()
+// nothing read stands for the window's Ctrl+Z and Enter.  Only the bytes the
+// line can use are kept, the rest is dropped as it arrives; a "line" that has
+// no end within longest_input_line bytes is no typed text at all, and the
+// terminal cannot supply a line from it.
+std::optional<std::string> terminal_window::next_input_line()
 {
     std::string raw;
+    std::size_t length = 0;
     int c = 0;
-    while ((c = std::fgetc(in_)) != EOF && c != '\n')
-        raw.push_back(static_cast<char>(c));
-    if (c == EOF && raw.empty())
+    while ((c = std::getc(in_)) != EOF && c != '\n') {
+        if (++length > longest_input_line)
+            return std::nullopt;
+        if (raw.size() < kept_input_bytes)
+            raw.push_back(static_cast<char>(c));
+    }
+    if (c == EOF && length == 0)
         return std::string(1, records::end_of_file_character);
-    if (!raw.empty() && raw.back() == '\r')
+    if (length == raw.size() && !raw.empty() && raw.back() == '\r')
         raw.pop_back();
     return records::utf8_to_cp1252(raw);
 }
@@ -85,12 +113,14 @@ std::string terminal_window::next_input_line()
 std::optional<std::string> terminal_window::read_console_line(int max_length)
 {
     flush_carriage_return();
-    std::fflush(out_);
-    const std::string raw = next_input_line();
+    flush_output();
+    const std::optional<std::string> raw = next_input_line();
+    if (!raw)
+        return std::nullopt;
     // Edited as the window edits typing: Tab gives blanks, at most 128
     // characters, the rest of a longer line dropped.
     line_.reset();
-    for (char c : raw) {
+    for (char c : *raw) {
         if (c == '\t')
             line_.append_tab();
         else
@@ -132,7 +162,7 @@ void terminal_window::show_run_time_error(std::string_view caption, std::string_
     flush_carriage_return();
     if (!at_line_start_)
         put_character('\n');
-    std::fflush(out_);
+    flush_output();
     std::string report(caption);
     for (char c : text)
         if (c != '\r')
@@ -150,7 +180,7 @@ void terminal_window::set_exit_code_on_close(int exit_code)
 void terminal_window::close_window(int)
 {
     flush_carriage_return();
-    std::fflush(out_);
+    flush_output();
 }
 
 void terminal_window::wait_until_closed()

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <mutex>
 #include <string>
@@ -64,7 +66,7 @@ private:
     scan_mode mode_ = scan_mode::plain;
     char quote_ = '\'';
     char last_delimiter_ = ',';
-    int repeat_count_ = 0;
+    std::int32_t repeat_count_ = 0;
 
     void new_record();
     char next_character();
@@ -113,7 +115,12 @@ void read_statement::factor()
     const std::int32_t count = convert_integer(value_);
     if (count == 0)
         fail(6502, "repeat factor zero");
-    repeat_count_ = count - 1;
+    // The repetitions still pending after this value must be a 32-bit
+    // integer too: "-2147483648*0.05" leaves none that is.
+    const std::int64_t pending = std::int64_t{count} - 1;
+    if (pending < std::numeric_limits<std::int32_t>::min())
+        fail(6100, "repeat factor out of range");
+    repeat_count_ = static_cast<std::int32_t>(pending);
     value_.clear();
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -16,7 +17,7 @@ using file = std::unique_ptr<std::FILE, file_closer>;
 file temporary_file(const std::string& content = {})
 {
     file f(std::tmpfile());
-    std::fputs(content.c_str(), f.get());
+    std::fwrite(content.data(), 1, content.size(), f.get());
     std::rewind(f.get());
     return f;
 }
@@ -55,11 +56,50 @@ TEST_F(terminal_fixture, reads_lines_edited_as_the_window_edits_them)
     EXPECT_EQ(t.read_console_line(130), "0.05");
     EXPECT_EQ(t.read_console_line(130), "        5");
     EXPECT_EQ(t.read_console_line(130), std::string(128, '9'));
-    EXPECT_EQ(t.read_console_line(130), "caf\xE9 ");
+    EXPECT_EQ(t.read_console_line(130), "caf\xE9 ?");
     EXPECT_EQ(t.read_console_line(130), "last");
     // The end of the input is the window's Ctrl+Z.
     EXPECT_EQ(t.read_console_line(130), "\x1a");
     EXPECT_EQ(t.read_console_line(130), "\x1a");
+}
+
+// What the terminal cannot show as a cp1252 character reaches the scan as
+// '?', never as nothing: "0.0<E9>5" must not be read as 0.05.
+TEST_F(terminal_fixture, bytes_that_are_not_text_reach_the_line_as_question_marks)
+{
+    typed("0.0\xE9" "5\n\xFF" "0.05\n1\u200B" "0\n\uFF11\uFF12\n0\xC0\xAE" "05\r\n");
+    dialogue::terminal_window t(in.get(), out.get(), err.get(), true);
+    for (const char* expected : {"0.0?5", "?0.05", "1?0", "??", "0?05"})
+        EXPECT_EQ(t.read_console_line(130), expected);
+}
+
+// Only what the line can use is kept of a long line: its first 128
+// characters, even when each takes four bytes, and nothing of the rest.
+TEST_F(terminal_fixture, keeps_the_first_128_characters_of_a_long_line_and_drops_the_rest)
+{
+    std::string wide;
+    for (int i = 0; i < 200; ++i)
+        wide += "\U0001F600";
+    typed(wide + "\n" + std::string(1'000'000, '7') + "\r\nnext\n");
+    dialogue::terminal_window t(in.get(), out.get(), err.get(), true);
+    EXPECT_EQ(t.read_console_line(130), std::string(128, '?'));
+    EXPECT_EQ(t.read_console_line(130), std::string(128, '7'));
+    EXPECT_EQ(t.read_console_line(130), "next");
+}
+
+// An input that never ends its line (/dev/zero) is no line at all; reading
+// it neither holds on to it nor goes on for ever.
+TEST_F(terminal_fixture, an_input_without_a_line_end_supplies_no_line)
+{
+    const std::size_t longest = dialogue::terminal_window::longest_input_line;
+    typed(std::string(longest, 'x') + "\n");
+    {
+        dialogue::terminal_window t(in.get(), out.get(), err.get(), true);
+        EXPECT_EQ(t.read_console_line(130), std::string(128, 'x'));
+    }
+    typed(std::string(longest + 1, '\0'));
+    dialogue::terminal_window t(in.get(), out.get(), err.get(), true);
+    EXPECT_EQ(t.read_console_line(130), std::nullopt);
 }
 
 TEST_F(terminal_fixture, echoes_piped_answers_on_the_question_row)

@@ -81,7 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
         answer_case{{"1e-400"}, 0.0, 0}, answer_case{{"4.9e-324"}, 4.9e-324, 0},
         answer_case{{eof}, 0, 6501}, answer_case{{"0.05" + eof}, 0, 6501},
         answer_case{{}, 0, 6500}, answer_case{{"   "}, 0, 6500},
-        answer_case{{std::string("0.0\0""5", 5)}, 0, 6103}));
+        answer_case{{std::string("0.0\0""5", 5)}, 0, 6103},
+        answer_case{{"-2147483648*0.05"}, 0, 6100}, answer_case{{"16#80000000*0.05"}, 0, 6100},
+        answer_case{{"2147483647*0.05"}, 0.05, 0}));
 
 class integer_answer : public ::testing::TestWithParam<answer_case> {};
 
@@ -116,6 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
         answer_case{{"16#FFFFFFFF"}, -1, 0}, answer_case{{"16#100000000"}, 0, 6100},
         answer_case{{"10#2147483648"}, 0, 6100}, answer_case{{"-16#10"}, -16, 0},
         answer_case{{"99999999999*5"}, 0, 6100}, answer_case{{"", "  10  "}, 10, 0},
+        // A repeat factor whose pending count leaves the 32-bit range.
+        answer_case{{"-2147483648*5"}, 0, 6100}, answer_case{{"16#80000000*5"}, 0, 6100},
+        answer_case{{"-2147483647*5"}, 5, 0}, answer_case{{"16#FFFFFFFF*5"}, 5, 0},
         answer_case{{"1" + std::string(1, '\x1a') + "2"}, 1, 0}, answer_case{{","}, 77, 0}));
 
 TEST(read_statement, the_answer_continues_the_question_line_and_the_next_record_starts_below)

@@ -7,7 +7,9 @@
 #include "dialogue/console_window.hpp"
 #include "dialogue/input_line.hpp"
 
+#include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace dialogue {
@@ -17,6 +19,16 @@ public:
     // echo_typed_lines: show each line read, as the window echoes typing;
     // off when a terminal already echoes what the user types.
     terminal_window(std::FILE* in, std::FILE* out, std::FILE* err, bool echo_typed_lines);
+
+    // Bytes of one input line that can matter: each of the line's 128
+    // characters takes at most 4 bytes of UTF-8, and a carriage return may
+    // end it.  The rest of a longer line is read and dropped.
+    static constexpr std::size_t kept_input_bytes = 4 * input_line::capacity + 1;
+    // An input "line" still without its end after this many bytes (an
+    // endless stream such as /dev/zero) is not taken for a typed line: the
+    // terminal cannot supply one.
+    static constexpr std::size_t longest_input_line = std::size_t{16} << 20;
+
     terminal_window(const terminal_window&) = delete;
     terminal_window& operator=(const terminal_window&) = delete;
 
@@ -49,7 +61,9 @@ private:
 
     void put_character(char c);
     void flush_carriage_return();
-    std::string next_input_line();
+    // Flushes the output stream; a failure ends the run with exit code 1.
+    void flush_output();
+    std::optional<std::string> next_input_line();
 };
 
 }  // namespace dialogue

@@ -16,7 +16,13 @@ char32_t cp1252_to_unicode(unsigned char byte) noexcept;
 std::optional<unsigned char> unicode_to_cp1252(char32_t code_point) noexcept;
 
 std::string cp1252_to_utf8(std::string_view text);
-// Decodes UTF-8 and keeps what cp1252 can hold; other characters are dropped.
+// What stands for a character that cp1252 cannot hold, or for bytes that are
+// not UTF-8.  It is no part of any number, so an answer holding such a
+// character fails instead of being read as something the user did not type.
+inline constexpr char replacement_character = '?';
+
+// Decodes UTF-8 into cp1252; each character cp1252 cannot hold, and each
+// malformed sequence, becomes one replacement_character: "0.0\xFF5" -> "0.0?5".
 std::string utf8_to_cp1252(std::string_view text);
 
 }  // namespace records
