@@ -172,7 +172,9 @@ protected:
 
 TEST_F(dialogue_on_its_worker, pause_holds_the_search_and_resume_lets_it_finish)
 {
-    start("0.01\n50\n30\n");
+    // Two million degrees of freedom: each point's series is long enough to
+    // pass the checkpoint many times, before the pause and after the resume.
+    start("0.01\n50\n2000001\n");
     ASSERT_TRUE(search_reached());
     key(Qt::Key_S);  // Ctrl+S: Pause
     EXPECT_EQ(frame_.state(), run_state::paused);
@@ -190,7 +192,7 @@ TEST_F(dialogue_on_its_worker, pause_holds_the_search_and_resume_lets_it_finish)
     ASSERT_TRUE(finished());
     EXPECT_GT(gate.points, held_at);
     EXPECT_EQ(exit_code_, 0);
-    EXPECT_TRUE(shown_text().contains("   Entre com o grau de liberdade  --> 30\n"));
+    EXPECT_TRUE(shown_text().contains("   Entre com o grau de liberdade  --> 2000001\n"));
     EXPECT_TRUE(shown_text().contains("valor de critico de tau"));
     EXPECT_TRUE(closed_with_.empty());  // Yes closes the window; the program ends itself
 }
