@@ -8,6 +8,7 @@
 
 #include "project_version/project_version.hpp"
 #include "workbench/input_error.hpp"
+#include "workbench/number_list.hpp"
 #include "workbench/number_text.hpp"
 #include "workbench/output_format.hpp"
 #include "workbench_commands/commands.hpp"
@@ -16,7 +17,6 @@
 #include <fmt/format.h>
 
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -24,7 +24,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <utility>
 
 namespace {
@@ -68,27 +67,15 @@ struct plain_options {
     bool exact = false;
 };
 
-template <typename Number>
-std::optional<Number> parse_whole(std::string_view text)
-{
-    Number value{};
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc{} || stop != end) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 int run_plain(const plain_options& options)
 {
     if (options.arguments_given != options.arguments.size()) {
         std::fputs(usage_text, stderr);
         return exit_usage;
     }
-    const std::optional<double> alpha = parse_whole<double>(options.arguments[0]);
-    const std::optional<std::int32_t> n_observations = parse_whole<std::int32_t>(options.arguments[1]);
-    const std::optional<std::int32_t> degrees_of_freedom = parse_whole<std::int32_t>(options.arguments[2]);
+    const std::optional<double> alpha = workbench::parse_number<double>(options.arguments[0]);
+    const std::optional<std::int32_t> n_observations = workbench::parse_number<std::int32_t>(options.arguments[1]);
+    const std::optional<std::int32_t> degrees_of_freedom = workbench::parse_number<std::int32_t>(options.arguments[2]);
     if (!alpha || !n_observations || !degrees_of_freedom) {
         std::fputs(usage_text, stderr);
         return exit_usage;

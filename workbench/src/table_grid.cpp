@@ -85,15 +85,7 @@ std::string latex_grid(const critical_table& table, int digits)
                            columns);
         out += fmt::format("\\cmidrule(l){{2-{}}}\n", columns + 1);
         rows[0][0] = "$n$";
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            for (std::size_t j = 0; j < rows[i].size(); ++j) {
-                const std::string& cell = rows[i][j];
-                out += j > 0 ? " & " : "";
-                out += cell == no_value_marker ? "--" : cell;
-            }
-            out += " \\\\\n";
-            out += i == 0 ? "\\midrule\n" : "";
-        }
+        out += latex_rows(rows);
         out += "\\bottomrule\n\\end{tabular}\n";
     }
     return out;

@@ -62,15 +62,7 @@ std::string latex_list(const critical_table& table, int digits)
 {
     const std::vector<text_row> rows = list_rows(table, digits, latex_header);
     std::string out = fmt::format("\\begin{{tabular}}{{{}}}\n\\toprule\n", std::string(list_columns, 'r'));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        for (std::size_t j = 0; j < rows[i].size(); ++j) {
-            const std::string& cell = rows[i][j];
-            out += j > 0 ? " & " : "";
-            out += cell == no_value_marker ? "--" : cell;
-        }
-        out += " \\\\\n";
-        out += i == 0 ? "\\midrule\n" : "";
-    }
+    out += latex_rows(rows);
     return out + "\\bottomrule\n\\end{tabular}\n";
 }
 

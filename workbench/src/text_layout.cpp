@@ -1,6 +1,7 @@
 #include "text_layout.hpp"
 
 #include "workbench/number_text.hpp"
+#include "workbench/table_output.hpp"
 
 #include <algorithm>
 
@@ -79,6 +80,21 @@ std::string csv_line(const text_row& row)
         line += csv_field(row[i]);
     }
     return line + '\n';
+}
+
+std::string latex_rows(const std::vector<text_row>& rows)
+{
+    std::string out;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        for (std::size_t j = 0; j < rows[i].size(); ++j) {
+            const std::string& cell = rows[i][j];
+            out += j > 0 ? " & " : "";
+            out += cell == no_value_marker ? "--" : cell;
+        }
+        out += " \\\\\n";
+        out += i == 0 ? "\\midrule\n" : "";
+    }
+    return out;
 }
 
 }  // namespace workbench::detail

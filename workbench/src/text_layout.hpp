@@ -19,6 +19,11 @@ std::string aligned_rows(const std::vector<text_row>& rows, std::size_t left_col
 // left_columns columns are aligned left, the others right.
 std::string markdown_rows(const std::vector<text_row>& rows, std::size_t left_columns);
 
+// A header row and body rows as the lines of a booktabs tabular, from the
+// header to the last body row: "&" between cells, "\\" at each line's end,
+// \midrule under the header, and "--" for a cell without a value.
+std::string latex_rows(const std::vector<text_row>& rows);
+
 // One CSV line, fields quoted where needed, ending in a line feed.
 std::string csv_line(const text_row& row);
 

@@ -2,12 +2,29 @@
 // The lists of a table's command line: "5,10,20..100:10" for counts,
 // "0.05,0.01" for levels.
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace workbench {
+
+// The whole text as one number, as std::from_chars reads it ("0.05", "10");
+// nothing for an empty text, trailing characters or a value out of range.
+template <typename Number>
+std::optional<Number> parse_number(std::string_view text)
+{
+    Number value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc{} || stop != end) {
+        return std::nullopt;
+    }
+    return value;
+}
 
 // The longest list one option may give; a longer one is almost surely a typo
 // in a range, and would only fill the memory and the screen.
