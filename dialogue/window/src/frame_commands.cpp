@@ -1,0 +1,116 @@
+// The window's own facilities, which the dialogue neither configures nor
+// relies on: text and picture selection, Copy and Paste, saving and printing
+// the picture, and the views of the console window.
+
+#include "dialogue_window/ConsoleFrame.hpp"
+
+#include "dialogue_window/ConsoleView.hpp"
+#include "records/cp1252.hpp"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace dialogue_window {
+
+void ConsoleFrame::end_selection()
+{
+    if (!view_->selecting())
+        return;
+    view_->set_selecting(false);
+    view_->set_selection(std::nullopt);
+    child_->setWindowTitle(QString::fromLatin1(console_title));
+}
+
+void ConsoleFrame::select_text()
+{
+    pause_run();
+    picture_selection_ = false;
+    view_->set_selecting(true);
+    view_->set_selection(std::nullopt);
+    child_->setWindowTitle(QStringLiteral("Select Text - ") + QLatin1String(console_title));
+}
+
+void ConsoleFrame::select_graphics()
+{
+    select_text();
+    picture_selection_ = true;
+}
+
+void ConsoleFrame::select_all()
+{
+    pause_run();
+    picture_selection_ = false;
+    view_->set_selecting(true);
+    view_->set_selection(QRect(QPoint(1, 1), QPoint(grid_.columns(), grid_.rows())));
+    child_->setWindowTitle(QStringLiteral("Mark Text - ") + QLatin1String(console_title));
+}
+
+void ConsoleFrame::copy_selection()
+{
+    const auto cells = view_->selection();
+    if (!cells)
+        return;
+    if (picture_selection_) {
+        const QRect area = console_picture::cell_rect({cells->top(), cells->left()}, cells->width())
+                               .united(console_picture::cell_rect({cells->bottom(), cells->left()}, cells->width()));
+        QGuiApplication::clipboard()->setImage(picture().copy(area));
+        return;
+    }
+    const auto text = grid_text({cells->top(), cells->left()}, {cells->bottom(), cells->right()});
+    QGuiApplication::clipboard()->setText(cp1252_to_qstring(text));
+}
+
+void ConsoleFrame::paste_input()
+{
+    const QString text = QGuiApplication::clipboard()->text();
+    input_.paste(records::utf8_to_cp1252(text.toStdString()));
+}
+
+void ConsoleFrame::clear_paste()
+{
+    input_.clear_paste();
+}
+
+void ConsoleFrame::save_picture()
+{
+    const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Save"), QString(),
+                                                      QStringLiteral("Bitmap Files(*.bmp)"));
+    if (!name.isEmpty())
+        picture().save(name, "BMP");
+}
+
+void ConsoleFrame::print_picture()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QImage image = picture();
+    QPainter painter(&printer);
+    const QRect page = painter.viewport();
+    QSize size = image.size();
+    size.scale(page.size(), Qt::KeepAspectRatio);
+    painter.drawImage(QRect(page.topLeft(), size), image);
+}
+
+void ConsoleFrame::toggle_size_to_fit(bool on)
+{
+    view_->set_size_to_fit(on);
+}
+
+void ConsoleFrame::toggle_full_screen()
+{
+    if (isFullScreen()) {
+        showMaximized();
+        return;
+    }
+    child_->showMaximized();
+    showFullScreen();
+}
+
+}  // namespace dialogue_window
