@@ -70,5 +70,77 @@ INSTANTIATE_TEST_SUITE_P(
                       key_case{"shifted_letter", Qt::Key_E, Qt::ShiftModifier, "E", "E"}),
     [](const ::testing::TestParamInfo<key_case>& info) { return std::string(info.param.name); });
 
+// Where the keyboard focus is when Pause and Resume keys come.
+enum class focus_place { console, menu_bar_after_state_menu, menu_bar_after_alt, frame };
+
+struct focus_case {
+    const char* name;
+    focus_place place;
+};
+
+void PrintTo(const focus_case& c, std::ostream* os) { *os << c.name; }
+
+class run_keys : public console_frame, public ::testing::WithParamInterface<focus_case> {
+protected:
+    // Sends the key to whichever widget has the focus, as the desktop does.
+    void key(Qt::Key code, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target != nullptr ? target : static_cast<QWidget*>(&frame_), code, modifiers);
+    }
+    void move_focus()
+    {
+        switch (GetParam().place) {
+        case focus_place::console: break;
+        case focus_place::menu_bar_after_state_menu:
+            key(Qt::Key_S, Qt::AltModifier);
+            ASSERT_TRUE(spin_until([] { return QApplication::activePopupWidget() != nullptr; }));
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            ASSERT_TRUE(spin_until([] { return QApplication::activePopupWidget() == nullptr; }));
+            break;
+        case focus_place::menu_bar_after_alt:
+            QTest::keyPress(view(), Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyRelease(view(), Qt::Key_Alt, Qt::NoModifier);
+            break;
+        case focus_place::frame: frame_.setFocus(); break;
+        }
+    }
+};
+
+TEST_P(run_keys, second_pause_is_remembered_wherever_the_focus_is)
+{
+    view()->setFocus();
+    key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(frame_.state(), run_state::paused);
+    move_focus();
+    key(Qt::Key_S, Qt::ControlModifier);
+    key(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(frame_.state(), run_state::paused) << "the second Pause was forgotten";
+    key(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(frame_.state(), run_state::running);
+    EXPECT_EQ(frame_.state_text(), "Running");
+}
+
+TEST_P(run_keys, resume_while_running_changes_nothing_wherever_the_focus_is)
+{
+    move_focus();
+    key(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(frame_.state(), run_state::running);
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(frame_.state(), run_state::paused);
+    key(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(frame_.state(), run_state::running);
+}
+
+INSTANTIATE_TEST_SUITE_P(console_frame, run_keys,
+                         ::testing::Values(focus_case{"console", focus_place::console},
+                                           focus_case{"menu_bar_after_state_menu",
+                                                      focus_place::menu_bar_after_state_menu},
+                                           focus_case{"menu_bar_after_alt", focus_place::menu_bar_after_alt},
+                                           focus_case{"frame", focus_place::frame}),
+                         [](const ::testing::TestParamInfo<focus_case>& info) {
+                             return std::string(info.param.name);
+                         });
+
 }  // namespace
 }  // namespace dialogue_window

@@ -145,6 +145,12 @@ void ConsoleFrame::build_menus()
     state_action_ = add_entry(menu, state, QStringLiteral("&Pause"));
     actions_[{state, QStringLiteral("&Resume")}] = state_action_;
     state_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    // While paused the entry offers Resume with Ctrl+Q; a second Ctrl+S must
+    // still be remembered wherever the focus is (also on the menu bar after a
+    // menu was closed), so it has a window-wide key of its own meanwhile.
+    paused_pause_key_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    paused_pause_key_->setEnabled(false);
+    connect(paused_pause_key_, &QShortcut::activated, this, &ConsoleFrame::pause_run);
     connect(state_action_, &QAction::triggered, this, [this] {
         if (run_.paused())
             resume_run();
@@ -210,6 +216,7 @@ void ConsoleFrame::refresh_status()
         state_action_->setText(QStringLiteral("&Pause"));
         state_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     }
+    paused_pause_key_->setEnabled(run_.paused());
 }
 
 QString ConsoleFrame::state_text() const

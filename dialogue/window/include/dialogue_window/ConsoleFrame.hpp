@@ -24,6 +24,7 @@ class QAction;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
+class QShortcut;
 
 namespace dialogue_window {
 
@@ -128,6 +129,7 @@ private:
     QLabel* message_label_ = nullptr;
     QAction* state_action_ = nullptr;
     QAction* input_action_ = nullptr;
+    QShortcut* paused_pause_key_ = nullptr;
     std::map<std::pair<QString, QString>, QAction*> actions_;
 };
 
