@@ -375,7 +375,9 @@ TEST_F(console_frame, run_time_error_box)
     EXPECT_EQ(seen.caption, "run-time error ");
     EXPECT_EQ(seen.text, "M6103: MATH\n- floating-point error: divide by zero");
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
-    EXPECT_EQ(seen.modality, Qt::ApplicationModal);
+    // The box holds the run, which waits for OK, but not the window: the
+    // frame must stay closable while it is shown.
+    EXPECT_EQ(seen.modality, Qt::NonModal);
 }
 
 TEST_F(console_frame, yes_closes_the_window_without_ending_the_process_itself)

@@ -326,6 +326,7 @@ void ConsoleFrame::closeEvent(QCloseEvent* event)
     closing_for_good_ = true;
     input_.shut_down();
     end_process_(close_exit_code_.load());
+    close_open_boxes();
 }
 
 bool ConsoleFrame::eventFilter(QObject* watched, QEvent* event)

@@ -13,16 +13,16 @@ namespace dialogue_window {
 
 namespace {
 
-// Runs the function on the window thread and waits for its result; the
-// worker holds no lock meanwhile.  If the window goes away first, the
-// abandoned promise makes get() throw instead of waiting for ever.
-template <class Result, class Function>
-Result call_on_window_thread(QObject* context, Function function)
+// Shows a box on the window thread and waits for its answer; the worker
+// holds no lock meanwhile.  If the window goes away before the box is
+// answered, the abandoned promise makes get() throw instead of waiting for ever.
+template <class Answer, class ShowBox>
+Answer wait_for_box(QObject& frame, ShowBox show_box)
 {
-    auto promise = std::make_shared<std::promise<Result>>();
-    auto result = promise->get_future();
+    auto answer = std::make_shared<std::promise<Answer>>();
+    auto result = answer->get_future();
     QMetaObject::invokeMethod(
-        context, [promise, function]() mutable { promise->set_value(function()); }, Qt::QueuedConnection);
+        &frame, [answer, show_box]() mutable { show_box(answer); }, Qt::QueuedConnection);
     return result.get();
 }
 
@@ -86,22 +86,25 @@ void ConsoleFrame::worker_console::clear_console(int area)
 
 dialogue::closing_answer ConsoleFrame::worker_console::ask_closing_question(std::string_view text)
 {
-    return call_on_window_thread<dialogue::closing_answer>(
-        &frame_, [frame = &frame_, question = box_text(text)] {
-            QMessageBox box(QMessageBox::Warning, frame->title_, question, QMessageBox::Yes | QMessageBox::No,
-                            frame);
-            box.setDefaultButton(QMessageBox::No);
-            return box.exec() == QMessageBox::Yes ? dialogue::closing_answer::yes : dialogue::closing_answer::no;
+    return wait_for_box<dialogue::closing_answer>(
+        frame_, [frame = &frame_, question = box_text(text)](auto answer) {
+            auto* box = new QMessageBox(QMessageBox::Warning, frame->title_, question,
+                                        QMessageBox::Yes | QMessageBox::No, frame);
+            box->setDefaultButton(QMessageBox::No);
+            box->setEscapeButton(QMessageBox::No);
+            frame->show_box(box, [answer](QMessageBox::StandardButton button) {
+                answer->set_value(button == QMessageBox::Yes ? dialogue::closing_answer::yes
+                                                             : dialogue::closing_answer::no);
+            });
         });
 }
 
 void ConsoleFrame::worker_console::show_run_time_error(std::string_view caption, std::string_view text)
 {
-    call_on_window_thread<bool>(&frame_, [frame = &frame_, title = box_text(caption), report = box_text(text)] {
-        QMessageBox box(QMessageBox::Critical, title, report, QMessageBox::Ok, frame);
-        box.setWindowModality(Qt::ApplicationModal);
-        box.exec();
-        return true;
+    wait_for_box<bool>(frame_, [frame = &frame_, title = box_text(caption), report = box_text(text)](auto answer) {
+        auto* box = new QMessageBox(QMessageBox::Critical, title, report, QMessageBox::Ok, frame);
+        box->setEscapeButton(QMessageBox::Ok);
+        frame->show_box(box, [answer](QMessageBox::StandardButton) { answer->set_value(true); });
     });
 }
 

@@ -12,6 +12,8 @@
 #include "dialogue_window/run_control.hpp"
 
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
 #include <QString>
 
 #include <atomic>
@@ -19,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -107,6 +110,10 @@ private:
     int apply_frame_request(const dialogue::window_request& request);
     int apply_console_request(const dialogue::window_request& request);
     void beep();
+    // Shows a box for the worker without blocking the window; `answered`
+    // gets the button, or the Esc button when the box is closed otherwise.
+    void show_box(QMessageBox* box, std::function<void(QMessageBox::StandardButton)> answered);
+    void close_open_boxes();
 
     QString title_;
     std::function<void(int)> end_process_;
@@ -131,6 +138,7 @@ private:
     QAction* input_action_ = nullptr;
     QShortcut* paused_pause_key_ = nullptr;
     std::map<std::pair<QString, QString>, QAction*> actions_;
+    std::vector<QPointer<QMessageBox>> open_boxes_;
 };
 
 }  // namespace dialogue_window
