@@ -144,5 +144,43 @@ INSTANTIATE_TEST_SUITE_P(
                       box_case{"run_time_error", box_kind::run_time_error, QMessageBox::Ok}),
     [](const ::testing::TestParamInfo<box_case>& info) { return std::string(info.param.name); });
 
+struct help_case {
+    const char* name;
+    const char* menu;
+    const char* entry;
+};
+
+void PrintTo(const help_case& c, std::ostream* os) { *os << c.name; }
+
+class menu_entry_help : public console_frame, public ::testing::WithParamInterface<help_case> {};
+
+TEST_P(menu_entry_help, f1_on_a_highlighted_entry_tells_that_there_is_none)
+{
+    QMenu* menu = nullptr;
+    for (QAction* title : frame_.menuBar()->actions())
+        if (title->text() == GetParam().menu)
+            menu = title->menu();
+    ASSERT_NE(menu, nullptr);
+    frame_.menuBar()->setActiveAction(menu->menuAction());
+    ASSERT_TRUE(spin_until([menu] { return menu->isVisible(); }));
+    menu->setActiveAction(frame_.action(GetParam().menu, GetParam().entry));
+    QTest::keyClick(menu, Qt::Key_F1);
+    ASSERT_TRUE(spin_until([] { return shown_box() != nullptr; }));
+    QMessageBox* box = shown_box();
+    EXPECT_EQ(box->text(), "Help not available for menu item");
+    EXPECT_EQ(box->windowTitle(), "testetau");
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu stays open under the box";
+    box->button(QMessageBox::Ok)->click();
+    EXPECT_TRUE(spin_until([this] { return QApplication::focusWidget() == view(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(console_frame, menu_entry_help,
+                         ::testing::Values(help_case{"file_save", "&File", "&Save..."},
+                                           help_case{"state_pause", "&State", "&Pause"},
+                                           help_case{"window_tile", "&Window", "&Tile"}),
+                         [](const ::testing::TestParamInfo<help_case>& info) {
+                             return std::string(info.param.name);
+                         });
+
 }  // namespace
 }  // namespace dialogue_window

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -42,6 +43,7 @@ ConsoleFrame::ConsoleFrame(QString title, QSize screen_size, std::function<void(
     setWindowTitle(title_);
     build_console_window();
     build_menus();
+    watch_menus_for_help();
     build_status_bar();
     refresh_status();
 }
@@ -334,6 +336,14 @@ bool ConsoleFrame::eventFilter(QObject* watched, QEvent* event)
     if (watched == child_ && event->type() == QEvent::Close) {
         event->ignore();
         return true;
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        const auto* menu = qobject_cast<QMenu*>(watched);
+        if ((menu != nullptr && menu->activeAction() != nullptr) ||
+            (watched == menuBar() && menuBar()->activeAction() != nullptr)) {
+            show_menu_item_help();
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

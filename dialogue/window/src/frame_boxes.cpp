@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSpacerItem>
 
 #include <algorithm>
@@ -66,6 +68,30 @@ void ConsoleFrame::close_open_boxes()
     for (const QPointer<QMessageBox>& box : boxes)
         if (box)
             box->close();
+}
+
+void ConsoleFrame::watch_menus_for_help()
+{
+    menuBar()->installEventFilter(this);
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+        menu->installEventFilter(this);
+}
+
+void ConsoleFrame::show_menu_item_help()
+{
+    // The entries have no help topics of their own.  The menus close first,
+    // and the box comes once the key has been dealt with.
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            auto* box = new QMessageBox(QMessageBox::Information, title_,
+                                        QStringLiteral("Help not available for menu item"), QMessageBox::Ok, this);
+            box->setEscapeButton(QMessageBox::Ok);
+            show_box(box, [](QMessageBox::StandardButton) {});
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace dialogue_window

@@ -114,6 +114,9 @@ private:
     // gets the button, or the Esc button when the box is closed otherwise.
     void show_box(QMessageBox* box, std::function<void(QMessageBox::StandardButton)> answered);
     void close_open_boxes();
+    // F1 on a highlighted menu entry.
+    void watch_menus_for_help();
+    void show_menu_item_help();
 
     QString title_;
     std::function<void(int)> end_process_;
