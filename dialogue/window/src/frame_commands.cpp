@@ -8,9 +8,11 @@
 #include "records/cp1252.hpp"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -78,10 +80,19 @@ void ConsoleFrame::clear_paste()
 
 void ConsoleFrame::save_picture()
 {
-    const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Save"), QString(),
-                                                      QStringLiteral("Bitmap Files(*.bmp)"));
-    if (!name.isEmpty())
-        picture().save(name, "BMP");
+    QFileDialog dialog(this, QStringLiteral("Save"), QString(), QStringLiteral("Bitmap Files(*.bmp)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The toolkit's own dialog adds the extension a name leaves out before
+    // it asks whether an existing file is to be replaced, so the question is
+    // about the file really written.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setDefaultSuffix(QStringLiteral("bmp"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString name = dialog.selectedFiles().constFirst();
+    if (!picture().save(name, "BMP"))
+        QMessageBox::warning(this, title_,
+                             QStringLiteral("The picture could not be saved as %1.").arg(QDir::toNativeSeparators(name)));
 }
 
 void ConsoleFrame::print_picture()
