@@ -3,10 +3,12 @@
 
 #include "frame_fixture.hpp"
 
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QTemporaryDir>
 
 #include <ostream>
@@ -112,6 +114,45 @@ INSTANTIATE_TEST_SUITE_P(
         save_case{"existing_replaced_on_yes", "old", "old.bmp", QMessageBox::Yes, "old.bmp", true},
         save_case{"existing_typed_in_full_kept_on_no", "old.bmp", "old.bmp", QMessageBox::No, "", true}),
     [](const ::testing::TestParamInfo<save_case>& info) { return std::string(info.param.name); });
+
+TEST_F(drawn_frame, prints_the_whole_picture_to_a_pdf_file)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdf = folder.filePath(QStringLiteral("console.pdf"));
+    bool chosen = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || chosen)
+            return;
+        chosen = true;
+        // The dialog's own choice for printing to a PDF file (the only one
+        // where no print server runs).
+        if (auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"))) {
+            const int pdf_entry = printers->findText(QStringLiteral("PDF"), Qt::MatchContains);
+            if (pdf_entry >= 0)
+                printers->setCurrentIndex(pdf_entry);
+        }
+        auto* file_name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_NE(file_name, nullptr);
+        file_name->setText(pdf);
+        QTimer::singleShot(0, dialog, [dialog] { dialog->accept(); });
+    });
+    watcher.start(10);
+    frame_.action("&File", "&Print...")->trigger();
+    watcher.stop();
+
+    ASSERT_TRUE(chosen);
+    QFile printed(pdf);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    const QByteArray content = printed.readAll();
+    EXPECT_TRUE(content.startsWith("%PDF-"));
+    // One image, the picture at full size, scaled onto the page.
+    EXPECT_EQ(content.count("/Subtype /Image"), 1);
+    EXPECT_TRUE(content.contains("/Width 1024")) << "the picture is not printed whole";
+    EXPECT_TRUE(content.contains("/Height 768"));
+}
 
 }  // namespace
 }  // namespace dialogue_window
