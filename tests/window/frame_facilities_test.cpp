@@ -8,6 +8,9 @@
 #include <QFileDialog>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
 #include <QPrintDialog>
 #include <QTemporaryDir>
 
@@ -19,7 +22,8 @@ namespace {
 using namespace frame_testing;
 
 // A picture that shows which part of it is where: steel blue, with a white
-// block in the first and in the last cell of the grid.
+// cell first and one in the last row, next to the last column (text in the
+// last cell would wrap and scroll the grid).
 class drawn_frame : public console_frame {
 protected:
     drawn_frame()
@@ -28,12 +32,21 @@ protected:
             auto& console = frame_.console();
             console.set_background_rgb(steel_blue);
             console.clear_console(0);
-            console.write_console_text("\xDB");
-            console.write_console_text("\r\n" + std::string(47, '\n') + std::string(127, ' ') + "\xDB");
+            mark_cell(console);
+            console.write_console_text("\r\n" + std::string(46, '\n') + std::string(126, ' '));
+            mark_cell(console);
             return true;
         });
         finish(worker);
         QApplication::processEvents();
+    }
+
+private:
+    static void mark_cell(dialogue::console_window& console)
+    {
+        console.set_background_rgb(0xFFFFFF);
+        console.write_console_text(" ");
+        console.set_background_rgb(steel_blue);
     }
 };
 
@@ -152,6 +165,88 @@ TEST_F(drawn_frame, prints_the_whole_picture_to_a_pdf_file)
     EXPECT_EQ(content.count("/Subtype /Image"), 1);
     EXPECT_TRUE(content.contains("/Width 1024")) << "the picture is not printed whole";
     EXPECT_TRUE(content.contains("/Height 768"));
+}
+
+enum class earlier_view { normal, maximised, status_bar_hidden };
+
+struct full_screen_case {
+    const char* name;
+    earlier_view before;
+    Qt::Key leave_key;
+    Qt::KeyboardModifiers leave_modifiers;
+};
+
+void PrintTo(const full_screen_case& c, std::ostream* os) { *os << c.name; }
+
+class full_screen : public drawn_frame, public ::testing::WithParamInterface<full_screen_case> {
+protected:
+    void set_earlier_view()
+    {
+        switch (GetParam().before) {
+        case earlier_view::normal: frame_.showNormal(); break;
+        case earlier_view::maximised: frame_.showMaximized(); break;
+        case earlier_view::status_bar_hidden: frame_.action("&Window", "&Status Bar")->trigger(); break;
+        }
+        QApplication::processEvents();
+    }
+    // The console's picture area on the screen.
+    QRect shown_area() const
+    {
+        return QRect(view()->viewport()->mapToGlobal(QPoint(0, 0)), view()->viewport()->size());
+    }
+};
+
+TEST_P(full_screen, shows_only_the_console_and_returns_to_the_earlier_view)
+{
+    set_earlier_view();
+    const bool was_maximised = frame_.isMaximized();
+    const bool status_bar_shown = frame_.statusBar()->isVisible();
+    const QRect screen = frame_.screen()->geometry();
+
+    QTest::keyClick(view(), Qt::Key_Return, Qt::AltModifier);
+    ASSERT_TRUE(spin_until([this, screen] { return frame_.isFullScreen() && frame_.geometry() == screen; }));
+    EXPECT_TRUE(spin_until([this, screen] { return shown_area() == screen; }))
+        << "the console covers " << shown_area().width() << "x" << shown_area().height() << " at "
+        << shown_area().x() << "," << shown_area().y();
+    EXPECT_FALSE(frame_.menuBar()->isVisible());
+    EXPECT_FALSE(frame_.statusBar()->isVisible());
+    EXPECT_FALSE(view()->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(view()->verticalScrollBar()->isVisible());
+    // The picture fills the screen from its top-left corner.
+    const QImage shown = view()->viewport()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(4, 8), QColor(Qt::white));
+
+    QTest::keyClick(QApplication::focusWidget(), GetParam().leave_key, GetParam().leave_modifiers);
+    ASSERT_TRUE(spin_until([this] { return !frame_.isFullScreen(); }));
+    EXPECT_EQ(frame_.isMaximized(), was_maximised);
+    EXPECT_TRUE(frame_.menuBar()->isVisible());
+    EXPECT_EQ(frame_.statusBar()->isVisible(), status_bar_shown);
+    EXPECT_TRUE(view()->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(view()->verticalScrollBar()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), view());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    console_frame, full_screen,
+    ::testing::Values(full_screen_case{"from_normal_by_escape", earlier_view::normal, Qt::Key_Escape, Qt::NoModifier},
+                      full_screen_case{"from_maximised_by_escape", earlier_view::maximised, Qt::Key_Escape,
+                                       Qt::NoModifier},
+                      full_screen_case{"from_normal_by_alt_enter", earlier_view::normal, Qt::Key_Return,
+                                       Qt::AltModifier},
+                      full_screen_case{"without_status_bar_by_alt_enter", earlier_view::status_bar_hidden,
+                                       Qt::Key_Return, Qt::AltModifier}),
+    [](const ::testing::TestParamInfo<full_screen_case>& info) { return std::string(info.param.name); });
+
+TEST_F(drawn_frame, escape_that_leaves_full_screen_is_not_typed)
+{
+    auto reader = start_read();
+    frame_.action("&View", "&Full Screen")->trigger();
+    ASSERT_TRUE(spin_until([this] { return frame_.isFullScreen(); }));
+    QTest::keyClick(view(), Qt::Key_Escape);
+    EXPECT_TRUE(spin_until([this] { return !frame_.isFullScreen(); }));
+    QTest::keyClicks(view(), "5");
+    QTest::keyClick(view(), Qt::Key_Return);
+    EXPECT_EQ(finish(reader), "5");
 }
 
 }  // namespace

@@ -139,8 +139,14 @@ void ConsoleFrame::build_menus()
     fit->setCheckable(true);
     connect(fit, &QAction::toggled, this, &ConsoleFrame::toggle_size_to_fit);
     QAction* full = add_entry(menu, view, QStringLiteral("&Full Screen"));
-    full->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Return));
+    full->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)});
     connect(full, &QAction::triggered, this, &ConsoleFrame::toggle_full_screen);
+    // The frame carries the entry too, so that Alt+Enter still works while
+    // full screen hides the menu bar; Esc leaves full screen as well.
+    addAction(full);
+    leave_full_screen_key_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    leave_full_screen_key_->setEnabled(false);
+    connect(leave_full_screen_key_, &QShortcut::activated, this, &ConsoleFrame::toggle_full_screen);
 
     const QString state = QStringLiteral("&State");
     menu = menuBar()->addMenu(state);

@@ -11,8 +11,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QShortcut>
+#include <QStatusBar>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -116,12 +120,50 @@ void ConsoleFrame::toggle_size_to_fit(bool on)
 
 void ConsoleFrame::toggle_full_screen()
 {
-    if (isFullScreen()) {
-        showMaximized();
-        return;
-    }
+    if (full_screen_from_)
+        leave_full_screen();
+    else
+        enter_full_screen();
+}
+
+void ConsoleFrame::enter_full_screen()
+{
+    full_screen_from_ = earlier_view{windowState(),         child_->isMaximized(), statusBar()->isVisible(),
+                                     child_->windowFlags(), view_->frameShape(),    area_->frameShape()};
+    // Only the console's picture on the whole screen: no menu bar, status
+    // bar, scroll bars or caption of the console window.
+    menuBar()->hide();
+    statusBar()->hide();
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view_->setFrameShape(QFrame::NoFrame);
+    area_->setFrameShape(QFrame::NoFrame);
+    child_->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
     child_->showMaximized();
     showFullScreen();
+    leave_full_screen_key_->setEnabled(true);
+    activate_input();
+}
+
+void ConsoleFrame::leave_full_screen()
+{
+    const earlier_view earlier = *full_screen_from_;
+    full_screen_from_.reset();
+    leave_full_screen_key_->setEnabled(false);
+    child_->setWindowFlags(earlier.console_flags);
+    view_->setFrameShape(earlier.console_frame_shape);
+    area_->setFrameShape(earlier.area_frame_shape);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    menuBar()->show();
+    statusBar()->setVisible(earlier.status_bar_shown);
+    if (earlier.console_maximised)
+        child_->showMaximized();
+    else
+        child_->showNormal();
+    setWindowState(earlier.frame_state);
+    show();
+    activate_input();
 }
 
 }  // namespace dialogue_window

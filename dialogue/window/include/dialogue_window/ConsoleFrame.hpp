@@ -11,6 +11,7 @@
 #include "dialogue_window/console_picture.hpp"
 #include "dialogue_window/run_control.hpp"
 
+#include <QFrame>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -21,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -114,6 +116,8 @@ private:
     // gets the button, or the Esc button when the box is closed otherwise.
     void show_box(QMessageBox* box, std::function<void(QMessageBox::StandardButton)> answered);
     void close_open_boxes();
+    void enter_full_screen();
+    void leave_full_screen();
     // F1 on a highlighted menu entry.
     void watch_menus_for_help();
     void show_menu_item_help();
@@ -140,6 +144,17 @@ private:
     QAction* state_action_ = nullptr;
     QAction* input_action_ = nullptr;
     QShortcut* paused_pause_key_ = nullptr;
+    QShortcut* leave_full_screen_key_ = nullptr;
+    // What full screen hides, to be given back when it ends.
+    struct earlier_view {
+        Qt::WindowStates frame_state;
+        bool console_maximised;
+        bool status_bar_shown;
+        Qt::WindowFlags console_flags;
+        QFrame::Shape console_frame_shape;
+        QFrame::Shape area_frame_shape;
+    };
+    std::optional<earlier_view> full_screen_from_;
     std::map<std::pair<QString, QString>, QAction*> actions_;
     std::vector<QPointer<QMessageBox>> open_boxes_;
 };
