@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
@@ -247,6 +248,37 @@ TEST_F(drawn_frame, escape_that_leaves_full_screen_is_not_typed)
     QTest::keyClicks(view(), "5");
     QTest::keyClick(view(), Qt::Key_Return);
     EXPECT_EQ(finish(reader), "5");
+}
+
+TEST_F(drawn_frame, size_to_fit_scales_the_whole_picture_into_the_window)
+{
+    frame_.console_window()->showNormal();
+    frame_.console_window()->resize(400, 300);
+    QApplication::processEvents();
+    QAction* fit = frame_.action("&View", "&Size To Fit");
+    const QSize view_size = view()->viewport()->size();
+    // Where the marked cell next to the last column of the last row lands when scaled.
+    const QPoint last_mark(view_size.width() * 253 / 256, view_size.height() * 95 / 96);
+    EXPECT_NE(view()->viewport()->grab().toImage().pixelColor(last_mark), QColor(Qt::white));
+    EXPECT_GT(view()->verticalScrollBar()->maximum(), 0);
+
+    fit->trigger();
+    EXPECT_TRUE(fit->isChecked());
+    QApplication::processEvents();
+    QImage shown = view()->viewport()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(1, 1), QColor(Qt::white));
+    EXPECT_EQ(shown.pixelColor(last_mark), QColor(Qt::white));
+    EXPECT_EQ(shown.pixelColor(view_size.width() / 2, view_size.height() / 2), QColor(84, 118, 153));
+    EXPECT_EQ(view()->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(view()->verticalScrollBar()->maximum(), 0);
+
+    fit->trigger();
+    EXPECT_FALSE(fit->isChecked());
+    QApplication::processEvents();
+    shown = view()->viewport()->grab().toImage();
+    EXPECT_NE(shown.pixelColor(last_mark), QColor(Qt::white));
+    EXPECT_EQ(shown.pixelColor(4, 8), QColor(Qt::white));
+    EXPECT_GT(view()->verticalScrollBar()->maximum(), 0);
 }
 
 }  // namespace
