@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
@@ -280,6 +281,47 @@ TEST_F(drawn_frame, size_to_fit_scales_the_whole_picture_into_the_window)
     EXPECT_EQ(shown.pixelColor(4, 8), QColor(Qt::white));
     EXPECT_GT(view()->verticalScrollBar()->maximum(), 0);
 }
+
+struct arrange_case {
+    const char* name;
+    const char* entry;
+    QSize frame;
+};
+
+void PrintTo(const arrange_case& c, std::ostream* os) { *os << c.name; }
+
+class arranged_console : public console_frame, public ::testing::WithParamInterface<arrange_case> {};
+
+TEST_P(arranged_console, keeps_room_for_80_by_25_cells_or_fills_the_area)
+{
+    frame_.showNormal();
+    frame_.resize(GetParam().frame);
+    QApplication::processEvents();
+    frame_.action("&Window", GetParam().entry)->trigger();
+    QApplication::processEvents();
+    auto* area = qobject_cast<QMdiArea*>(frame_.centralWidget());
+    ASSERT_NE(area, nullptr);
+    const QSize room = area->viewport()->size();
+    const QSize shown = view()->viewport()->size();
+    const QSize dialogue(80 * 8, 25 * 16);
+    const bool dialogue_fits = shown.width() >= dialogue.width() && shown.height() >= dialogue.height();
+    const bool fills_area = frame_.console_window()->geometry().contains(area->viewport()->rect());
+    const QRect placed = frame_.console_window()->geometry();
+    EXPECT_TRUE(dialogue_fits || fills_area)
+        << "the console shows " << shown.width() << "x" << shown.height() << " in an area of " << room.width()
+        << "x" << room.height() << ", its window " << placed.width() << "x" << placed.height();
+    EXPECT_TRUE(area->viewport()->rect().contains(frame_.console_window()->geometry()))
+        << "the console window reaches out of the area";
+}
+
+INSTANTIATE_TEST_SUITE_P(console_frame, arranged_console,
+                         ::testing::Values(arrange_case{"cascade_in_a_large_frame", "&Cascade", {1000, 700}},
+                                           arrange_case{"cascade_in_a_small_frame", "&Cascade", {500, 350}},
+                                           arrange_case{"tile_in_a_large_frame", "&Tile", {1000, 700}},
+                                           arrange_case{"tile_in_a_small_frame", "&Tile", {500, 350}}),
+                         [](const ::testing::TestParamInfo<arrange_case>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace dialogue_window

@@ -168,10 +168,10 @@ void ConsoleFrame::build_menus()
 
     const QString window = QStringLiteral("&Window");
     menu = menuBar()->addMenu(window);
-    connect(add_entry(menu, window, QStringLiteral("&Cascade")), &QAction::triggered, area_,
-            &QMdiArea::cascadeSubWindows);
-    connect(add_entry(menu, window, QStringLiteral("&Tile")), &QAction::triggered, area_,
-            &QMdiArea::tileSubWindows);
+    connect(add_entry(menu, window, QStringLiteral("&Cascade")), &QAction::triggered, this,
+            &ConsoleFrame::cascade_windows);
+    connect(add_entry(menu, window, QStringLiteral("&Tile")), &QAction::triggered, this,
+            &ConsoleFrame::tile_windows);
     connect(add_entry(menu, window, QStringLiteral("&Arrange Icons")), &QAction::triggered, area_,
             &QMdiArea::tileSubWindows);
     menu->addSeparator();

@@ -21,7 +21,17 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <algorithm>
+
 namespace dialogue_window {
+
+namespace {
+
+// The grid the dialogue's records and answers fit in.
+constexpr int dialogue_columns = 80;
+constexpr int dialogue_rows = 25;
+
+}  // namespace
 
 void ConsoleFrame::end_selection()
 {
@@ -164,6 +174,33 @@ void ConsoleFrame::leave_full_screen()
     setWindowState(earlier.frame_state);
     show();
     activate_input();
+}
+
+void ConsoleFrame::cascade_windows()
+{
+    area_->cascadeSubWindows();
+    keep_console_useful();
+}
+
+void ConsoleFrame::tile_windows()
+{
+    area_->tileSubWindows();
+    keep_console_useful();
+}
+
+void ConsoleFrame::keep_console_useful()
+{
+    // The toolkit cascades to a small default size; the console keeps room
+    // for the 80 columns and 25 rows the dialogue needs, or else takes the
+    // whole child-window area.
+    const QSize border = child_->size() - view_->viewport()->size();
+    const QSize dialogue = QSize(dialogue_columns * cell_width, dialogue_rows * cell_height) + border;
+    // The area's whole inside: once the console fits, no scroll bars take from it.
+    const QSize room = area_->contentsRect().size();
+    child_->resize(child_->size().expandedTo(dialogue.boundedTo(room)));
+    const QPoint overhang(std::max(child_->geometry().right() - room.width() + 1, 0),
+                          std::max(child_->geometry().bottom() - room.height() + 1, 0));
+    child_->move(child_->pos() - overhang);
 }
 
 }  // namespace dialogue_window

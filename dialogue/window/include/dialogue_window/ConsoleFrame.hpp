@@ -87,6 +87,8 @@ public slots:
     void print_picture();
     void toggle_size_to_fit(bool on);
     void toggle_full_screen();
+    void cascade_windows();
+    void tile_windows();
     void activate_input();
     void toggle_status_bar(bool shown);
     void show_about();
@@ -118,6 +120,7 @@ private:
     void close_open_boxes();
     void enter_full_screen();
     void leave_full_screen();
+    void keep_console_useful();
     // F1 on a highlighted menu entry.
     void watch_menus_for_help();
     void show_menu_item_help();
