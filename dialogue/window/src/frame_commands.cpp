@@ -138,8 +138,8 @@ void ConsoleFrame::toggle_full_screen()
 
 void ConsoleFrame::enter_full_screen()
 {
-    full_screen_from_ = earlier_view{windowState(),         child_->isMaximized(), statusBar()->isVisible(),
-                                     child_->windowFlags(), view_->frameShape(),    area_->frameShape()};
+    full_screen_from_ = earlier_view{windowState(), child_->isMaximized(), statusBar()->isVisible(),
+                                     child_->windowFlags(), view_->frameShape(), area_->frameShape()};
     // Only the console's picture on the whole screen: no menu bar, status
     // bar, scroll bars or caption of the console window.
     menuBar()->hide();
