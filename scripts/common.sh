@@ -10,7 +10,7 @@ required_packages=(
   qt6-base-dev libgl-dev qt6-qpa-plugins libxcb1-dev qt6-svg-dev
   libcli11-dev libfmt-dev libboost-dev
   fonts-liberation
-  xvfb xdotool xclip x11-utils imagemagick
+  xvfb xdotool xclip x11-utils imagemagick openbox
   python3
   desktop-file-utils appstream lintian dpkg-dev file man-db
   clang libclang-rt-14-dev

@@ -1,8 +1,7 @@
 // The frame and console window on the offscreen platform, driven by a worker
 // thread that calls the console operations as the dialogue does.
 
-#include "dialogue_window/ConsoleFrame.hpp"
-#include "dialogue_window/ConsoleView.hpp"
+#include "frame_fixture.hpp"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,70 +29,7 @@
 namespace dialogue_window {
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr std::uint32_t steel_blue = 0x997654;
-
-template <class Predicate>
-bool spin_until(Predicate predicate)
-{
-    return QTest::qWaitFor(predicate, 10000);
-}
-
-// Runs a worker call on its own thread while the test keeps the window
-// thread's events going.
-template <class Function>
-auto on_worker(Function function)
-{
-    return std::async(std::launch::async, std::move(function));
-}
-
-template <class Result>
-Result finish(std::future<Result>& worker)
-{
-    EXPECT_TRUE(spin_until([&] { return worker.wait_for(0s) == std::future_status::ready; }));
-    return worker.get();
-}
-
-class console_frame : public ::testing::Test {
-protected:
-    console_frame()
-        : frame_("testetau", QSize(1024, 768), [this](int exit_code) { exit_codes_.push_back(exit_code); })
-    {
-        frame_.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame_));
-        frame_.activateWindow();
-        frame_.console_view()->setFocus();
-    }
-    ~console_frame() override { QApplication::processEvents(); }
-
-    QLabel* status_label(int index) const
-    {
-        return frame_.statusBar()->findChildren<QLabel*>().value(index);
-    }
-    void write(std::string_view text)
-    {
-        auto worker = on_worker([this, text] { return frame_.console().write_console_text(text); });
-        finish(worker);
-        QApplication::processEvents();
-    }
-    std::future<std::optional<std::string>> start_read()
-    {
-        auto reader = on_worker([this] { return frame_.console().read_console_line(130); });
-        EXPECT_TRUE(spin_until([this] { return frame_.input_waiting(); }));
-        return reader;
-    }
-    ConsoleView* view() const { return frame_.console_view(); }
-    // A key that carries a character but no key code of its own.
-    void type_text(const QString& text)
-    {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
-        QApplication::sendEvent(view(), &press);
-    }
-
-    std::vector<int> exit_codes_;
-    ConsoleFrame frame_;
-};
+using namespace frame_testing;
 
 struct screen_case {
     QSize screen;
@@ -394,38 +330,6 @@ TEST_F(console_frame, scrolling_keys_move_only_the_view)
     EXPECT_EQ(view()->offset(), (view_offset{0, 0}));
 }
 
-// Watches for the modal box the worker asked for, notes it and answers it.
-struct box_seen {
-    QString caption;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    Qt::WindowModality modality = Qt::NonModal;
-    QMessageBox::StandardButton default_button = QMessageBox::NoButton;
-};
-
-void answer_box_when_shown(box_seen& seen, QMessageBox::StandardButton answer, bool press_enter = false)
-{
-    auto* watcher = new QTimer(qApp);
-    QObject::connect(watcher, &QTimer::timeout, watcher, [watcher, &seen, answer, press_enter] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr)
-            return;
-        watcher->stop();
-        watcher->deleteLater();
-        seen.caption = box->windowTitle();
-        seen.text = box->text();
-        seen.icon = box->icon();
-        seen.modality = box->windowModality();
-        seen.default_button = box->defaultButton() ? box->standardButton(box->defaultButton())
-                                                   : QMessageBox::NoButton;
-        if (press_enter)
-            QTest::keyClick(box, Qt::Key_Return);
-        else
-            box->button(answer)->click();
-    });
-    watcher->start(10);
-}
-
 struct closing_case {
     const char* name;
     QMessageBox::StandardButton click;
@@ -471,7 +375,9 @@ TEST_F(console_frame, run_time_error_box)
     EXPECT_EQ(seen.caption, "run-time error ");
     EXPECT_EQ(seen.text, "M6103: MATH\n- floating-point error: divide by zero");
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
-    EXPECT_EQ(seen.modality, Qt::ApplicationModal);
+    // The box holds the run, which waits for OK, but not the window: the
+    // frame must stay closable while it is shown.
+    EXPECT_EQ(seen.modality, Qt::NonModal);
 }
 
 TEST_F(console_frame, yes_closes_the_window_without_ending_the_process_itself)

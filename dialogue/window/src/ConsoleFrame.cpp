@@ -2,29 +2,21 @@
 
 #include "dialogue_window/ConsoleView.hpp"
 #include "dialogue_window/program_identity.hpp"
-#include "records/cp1252.hpp"
-#include "records/units.hpp"
+#include "typed_feedback.hpp"
+#include "worker_console.hpp"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
-
-#include <chrono>
-#include <future>
-#include <thread>
 
 namespace dialogue_window {
 
@@ -36,160 +28,12 @@ const QString finished_text = QStringLiteral("Finished");
 const QString input_pending_text = QStringLiteral("Input pending in ") + QLatin1String(console_title);
 const QString paste_pending_text = QStringLiteral("Paste input pending");
 
-// Runs the function on the window thread and waits for its result; the
-// worker holds no lock meanwhile.  If the window goes away first, the
-// abandoned promise makes get() throw instead of waiting for ever.
-template <class Result, class Function>
-Result call_on_window_thread(QObject* context, Function function)
-{
-    auto promise = std::make_shared<std::promise<Result>>();
-    auto result = promise->get_future();
-    QMetaObject::invokeMethod(
-        context, [promise, function]() mutable { promise->set_value(function()); }, Qt::QueuedConnection);
-    return result.get();
-}
-
-// Message boxes show line breaks as "\n" alone.
-QString box_text(std::string_view cp1252_text)
-{
-    QString text = cp1252_to_qstring(cp1252_text);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text;
-}
-
 QString without_mnemonic_shortcut(const QString& text)
 {
     return text.section(QLatin1Char('\t'), 0, 0);
 }
 
 }  // namespace
-
-// Echo and beeps of typed and pasted input.
-class ConsoleFrame::typed_feedback : public input_feedback {
-public:
-    explicit typed_feedback(ConsoleFrame& frame) noexcept : frame_(frame) {}
-
-    void echo_typed(std::string_view text) override
-    {
-        // Typing is refused while paused, so the lock is never held up by a pause.
-        std::lock_guard drawing(frame_.drawing_lock_);
-        frame_.grid_.write(text, frame_.picture_);
-        frame_.post_damage();
-    }
-    void echo_pasted(std::string_view text) override
-    {
-        if (text.empty())
-            return;
-        auto drawing = frame_.run_.lock_for_drawing();
-        frame_.grid_.write(text, frame_.picture_);
-        frame_.post_damage();
-    }
-    bool erase_back() override
-    {
-        std::lock_guard drawing(frame_.drawing_lock_);
-        const bool erased = frame_.grid_.erase_back(frame_.picture_);
-        frame_.post_damage();
-        return erased;
-    }
-    void beep() override { frame_.beep(); }
-    void input_state_changed() override
-    {
-        QMetaObject::invokeMethod(&frame_, [frame = &frame_] { frame->refresh_status(); }, Qt::QueuedConnection);
-    }
-
-private:
-    ConsoleFrame& frame_;
-};
-
-// The console operations as the dialogue calls them, on its worker thread.
-class ConsoleFrame::worker_console : public dialogue::console_window {
-public:
-    explicit worker_console(ConsoleFrame& frame) noexcept : frame_(frame) {}
-
-    int write_console_text(std::string_view text) override
-    {
-        auto drawing = frame_.run_.lock_for_drawing();
-        frame_.grid_.write(text, frame_.picture_);
-        frame_.post_damage();
-        return static_cast<int>(text.size());
-    }
-    std::optional<std::string> read_console_line(int max_length) override
-    {
-        return frame_.input_.read_line(max_length);
-    }
-    std::int32_t set_window_state(std::int32_t unit, const dialogue::window_request& request) override
-    {
-        if (request.type < 1 || request.type > 4)
-            return -1;
-        if (unit == dialogue::frame_unit) {
-            QMetaObject::invokeMethod(
-                &frame_, [frame = &frame_, request] { frame->apply_frame_request(request); }, Qt::QueuedConnection);
-            return 0;
-        }
-        if (dialogue::names_console_window(unit)) {
-            QMetaObject::invokeMethod(
-                &frame_, [frame = &frame_, request] { frame->apply_console_request(request); },
-                Qt::QueuedConnection);
-            return 0;
-        }
-        return -1;
-    }
-    std::int32_t set_background_rgb(std::uint32_t rgb) override
-    {
-        auto drawing = frame_.run_.lock_for_drawing();
-        return static_cast<std::int32_t>(frame_.grid_.set_background_rgb(rgb));
-    }
-    void clear_console(int area) override
-    {
-        // Only area 0, the whole console, is used by the program.
-        if (area != 0)
-            return;
-        auto drawing = frame_.run_.lock_for_drawing();
-        frame_.grid_.clear(frame_.picture_);
-        frame_.post_damage();
-    }
-    dialogue::closing_answer ask_closing_question(std::string_view text) override
-    {
-        return call_on_window_thread<dialogue::closing_answer>(
-            &frame_, [frame = &frame_, question = box_text(text)] {
-                QMessageBox box(QMessageBox::Warning, frame->title_, question,
-                                QMessageBox::Yes | QMessageBox::No, frame);
-                box.setDefaultButton(QMessageBox::No);
-                return box.exec() == QMessageBox::Yes ? dialogue::closing_answer::yes
-                                                      : dialogue::closing_answer::no;
-            });
-    }
-    void show_run_time_error(std::string_view caption, std::string_view text) override
-    {
-        call_on_window_thread<bool>(&frame_, [frame = &frame_, title = box_text(caption), report = box_text(text)] {
-            QMessageBox box(QMessageBox::Critical, title, report, QMessageBox::Ok, frame);
-            box.setWindowModality(Qt::ApplicationModal);
-            box.exec();
-            return true;
-        });
-    }
-    void set_exit_code_on_close(int exit_code) override { frame_.close_exit_code_ = exit_code; }
-    void close_window(int) override
-    {
-        QMetaObject::invokeMethod(
-            &frame_,
-            [frame = &frame_] {
-                frame->closing_for_good_ = true;
-                frame->close();
-            },
-            Qt::QueuedConnection);
-    }
-    [[noreturn]] void wait_until_closed() override
-    {
-        // The process ends when the user closes the frame; this thread is
-        // never joined then.
-        for (;;)
-            std::this_thread::sleep_for(std::chrono::hours(1));
-    }
-
-private:
-    ConsoleFrame& frame_;
-};
 
 ConsoleFrame::ConsoleFrame(QString title, QSize screen_size, std::function<void(int)> end_process)
     : title_(std::move(title)), end_process_(std::move(end_process)),
@@ -200,6 +44,7 @@ ConsoleFrame::ConsoleFrame(QString title, QSize screen_size, std::function<void(
     setWindowTitle(title_);
     build_console_window();
     build_menus();
+    watch_menus_for_help();
     build_status_bar();
     refresh_status();
 }
@@ -295,14 +140,26 @@ void ConsoleFrame::build_menus()
     fit->setCheckable(true);
     connect(fit, &QAction::toggled, this, &ConsoleFrame::toggle_size_to_fit);
     QAction* full = add_entry(menu, view, QStringLiteral("&Full Screen"));
-    full->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Return));
+    full->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)});
     connect(full, &QAction::triggered, this, &ConsoleFrame::toggle_full_screen);
+    // The frame carries the entry too, so that Alt+Enter still works while
+    // full screen hides the menu bar; Esc leaves full screen as well.
+    addAction(full);
+    leave_full_screen_key_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    leave_full_screen_key_->setEnabled(false);
+    connect(leave_full_screen_key_, &QShortcut::activated, this, &ConsoleFrame::toggle_full_screen);
 
     const QString state = QStringLiteral("&State");
     menu = menuBar()->addMenu(state);
     state_action_ = add_entry(menu, state, QStringLiteral("&Pause"));
     actions_[{state, QStringLiteral("&Resume")}] = state_action_;
     state_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    // While paused the entry offers Resume with Ctrl+Q; a second Ctrl+S must
+    // still be remembered wherever the focus is (also on the menu bar after a
+    // menu was closed), so it has a window-wide key of its own meanwhile.
+    paused_pause_key_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    paused_pause_key_->setEnabled(false);
+    connect(paused_pause_key_, &QShortcut::activated, this, &ConsoleFrame::pause_run);
     connect(state_action_, &QAction::triggered, this, [this] {
         if (run_.paused())
             resume_run();
@@ -312,10 +169,10 @@ void ConsoleFrame::build_menus()
 
     const QString window = QStringLiteral("&Window");
     menu = menuBar()->addMenu(window);
-    connect(add_entry(menu, window, QStringLiteral("&Cascade")), &QAction::triggered, area_,
-            &QMdiArea::cascadeSubWindows);
-    connect(add_entry(menu, window, QStringLiteral("&Tile")), &QAction::triggered, area_,
-            &QMdiArea::tileSubWindows);
+    connect(add_entry(menu, window, QStringLiteral("&Cascade")), &QAction::triggered, this,
+            &ConsoleFrame::cascade_windows);
+    connect(add_entry(menu, window, QStringLiteral("&Tile")), &QAction::triggered, this,
+            &ConsoleFrame::tile_windows);
     connect(add_entry(menu, window, QStringLiteral("&Arrange Icons")), &QAction::triggered, area_,
             &QMdiArea::tileSubWindows);
     menu->addSeparator();
@@ -368,6 +225,7 @@ void ConsoleFrame::refresh_status()
         state_action_->setText(QStringLiteral("&Pause"));
         state_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     }
+    paused_pause_key_->setEnabled(run_.paused());
 }
 
 QString ConsoleFrame::state_text() const
@@ -477,6 +335,7 @@ void ConsoleFrame::closeEvent(QCloseEvent* event)
     closing_for_good_ = true;
     input_.shut_down();
     end_process_(close_exit_code_.load());
+    close_open_boxes();
 }
 
 bool ConsoleFrame::eventFilter(QObject* watched, QEvent* event)
@@ -484,6 +343,14 @@ bool ConsoleFrame::eventFilter(QObject* watched, QEvent* event)
     if (watched == child_ && event->type() == QEvent::Close) {
         event->ignore();
         return true;
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        const auto* menu = qobject_cast<QMenu*>(watched);
+        if ((menu != nullptr && menu->activeAction() != nullptr) ||
+            (watched == menuBar() && menuBar()->activeAction() != nullptr)) {
+            show_menu_item_help();
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -504,102 +371,6 @@ void ConsoleFrame::resume_run()
     end_selection();
     run_.resume();
     refresh_status();
-}
-
-void ConsoleFrame::end_selection()
-{
-    if (!view_->selecting())
-        return;
-    view_->set_selecting(false);
-    view_->set_selection(std::nullopt);
-    child_->setWindowTitle(QString::fromLatin1(console_title));
-}
-
-void ConsoleFrame::select_text()
-{
-    pause_run();
-    picture_selection_ = false;
-    view_->set_selecting(true);
-    view_->set_selection(std::nullopt);
-    child_->setWindowTitle(QStringLiteral("Select Text - ") + QLatin1String(console_title));
-}
-
-void ConsoleFrame::select_graphics()
-{
-    select_text();
-    picture_selection_ = true;
-}
-
-void ConsoleFrame::select_all()
-{
-    pause_run();
-    picture_selection_ = false;
-    view_->set_selecting(true);
-    view_->set_selection(QRect(QPoint(1, 1), QPoint(grid_.columns(), grid_.rows())));
-    child_->setWindowTitle(QStringLiteral("Mark Text - ") + QLatin1String(console_title));
-}
-
-void ConsoleFrame::copy_selection()
-{
-    const auto cells = view_->selection();
-    if (!cells)
-        return;
-    if (picture_selection_) {
-        const QRect area = console_picture::cell_rect({cells->top(), cells->left()}, cells->width())
-                               .united(console_picture::cell_rect({cells->bottom(), cells->left()}, cells->width()));
-        QGuiApplication::clipboard()->setImage(picture().copy(area));
-        return;
-    }
-    const auto text = grid_text({cells->top(), cells->left()}, {cells->bottom(), cells->right()});
-    QGuiApplication::clipboard()->setText(cp1252_to_qstring(text));
-}
-
-void ConsoleFrame::paste_input()
-{
-    const QString text = QGuiApplication::clipboard()->text();
-    input_.paste(records::utf8_to_cp1252(text.toStdString()));
-}
-
-void ConsoleFrame::clear_paste()
-{
-    input_.clear_paste();
-}
-
-void ConsoleFrame::save_picture()
-{
-    const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Save"), QString(),
-                                                      QStringLiteral("Bitmap Files(*.bmp)"));
-    if (!name.isEmpty())
-        picture().save(name, "BMP");
-}
-
-void ConsoleFrame::print_picture()
-{
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const QImage image = picture();
-    QPainter painter(&printer);
-    const QRect page = painter.viewport();
-    QSize size = image.size();
-    size.scale(page.size(), Qt::KeepAspectRatio);
-    painter.drawImage(QRect(page.topLeft(), size), image);
-}
-
-void ConsoleFrame::toggle_size_to_fit(bool on)
-{
-    view_->set_size_to_fit(on);
-}
-
-void ConsoleFrame::toggle_full_screen()
-{
-    if (isFullScreen()) {
-        showMaximized();
-        return;
-    }
-    child_->showMaximized();
-    showFullScreen();
 }
 
 void ConsoleFrame::activate_input()

@@ -138,12 +138,21 @@ std::optional<char> ConsoleView::character_of(const QKeyEvent& event, bool& refu
     case Qt::Key_Return:
     case Qt::Key_Enter: return '\r';
     case Qt::Key_Backspace: return '\b';
-    case Qt::Key_Tab: return '\t';
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return '\t';
     default: break;
     }
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
     // Control with a letter gives its control code (Ctrl+Z is code 26).
-    if ((event.modifiers() & Qt::ControlModifier) != 0 && event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z)
+    if ((modifiers & Qt::ControlModifier) != 0 && event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z)
         return static_cast<char>(event.key() - Qt::Key_A + 1);
+    // Alt with a key is a menu key, and the keys of the function-key block
+    // (Delete, Insert, the modifiers themselves...) have no character, even
+    // where the desktop hands one over with them (Delete brings 0x7F).
+    if ((modifiers & Qt::AltModifier) != 0 && (modifiers & Qt::ControlModifier) == 0)
+        return std::nullopt;
+    if (event.key() >= Qt::Key_Escape && event.key() != Qt::Key_unknown)
+        return std::nullopt;
     const QString text = event.text();
     if (text.isEmpty())
         return std::nullopt;

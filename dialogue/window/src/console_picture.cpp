@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <cstring>
+#include <vector>
 
 namespace dialogue_window {
 
@@ -35,6 +36,20 @@ QFont console_font()
     }
     font.setPixelSize(pixel_size);
     return font;
+}
+
+// C0 and C1 controls and DEL.
+bool is_control(QChar c)
+{
+    const char16_t code = c.unicode();
+    return code < 0x20 || (code >= 0x7F && code < 0xA0);
+}
+
+// The outline of a box standing for a control character: the height of a
+// capital letter, a pixel in from either side of the cell.
+QRect control_box(QRect cell)
+{
+    return QRect(cell.left() + 1, cell.top() + 3, cell.width() - 3, cell.height() - 7);
 }
 
 }  // namespace
@@ -83,8 +98,21 @@ void console_picture::draw_run(cell_position at, std::string_view characters, st
     painter.setPen(to_qcolor(text_rgb));
     painter.setFont(font_);
     painter.scale(horizontal_scale_, 1.0);
-    painter.drawText(QPointF(area.left() / horizontal_scale_, area.top() + baseline_),
-                     cp1252_to_qstring(characters));
+    // Control characters have no glyph of their own: the text is drawn with
+    // a blank in their place and each gets a box inside its own cell, so that
+    // one byte stays one cell whatever the font would make of them.
+    QString text = cp1252_to_qstring(characters);
+    std::vector<int> controls;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        if (is_control(text[k])) {
+            text[k] = QLatin1Char(' ');
+            controls.push_back(static_cast<int>(k));
+        }
+    }
+    painter.drawText(QPointF(area.left() / horizontal_scale_, area.top() + baseline_), text);
+    painter.resetTransform();
+    for (int k : controls)
+        painter.drawRect(control_box(cell_rect({at.row, at.column + k}, 1)));
     damage_ |= area;
 }
 

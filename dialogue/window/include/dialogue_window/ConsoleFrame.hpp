@@ -11,7 +11,10 @@
 #include "dialogue_window/console_picture.hpp"
 #include "dialogue_window/run_control.hpp"
 
+#include <QFrame>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
 #include <QString>
 
 #include <atomic>
@@ -19,11 +22,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 class QAction;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
+class QShortcut;
 
 namespace dialogue_window {
 
@@ -81,6 +87,8 @@ public slots:
     void print_picture();
     void toggle_size_to_fit(bool on);
     void toggle_full_screen();
+    void cascade_windows();
+    void tile_windows();
     void activate_input();
     void toggle_status_bar(bool shown);
     void show_about();
@@ -106,6 +114,16 @@ private:
     int apply_frame_request(const dialogue::window_request& request);
     int apply_console_request(const dialogue::window_request& request);
     void beep();
+    // Shows a box for the worker without blocking the window; `answered`
+    // gets the button, or the Esc button when the box is closed otherwise.
+    void show_box(QMessageBox* box, std::function<void(QMessageBox::StandardButton)> answered);
+    void close_open_boxes();
+    void enter_full_screen();
+    void leave_full_screen();
+    void keep_console_useful();
+    // F1 on a highlighted menu entry.
+    void watch_menus_for_help();
+    void show_menu_item_help();
 
     QString title_;
     std::function<void(int)> end_process_;
@@ -128,7 +146,20 @@ private:
     QLabel* message_label_ = nullptr;
     QAction* state_action_ = nullptr;
     QAction* input_action_ = nullptr;
+    QShortcut* paused_pause_key_ = nullptr;
+    QShortcut* leave_full_screen_key_ = nullptr;
+    // What full screen hides, to be given back when it ends.
+    struct earlier_view {
+        Qt::WindowStates frame_state;
+        bool console_maximised;
+        bool status_bar_shown;
+        Qt::WindowFlags console_flags;
+        QFrame::Shape console_frame_shape;
+        QFrame::Shape area_frame_shape;
+    };
+    std::optional<earlier_view> full_screen_from_;
     std::map<std::pair<QString, QString>, QAction*> actions_;
+    std::vector<QPointer<QMessageBox>> open_boxes_;
 };
 
 }  // namespace dialogue_window
