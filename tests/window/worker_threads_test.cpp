@@ -8,6 +8,7 @@
 #include "dialogue/dialogue.hpp"
 #include "dialogue_window/ConsoleFrame.hpp"
 #include "dialogue_window/ConsoleView.hpp"
+#include "frame_fixture.hpp"
 
 #include <QApplication>
 #include <QClipboard>
@@ -127,11 +128,11 @@ protected:
         gate.changed.notify_all();
     }
 
-    // Clicks the button of the modal box shown now; its text, or an empty
-    // text when no box with that button is shown.
+    // Clicks the button of the box shown now; its text, or an empty text
+    // when no box with that button is shown.
     static QString answer_box(QMessageBox::StandardButton button)
     {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QMessageBox* box = frame_testing::shown_box();
         if (box == nullptr || box->button(button) == nullptr)
             return {};
         const QString text = box->text();
@@ -139,8 +140,8 @@ protected:
         return text;
     }
 
-    // Waits for the box with that button and answers it.  The box runs its
-    // own event loop, so it is watched by a timer that fires inside that loop.
+    // Waits for the box with that button and answers it, watched by a timer
+    // that fires in the window's event loop.
     static QString wait_and_answer_box(QMessageBox::StandardButton button)
     {
         QString text;
