@@ -28,23 +28,36 @@ bool set(const char* variable)
     return value && *value;
 }
 
-// An X display that answers.  A DISPLAY naming a server that is gone would
-// make the toolkit abort at start; the terminal serves instead.
-bool x_display_answers()
-{
-    if (!set("DISPLAY"))
-        return false;
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool answers = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return answers;
-}
+// The connection that found the X display answering.  It stays open while
+// the window runs: an X server with no other client resets itself when its
+// last client leaves, and a toolkit connecting during that reset aborts.
+class x_display_probe {
+public:
+    x_display_probe()
+        : connection_(set("DISPLAY") ? xcb_connect(nullptr, nullptr) : nullptr)
+    {
+    }
+    ~x_display_probe()
+    {
+        if (connection_ != nullptr)
+            xcb_disconnect(connection_);
+    }
+    x_display_probe(const x_display_probe&) = delete;
+    x_display_probe& operator=(const x_display_probe&) = delete;
+
+    // A DISPLAY naming a server that is gone would make the toolkit abort at
+    // start; the terminal serves instead.
+    bool answers() const { return connection_ != nullptr && xcb_connection_has_error(connection_) == 0; }
+
+private:
+    xcb_connection_t* connection_;
+};
 
 // A windowing system to open: an X display, or a platform chosen explicitly
 // for the toolkit (the tests use the offscreen one).
-bool display_available()
+bool display_available(const x_display_probe& probe)
 {
-    return set("QT_QPA_PLATFORM") || x_display_answers();
+    return set("QT_QPA_PLATFORM") || probe.answers();
 }
 #endif
 
@@ -84,7 +97,8 @@ int main(int argc, char** argv)
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 #ifdef TESTETAU_HAS_WINDOW
-    if (display_available())
+    const x_display_probe probe;
+    if (display_available(probe))
         return dialogue_window::run_window_program(argc, argv);
 #else
     (void)argc;

@@ -1,5 +1,5 @@
 # Shared by the end-to-end runs: a virtual X display of 1024 x 768 on a free
-# display number, and the steps that drive the program in its window.
+# display number that Xvfb picks, and the steps that drive the program in its window.
 # The sourcing script sets app, artifacts, step_timeout and, if it needs
 # more programs than the common ones, extra_tools.
 # shellcheck shell=bash
@@ -14,16 +14,6 @@ for tool in Xvfb xdotool xclip import "${extra_tools[@]}"; do
 done
 [ -x "$app" ] || fail "program $app not found"
 mkdir -p "$artifacts"
-
-# A display number nobody uses.
-display=""
-for n in $(seq 90 160); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-        display=$n
-        break
-    fi
-done
-[ -n "$display" ] || fail "no free X display number"
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -41,8 +31,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display number itself and writes it to descriptor 3, so
+# two runs started at the same moment never share a display.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
+display=""
+for _ in $(seq 1 100); do
+    display=$(head -n 1 "$work/display" 2>/dev/null)
+    [ -n "$display" ] && break
+    sleep 0.1
+done
+[ -n "$display" ] || fail "Xvfb did not report its display number"
 export DISPLAY=":$display"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 for _ in $(seq 1 100); do
@@ -77,7 +76,8 @@ start_app() {
     mkdir -p "$work/$run"
     (cd "$work/$run" && TESTETAU_WINDOW_DEBUG=1 exec timeout 120 "$app" >stdout.txt 2>stderr.txt) &
     app_pid=$!
-    frame=$(wait_for_window '^testetau - \[Graphic1\]$') || fail "$run: the frame 'testetau - [Graphic1]' did not appear"
+    frame=$(wait_for_window '^testetau - \[Graphic1\]$') ||
+        fail "$run: the frame 'testetau - [Graphic1]' did not appear; the program said: $(tail -n 5 "$work/$run/stderr.txt")"
     focus "$frame"
     sleep 0.5
 }
