@@ -68,6 +68,8 @@ private:
     file stream_;
 };
 
+constexpr std::string_view stop_line = "\nStop - Program terminated.\n";
+
 void check(bool condition)
 {
     if (!condition)
@@ -107,7 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         check(exit_code == 1);
         check(errors.starts_with("run-time error "));
-        check(shown.find("Stop - Program terminated.") == std::string::npos);
+        // The stop record is a line of its own; the same words typed as an
+        // answer are echoed after a question's arrow, never at a line start.
+        check(!shown.starts_with(stop_line.substr(1)) && shown.find(stop_line) == std::string::npos);
     }
     return 0;
 }
