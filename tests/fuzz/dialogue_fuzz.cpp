@@ -68,7 +68,7 @@ private:
     file stream_;
 };
 
-constexpr std::string_view stop_line = "\nStop - Program terminated.\n";
+constexpr std::string_view stop_words = "Stop - Program terminated.";
 
 void check(bool condition)
 {
@@ -109,9 +109,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         check(exit_code == 1);
         check(errors.starts_with("run-time error "));
-        // The stop record is a line of its own; the same words typed as an
-        // answer are echoed after a question's arrow, never at a line start.
-        check(!shown.starts_with(stop_line.substr(1)) && shown.find(stop_line) == std::string::npos);
+        // No stop record after a failure.  The same words typed as answers
+        // are echoed, even at a line start (a read goes on past an empty
+        // line), so only an input without them can show that.
+        const std::string_view typed(reinterpret_cast<const char*>(data), size);
+        check(typed.find(stop_words) != std::string_view::npos || shown.find(stop_words) == std::string::npos);
     }
     return 0;
 }
