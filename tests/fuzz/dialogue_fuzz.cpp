@@ -91,7 +91,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     run_started = search_clock::now();
     int exit_code = -1;
     {
-        dialogue::terminal_window terminal(in.get(), out.get(), err.get(), true);
+        // Typed lines are not echoed, as on a terminal that shows them itself:
+        // the echo would copy the input into the output, and the input may
+        // spell any record (after the read's editing: tabs, cut lines, bytes
+        // that are not text), so the output could no longer tell which
+        // records the program wrote.
+        dialogue::terminal_window terminal(in.get(), out.get(), err.get(), false);
         try {
             exit_code = dialogue::run_dialogue(terminal);
         } catch (const search_cut_short&) {
@@ -109,11 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         check(exit_code == 1);
         check(errors.starts_with("run-time error "));
-        // No stop record after a failure.  The same words typed as answers
-        // are echoed, even at a line start (a read goes on past an empty
-        // line), so only an input without them can show that.
-        const std::string_view typed(reinterpret_cast<const char*>(data), size);
-        check(typed.find(stop_words) != std::string_view::npos || shown.find(stop_words) == std::string::npos);
+        check(shown.find(stop_words) == std::string::npos);
     }
     return 0;
 }
