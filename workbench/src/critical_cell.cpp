@@ -4,15 +4,15 @@
 
 namespace workbench {
 
-std::string one_line_report(const std::string& report_text)
+std::string report_with_line_breaks(const std::string& report_text, std::string_view line_break)
 {
-    std::string line;
+    std::string text;
     std::size_t from = 0;
     for (std::size_t at = report_text.find("\r\n"); at != std::string::npos; at = report_text.find("\r\n", from)) {
-        line.append(report_text, from, at - from).push_back(' ');
+        text.append(report_text, from, at - from).append(line_break);
         from = at + 2;
     }
-    return line.append(report_text, from);
+    return text.append(report_text, from);
 }
 
 critical_cell compute_cell(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom,
@@ -29,7 +29,7 @@ critical_cell compute_cell(double alpha, std::int32_t n_observations, std::int32
         cell.course = *course;
     } catch (const records::run_time_error& error) {
         cell.status = cell_status::failed;
-        cell.error = one_line_report(error.report_text());
+        cell.error = report_with_line_breaks(error.report_text(), " ");
         return cell;
     }
     if (with_exact) {

@@ -5,6 +5,7 @@
 
 #include "critical/critical_tau.hpp"
 #include "records/run_time_error.hpp"
+#include "workbench/critical_cell.hpp"
 #include "workbench/exact_value.hpp"
 #include "workbench_commands/commands.hpp"
 
@@ -20,10 +21,7 @@ namespace {
 // report text with its line break.
 void print_run_time_error(const records::run_time_error& error)
 {
-    std::string text = error.report_text();
-    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
-        text.erase(at, 1);
-    }
+    const std::string text = workbench::report_with_line_breaks(error.report_text(), "\n");
     std::fprintf(stderr, "run-time error \n%s\n", text.c_str());
 }
 

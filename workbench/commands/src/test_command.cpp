@@ -50,7 +50,7 @@ int run_test(const test_settings& settings)
                                          settings.degrees_of_freedom);
     } catch (const records::run_time_error& error) {
         fmt::print(stderr, "critical-tau test: the critical value cannot be computed: {}\n",
-                   workbench::one_line_report(error.report_text()));
+                   workbench::report_with_line_breaks(error.report_text(), " "));
         return exit_run_time_error;
     }
     int status = detail::print_result(workbench::render_test_report(result, settings.format, settings.digits));

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace workbench {
 
@@ -30,8 +31,10 @@ struct critical_cell {
 critical_cell compute_cell(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom,
                            bool with_exact);
 
-// "M6103: MATH\r\n- floating-point error: divide by zero" as one line:
-// "M6103: MATH - floating-point error: divide by zero".
-std::string one_line_report(const std::string& report_text);
+// A run-time error report with each of its line breaks written as
+// line_break: "M6103: MATH\r\n- floating-point error: divide by zero" with
+// " " is one line, "M6103: MATH - floating-point error: divide by zero";
+// with "\n" it is as a terminal shows it.
+std::string report_with_line_breaks(const std::string& report_text, std::string_view line_break);
 
 }  // namespace workbench
