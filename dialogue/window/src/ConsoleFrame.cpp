@@ -391,7 +391,7 @@ void ConsoleFrame::show_about()
 
 void ConsoleFrame::show_help()
 {
-    QMessageBox::information(this, title_, QStringLiteral("Help not available for menu item"));
+    QMessageBox::information(this, title_, no_help_text());
 }
 
 }  // namespace dialogue_window

@@ -77,6 +77,11 @@ void ConsoleFrame::watch_menus_for_help()
         menu->installEventFilter(this);
 }
 
+QString ConsoleFrame::no_help_text()
+{
+    return QStringLiteral("Help not available for menu item");
+}
+
 void ConsoleFrame::show_menu_item_help()
 {
     // The entries have no help topics of their own.  The menus close first,
@@ -87,7 +92,7 @@ void ConsoleFrame::show_menu_item_help()
         this,
         [this] {
             auto* box = new QMessageBox(QMessageBox::Information, title_,
-                                        QStringLiteral("Help not available for menu item"), QMessageBox::Ok, this);
+                                        no_help_text(), QMessageBox::Ok, this);
             box->setEscapeButton(QMessageBox::Ok);
             show_box(box, [](QMessageBox::StandardButton) {});
         },

@@ -124,6 +124,8 @@ private:
     // F1 on a highlighted menu entry.
     void watch_menus_for_help();
     void show_menu_item_help();
+    // What the window's help says of every entry: it has no topics.
+    static QString no_help_text();
 
     QString title_;
     std::function<void(int)> end_process_;
