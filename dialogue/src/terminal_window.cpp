@@ -137,7 +137,7 @@ std::optional<std::string> terminal_window::read_console_line(int max_length)
 
 std::int32_t terminal_window::set_window_state(std::int32_t unit, const window_request& request)
 {
-    if (request.type < 1 || request.type > 4)
+    if (!request.known())
         return -1;
     return unit == frame_unit || names_console_window(unit) ? 0 : -1;
 }

@@ -19,6 +19,9 @@ struct window_request {
     std::int16_t y = 0;
     std::int16_t height = 0;
     std::int16_t width = 0;
+
+    // Types 1 to 4 are requests; any other is refused (-1) by every window.
+    bool known() const { return type >= 1 && type <= 4; }
 };
 
 // The reserved unit number that names the frame window in set_window_state.

@@ -52,7 +52,7 @@ std::optional<std::string> ConsoleFrame::worker_console::read_console_line(int m
 std::int32_t ConsoleFrame::worker_console::set_window_state(std::int32_t unit,
                                                             const dialogue::window_request& request)
 {
-    if (request.type < 1 || request.type > 4)
+    if (!request.known())
         return -1;
     if (unit == dialogue::frame_unit) {
         QMetaObject::invokeMethod(
