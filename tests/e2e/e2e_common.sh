@@ -32,8 +32,11 @@ cleanup() {
 trap cleanup EXIT
 
 # Xvfb picks a free display number itself and writes it to descriptor 3, so
-# two runs started at the same moment never share a display.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# two runs started at the same moment never share a display.  It does not
+# reset when its last client leaves, as a desktop's server with its window
+# manager never does: a program started during such a reset finds no display
+# and runs on the terminal instead.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 display=""
 for _ in $(seq 1 100); do
@@ -74,7 +77,7 @@ focus() {
 start_app() {
     local run=$1
     mkdir -p "$work/$run"
-    (cd "$work/$run" && TESTETAU_WINDOW_DEBUG=1 exec timeout 120 "$app" >stdout.txt 2>stderr.txt) &
+    (cd "$work/$run" && TESTETAU_WINDOW_DEBUG=1 exec timeout 120 "$app" </dev/null >stdout.txt 2>stderr.txt) &
     app_pid=$!
     frame=$(wait_for_window '^testetau - \[Graphic1\]$') ||
         fail "$run: the frame 'testetau - [Graphic1]' did not appear; the program said: $(tail -n 5 "$work/$run/stderr.txt")"
