@@ -33,10 +33,7 @@ bool set(const char* variable)
 // last client leaves, and a toolkit connecting during that reset aborts.
 class x_display_probe {
 public:
-    x_display_probe()
-        : connection_(set("DISPLAY") ? xcb_connect(nullptr, nullptr) : nullptr)
-    {
-    }
+    x_display_probe() : connection_(set("DISPLAY") ? xcb_connect(nullptr, nullptr) : nullptr) {}
     ~x_display_probe()
     {
         if (connection_ != nullptr)

@@ -70,8 +70,8 @@ void critical_value_beside_boost(benchmark::State& state)
         benchmark::DoNotOptimize(ours_tau(input, points));
         ++calls;
     }
-    const double ours_ns = std::chrono::duration<double, std::nano>(clock::now() - ours_start).count() /
-                           static_cast<double>(calls);
+    const double ours_ns =
+        std::chrono::duration<double, std::nano>(clock::now() - ours_start).count() / static_cast<double>(calls);
 
     // Boost, for at least as many calls and at least 20 ms.
     std::int64_t boost_calls = 0;
@@ -82,8 +82,8 @@ void critical_value_beside_boost(benchmark::State& state)
         ++boost_calls;
         boost_end = clock::now();
     }
-    const double boost_ns = std::chrono::duration<double, std::nano>(boost_end - boost_start).count() /
-                            static_cast<double>(boost_calls);
+    const double boost_ns =
+        std::chrono::duration<double, std::nano>(boost_end - boost_start).count() / static_cast<double>(boost_calls);
 
     state.counters["points"] = static_cast<double>(points);
     state.counters["boost_ns"] = boost_ns;

@@ -33,18 +33,17 @@ using workbench_commands::exit_usage;
 
 // The plain form's text on a bad command line, unchanged for the scripts
 // that read it.
-constexpr const char* usage_text =
-    "usage: critical-tau ALPHA N R\n"
-    "  ALPHA  overall significance level as a decimal fraction (0.05 for 5 %;\n"
-    "         0 is replaced by 0.05, widened from single precision)\n"
-    "  N      number of observations (integer)\n"
-    "  R      degrees of freedom (integer)\n"
-    "Prints one line: t (the Student t quantile with its offset of 0.0005) and\n"
-    "tau, each with 17 significant digits, and the number of search points,\n"
-    "separated by tabs.  For R of 1 or less nothing is computed: it prints an\n"
-    "empty line and the warning the dialogue shows, tau stays 0, exit status 0.\n"
-    "A failed computation prints the run-time error report to standard error\n"
-    "(exit status 1); a bad command line prints this text (exit status 2).\n";
+constexpr const char* usage_text = "usage: critical-tau ALPHA N R\n"
+                                   "  ALPHA  overall significance level as a decimal fraction (0.05 for 5 %;\n"
+                                   "         0 is replaced by 0.05, widened from single precision)\n"
+                                   "  N      number of observations (integer)\n"
+                                   "  R      degrees of freedom (integer)\n"
+                                   "Prints one line: t (the Student t quantile with its offset of 0.0005) and\n"
+                                   "tau, each with 17 significant digits, and the number of search points,\n"
+                                   "separated by tabs.  For R of 1 or less nothing is computed: it prints an\n"
+                                   "empty line and the warning the dialogue shows, tau stays 0, exit status 0.\n"
+                                   "A failed computation prints the run-time error report to standard error\n"
+                                   "(exit status 1); a bad command line prints this text (exit status 2).\n";
 
 constexpr const char* plain_help_footer =
     "The plain form prints one line: t (the Student t quantile with its offset of\n"

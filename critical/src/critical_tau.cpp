@@ -38,16 +38,16 @@ constexpr double search_step = static_cast<double>(0.001f);
 // variable of the program.  They are reset at the start of each computation,
 // so nothing left by an earlier call can reach a result.
 struct working_values {
-    std::int32_t m = 0;       // degrees of freedom of the Student t distribution, r - 1
-    checked_double pi;        // 4 atan(1)
-    checked_double c;         // 2 / pi
-    checked_double alpha0;    // per-observation significance level
-    checked_double p;         // per-observation two-sided confidence level
-    checked_double t;         // the quantile, with its offset
-    checked_double x;         // the search point where the search stops
-    checked_double a;         // its two-sided probability P(|T| <= x)
-    checked_double x_prev;    // the neighbouring search point
-    checked_double a_prev;    // and its probability
+    std::int32_t m = 0;     // degrees of freedom of the Student t distribution, r - 1
+    checked_double pi;      // 4 atan(1)
+    checked_double c;       // 2 / pi
+    checked_double alpha0;  // per-observation significance level
+    checked_double p;       // per-observation two-sided confidence level
+    checked_double t;       // the quantile, with its offset
+    checked_double x;       // the search point where the search stops
+    checked_double a;       // its two-sided probability P(|T| <= x)
+    checked_double x_prev;  // the neighbouring search point
+    checked_double a_prev;  // and its probability
 };
 
 working_values wv;
@@ -78,8 +78,7 @@ void per_observation_level(const checked_double& alpha, std::int32_t n_observati
 checked_double two_degree_quantile()
 {
     const checked_double p_squared = wv.p * wv.p;
-    return detail::checked_sqrt(checked_double(2.0) * p_squared / (checked_double(1.0) - p_squared)) +
-           quantile_offset;
+    return detail::checked_sqrt(checked_double(2.0) * p_squared / (checked_double(1.0) - p_squared)) + quantile_offset;
 }
 
 // Of the two grid points around the quantile, the one whose probability is
@@ -137,8 +136,8 @@ search_outcome search_quantile()
     const detail::search_path path(start.value(), search_step);
     const detail::probability_evaluator evaluator(wv.m, wv.c.value());
 
-    const detail::search_stop stop = detail::find_search_stop(
-        path, evaluator, wv.p.value(), detail::continuous_quantile(wv.m, wv.p.value()));
+    const detail::search_stop stop =
+        detail::find_search_stop(path, evaluator, wv.p.value(), detail::continuous_quantile(wv.m, wv.p.value()));
     wv.x = stop.lower.x;
     wv.a = stop.lower.a;
     if (stop.last == 1) {
@@ -155,8 +154,7 @@ search_outcome search_quantile()
 checked_double tau_of_quantile(std::int32_t degrees_of_freedom)
 {
     const checked_double r(degrees_of_freedom);
-    return wv.t * detail::checked_sqrt(r) /
-           detail::checked_sqrt(r - 1.0 + detail::checked_pow(wv.t, 2.0));
+    return wv.t * detail::checked_sqrt(r) / detail::checked_sqrt(r - 1.0 + detail::checked_pow(wv.t, 2.0));
 }
 
 }  // namespace
@@ -191,11 +189,9 @@ std::optional<critical_value> compute_critical_value(double& alpha, std::int32_t
     return critical_value{wv.t.value(), tau.value(), search.steps, search.points_evaluated};
 }
 
-void critical_tau(double& alpha, std::int32_t& n_observations, std::int32_t& degrees_of_freedom,
-                  double& tau)
+void critical_tau(double& alpha, std::int32_t& n_observations, std::int32_t& degrees_of_freedom, double& tau)
 {
-    const std::optional<critical_value> value =
-        compute_critical_value(alpha, n_observations, degrees_of_freedom);
+    const std::optional<critical_value> value = compute_critical_value(alpha, n_observations, degrees_of_freedom);
     if (!value) {
         write_warning_records();
         return;

@@ -88,14 +88,9 @@ double half_ulp(double z)
 }  // namespace
 
 probability_evaluator::probability_evaluator(std::int32_t m, double c)
-    : m_(m),
-      k_(static_cast<std::int64_t>(m) - 2),
-      fm_(static_cast<double>(m)),
-      c_(c),
-      c_error_(std::abs((c - two_over_pi_high) - two_over_pi_low) * (1.0 + 0x1p-40)),
-      r1_(std::sqrt(fm_))
-{
-}
+    : m_(m), k_(static_cast<std::int64_t>(m) - 2), fm_(static_cast<double>(m)), c_(c),
+      c_error_(std::abs((c - two_over_pi_high) - two_over_pi_low) * (1.0 + 0x1p-40)), r1_(std::sqrt(fm_))
+{}
 
 // The series of the step-by-step search at `count` points at once: the same
 // operations in the same order for each point, interleaved so that the
@@ -274,8 +269,7 @@ double probability_evaluator::error_beyond(double x, double w, const series_sums
         }
         sums = &series_at_zero_;
     }
-    const double e_s = ((3.0 * u + 3.0 * u) * (sums->weighted / 2.0) + u * sums->partial_sums) *
-                       higher_order_factor;
+    const double e_s = ((3.0 * u + 3.0 * u) * (sums->weighted / 2.0) + u * sums->partial_sums) * higher_order_factor;
     const double t1 = (sums->s + 1.0) * higher_order_factor;
     const double e_t1 = e_s + half_ulp(t1);
     double e_a = 0;

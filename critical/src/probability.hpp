@@ -55,11 +55,11 @@ private:
     double error_beyond(double x, double w, const series_sums& sums) const;
 
     std::int32_t m_;
-    std::int64_t k_;   // m - 2, the last index of the series
-    double fm_;        // m as a double
-    double c_;         // 2 / pi as computed
-    double c_error_;   // |c - 2/pi|
-    double r1_;        // sqrt(fm), odd m
+    std::int64_t k_;  // m - 2, the last index of the series
+    double fm_;       // m as a double
+    double c_;        // 2 / pi as computed
+    double c_error_;  // |c - 2/pi|
+    double r1_;       // sqrt(fm), odd m
     // The series at x = 0, where its terms are largest; only for points at
     // or below zero, computed when first needed.
     mutable bool have_series_at_zero_ = false;

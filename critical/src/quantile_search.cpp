@@ -40,8 +40,8 @@ double continuous_quantile(std::int32_t m, double p)
     }
     using namespace boost::math::policies;
     using quiet = policy<domain_error<ignore_error>, pole_error<ignore_error>, overflow_error<ignore_error>,
-                         underflow_error<ignore_error>, evaluation_error<ignore_error>,
-                         rounding_error<ignore_error>, indeterminate_result_error<ignore_error>>;
+                         underflow_error<ignore_error>, evaluation_error<ignore_error>, rounding_error<ignore_error>,
+                         indeterminate_result_error<ignore_error>>;
     double x = std::numeric_limits<double>::quiet_NaN();
     try {
         // P(|T| <= x) = p  <=>  P(T > x) = (1 - p) / 2; the complement keeps
@@ -72,13 +72,9 @@ constexpr std::int64_t long_series = 4096;
 class stop_finder {
 public:
     stop_finder(const search_path& path, const probability_evaluator& evaluator, double p)
-        : path_(path),
-          evaluator_(evaluator),
-          p_(p),
-          m_(evaluator.degrees()),
+        : path_(path), evaluator_(evaluator), p_(p), m_(evaluator.degrees()),
           series_length_(std::max<std::int64_t>(m_ / 2, 1))
-    {
-    }
+    {}
 
     search_stop find(double predicted_x);
 
@@ -113,8 +109,8 @@ private:
 const stop_finder::cached_point* stop_finder::cached(std::int64_t index) const
 {
     const auto* end = cache_.data() + cached_count_;
-    const auto* at = std::lower_bound(cache_.data(), end, index,
-                                      [](const cached_point& c, std::int64_t i) { return c.index < i; });
+    const auto* at =
+        std::lower_bound(cache_.data(), end, index, [](const cached_point& c, std::int64_t i) { return c.index < i; });
     return (at != end && at->index == index) ? at : nullptr;
 }
 
@@ -229,9 +225,9 @@ bool stop_finder::walk_from(std::int64_t last_clear, search_stop& stop)
     }
     // The points come in path order, so the next one is one rounded
     // subtraction away, and the evaluated points ahead are met in turn.
-    const cached_point* next_cached = std::upper_bound(
-        cache_.data(), cache_.data() + cached_count_, last_clear,
-        [](std::int64_t i, const cached_point& c) { return i < c.index; });
+    const cached_point* next_cached =
+        std::upper_bound(cache_.data(), cache_.data() + cached_count_, last_clear,
+                         [](std::int64_t i, const cached_point& c) { return i < c.index; });
     const cached_point* const cache_end = cache_.data() + cached_count_;
     double x = path_.point(last_clear + 1);
     for (std::int64_t i = last_clear + 1; i - last_clear <= most_points; ++i) {

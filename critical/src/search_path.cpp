@@ -54,8 +54,8 @@ search_path::search_path(double start, double step) : step_(step)
 double search_path::point(std::int64_t i) const
 {
     // The last run that starts at or before i.
-    const auto after = std::upper_bound(runs_.begin(), runs_.end(), i,
-                                        [](std::int64_t v, const run& r) { return v < r.first_index; });
+    const auto after =
+        std::upper_bound(runs_.begin(), runs_.end(), i, [](std::int64_t v, const run& r) { return v < r.first_index; });
     const run& r = *std::prev(after);
     // Exact: the result is a multiple of the run's last place within its range.
     return std::fma(-static_cast<double>(i - r.first_index), r.spacing, r.first);

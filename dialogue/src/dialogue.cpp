@@ -145,8 +145,7 @@ void main_program()
     write_formatted(console_unit, question_format, {freedom_question});
     records::read_integer(values.degrees_of_freedom);
     critical::critical_tau(values.alpha, values.n_observations, values.degrees_of_freedom, values.tau);
-    write_formatted(0, result_format,
-                    {values.tau, values.n_observations, values.degrees_of_freedom, values.alpha});
+    write_formatted(0, result_format, {values.tau, values.n_observations, values.degrees_of_freedom, values.alpha});
     write_formatted(0, note_format);
     stop_run();
 }
@@ -167,8 +166,7 @@ void stop_run()
 
 void finish_run(int exit_code)
 {
-    const std::string question =
-        "Program Terminated with exit code " + std::to_string(exit_code) + "\nExit Window?";
+    const std::string question = "Program Terminated with exit code " + std::to_string(exit_code) + "\nExit Window?";
     if (window().ask_closing_question(question) == closing_answer::no)
         window().wait_until_closed();
     window().close_window(exit_code);

@@ -18,8 +18,7 @@ constexpr std::uint32_t black = 0;
 
 terminal_window::terminal_window(std::FILE* in, std::FILE* out, std::FILE* err, bool echo_typed_lines)
     : in_(in), out_(out), err_(err), echo_typed_lines_(echo_typed_lines), background_rgb_(black)
-{
-}
+{}
 
 void terminal_window::flush_carriage_return()
 {
@@ -78,8 +77,7 @@ void terminal_window::flush_output()
         return;
     const int cause = errno != 0 ? errno : EIO;
     if (cause != EPIPE) {
-        std::fprintf(err_, "testetau: the dialogue cannot be written to standard output: %s\n",
-                     std::strerror(cause));
+        std::fprintf(err_, "testetau: the dialogue cannot be written to standard output: %s\n", std::strerror(cause));
         std::fflush(err_);
     }
     // Ends at once: this may run inside a write statement that holds the

@@ -36,8 +36,8 @@ int digit_value(char c)
 // number whose bit pattern is the result: "16#FFFFFFFF" -> -1, "2#101" -> 5.
 std::int32_t based_digits(std::string_view text, std::uint32_t base)
 {
-    const std::uint64_t limit = base == 10 ? std::numeric_limits<std::int32_t>::max()
-                                           : std::numeric_limits<std::uint32_t>::max();
+    const std::uint64_t limit =
+        base == 10 ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::uint32_t>::max();
     std::uint64_t v = 0;
     for (char c : text) {
         if (c == end_of_file_character)

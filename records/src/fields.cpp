@@ -49,8 +49,7 @@ decimal_digits seventeen_digits(double v)
     }
     // 767 digits after the first hold the exact value of any double.
     char text[800];
-    const auto result = std::to_chars(text, text + sizeof text, std::fabs(v),
-                                      std::chars_format::scientific, 767);
+    const auto result = std::to_chars(text, text + sizeof text, std::fabs(v), std::chars_format::scientific, 767);
     const std::string_view s(text, static_cast<std::size_t>(result.ptr - text));
     const auto e_pos = s.find('e');
     std::string all;

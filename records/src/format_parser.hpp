@@ -54,8 +54,8 @@ private:
 
     [[noreturn]] void fail(const char* what) const
     {
-        throw format_error(std::string(what) + " at position " + std::to_string(pos_ + 1) +
-                           " of " + std::string(text_));
+        throw format_error(std::string(what) + " at position " + std::to_string(pos_ + 1) + " of " +
+                           std::string(text_));
     }
 
     void skip_blanks()

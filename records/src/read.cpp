@@ -10,8 +10,8 @@
 #include <array>
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace records {

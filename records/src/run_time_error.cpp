@@ -18,8 +18,7 @@ std::string lettered_number(char letter, int number)
 
 run_time_error::run_time_error(int number, std::string text)
     : std::runtime_error(text), number_(number), text_(std::move(text))
-{
-}
+{}
 
 void raise_statement_error(int number, std::string_view statement, std::string_view description)
 {

@@ -102,8 +102,7 @@ class record_writer {
 public:
     record_writer(record_destination& destination, std::initializer_list<value> values)
         : destination_(destination), next_(values.begin()), end_(values.end())
-    {
-    }
+    {}
 
     bool on_literal(std::string_view text)
     {

@@ -38,13 +38,15 @@ class unique_fd {
 public:
     explicit unique_fd(int fd = -1) noexcept : fd_(fd) {}
     unique_fd(unique_fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    unique_fd& operator=(unique_fd&& other) noexcept {
+    unique_fd& operator=(unique_fd&& other) noexcept
+    {
         unique_fd old{std::exchange(fd_, std::exchange(other.fd_, -1))};
         return *this;
     }
     unique_fd(const unique_fd&) = delete;
     unique_fd& operator=(const unique_fd&) = delete;
-    ~unique_fd() {
+    ~unique_fd()
+    {
         if (fd_ >= 0) {
             ::close(fd_);  // nothing was written, so nothing can be lost at close
         }
@@ -60,19 +62,20 @@ private:
 // close_all_units does) keeps the file.
 class report_connection final : public records::explicit_connection {
 public:
-    report_connection(unique_fd file, std::string name)
-        : file_(std::move(file)), name_(std::move(name)) {}
+    report_connection(unique_fd file, std::string name) : file_(std::move(file)), name_(std::move(name)) {}
 
     // Records follow one another from the start of the file, each ended by
     // carriage return and line feed like every record of the program.
-    void write_record(std::string_view text) override {
+    void write_record(std::string_view text) override
+    {
         std::string record{text};
         record += "\r\n";
         write_all(record);
     }
 
 private:
-    void write_all(std::string_view bytes) {
+    void write_all(std::string_view bytes)
+    {
         while (!bytes.empty()) {
             const ssize_t written = ::write(file_.get(), bytes.data(), bytes.size());
             if (written < 0 && errno == EINTR) {
@@ -85,12 +88,12 @@ private:
         }
     }
 
-    [[noreturn]] void raise_write_error(int error) const {
+    [[noreturn]] void raise_write_error(int error) const
+    {
         // A connection the file only allowed for reading refuses the write.
         const std::int32_t number = error == EBADF ? access_denied : open_error_number(error);
-        records::raise_statement_error(
-            number, write_statement,
-            "cannot write to file \"" + name_ + "\" (" + std::strerror(error) + ")");
+        records::raise_statement_error(number, write_statement,
+                                       "cannot write to file \"" + name_ + "\" (" + std::strerror(error) + ")");
     }
 
     unique_fd file_;
@@ -109,20 +112,27 @@ struct attempt_result {
     refusal refused;
 };
 
-std::string_view cause_of(std::int32_t number) {
+std::string_view cause_of(std::int32_t number)
+{
     switch (number) {
-    case invalid_name: return "invalid file name";
-    case access_denied: return "access denied";
-    case already_exists: return "file already exists";
-    case not_found: return "file not found";
-    case too_many_open_files: return "too many open files";
-    default: return "cannot open file";
+    case invalid_name:
+        return "invalid file name";
+    case access_denied:
+        return "access denied";
+    case already_exists:
+        return "file already exists";
+    case not_found:
+        return "file not found";
+    case too_many_open_files:
+        return "too many open files";
+    default:
+        return "cannot open file";
     }
 }
 
 // "F6414: OPEN(6) - access denied: ".txt" (Is a directory)"
-[[noreturn]] void raise_open_error(std::int32_t number, const std::string& name,
-                                   std::string_view detail) {
+[[noreturn]] void raise_open_error(std::int32_t number, const std::string& name, std::string_view detail)
+{
     std::string description{cause_of(number)};
     description += ": \"" + name + "\" (";
     description += detail;
@@ -130,7 +140,8 @@ std::string_view cause_of(std::int32_t number) {
     records::raise_statement_error(number, open_statement, description);
 }
 
-[[noreturn]] void raise_open_error(const refusal& refused, const std::string& name) {
+[[noreturn]] void raise_open_error(const refusal& refused, const std::string& name)
+{
     const std::string_view detail =
         refused.detail.empty() ? std::string_view{std::strerror(refused.error)} : refused.detail;
     raise_open_error(open_error_number(refused.error), name, detail);
@@ -139,14 +150,16 @@ std::string_view cause_of(std::int32_t number) {
 // Any kind of entry counts, a dangling symbolic link included: it is then
 // opened, not replaced.  When the name cannot even be looked up, the creation
 // attempts report why.
-bool entry_exists(const std::string& name) {
+bool entry_exists(const std::string& name)
+{
     struct stat entry {};
     return ::lstat(name.c_str(), &entry) == 0;
 }
 
 // Only a regular file can be the report file.  A directory opens for reading
 // on this system, so it is refused here, as every other attempt refuses it.
-refusal check_regular_file(int fd) {
+refusal check_regular_file(int fd)
+{
     struct stat status {};
     if (::fstat(fd, &status) != 0) {
         return {errno, {}};
@@ -164,7 +177,8 @@ refusal check_regular_file(int fd) {
 // truncating it; otherwise the file is created only if it still does not exist.
 // O_NONBLOCK keeps a pipe or a leased file from stalling the start of the run
 // (it changes nothing for a regular file); no lock is ever taken.
-attempt_result attempt_open(const std::string& name, int access, bool exists) {
+attempt_result attempt_open(const std::string& name, int access, bool exists)
+{
     int flags = access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     if (!exists) {
         flags |= O_CREAT | O_EXCL;
@@ -185,7 +199,8 @@ attempt_result attempt_open(const std::string& name, int access, bool exists) {
 
 }  // namespace
 
-std::int32_t open_error_number(int error) {
+std::int32_t open_error_number(int error)
+{
     switch (error) {
     case ENAMETOOLONG:
     case EINVAL:
@@ -216,7 +231,8 @@ std::int32_t open_error_number(int error) {
 // refusal of the first attempt is the one reported, since read-write is the
 // access the connection asks for (a pipe, for one, opens for reading and is
 // refused as no regular file, but fails for writing only for want of a reader).
-void connect_report_file(std::string_view file_name) {
+void connect_report_file(std::string_view file_name)
+{
     const std::string name{file_name};
     if (name.empty()) {
         raise_open_error(invalid_name, name, "the name is empty");
@@ -240,7 +256,10 @@ void connect_report_file(std::string_view file_name) {
     raise_open_error(first_refusal, name);
 }
 
-void connect_report_unit(const fixed_name& report) { connect_report_file(report_file_path(report)); }
+void connect_report_unit(const fixed_name& report)
+{
+    connect_report_file(report_file_path(report));
+}
 
 namespace {
 // The program's two file names, statically allocated for the whole run.
@@ -249,11 +268,15 @@ fixed_name base_name{};
 fixed_name report_file_name{};
 }  // namespace
 
-void connect_program_report_file() {
+void connect_program_report_file()
+{
     derive_report_file_name(base_name, report_file_name);
     connect_report_unit(report_file_name);
 }
 
-const fixed_name& program_report_file_name() { return report_file_name; }
+const fixed_name& program_report_file_name()
+{
+    return report_file_name;
+}
 
 }  // namespace report_file

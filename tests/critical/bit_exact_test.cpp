@@ -38,8 +38,8 @@ std::vector<reference_value> read_reference_values()
         reference_value row;
         row.line = line;
         std::istringstream fields(line);
-        fields >> std::hex >> row.alpha_bits >> std::dec >> row.n >> row.r >> std::hex >> row.t_bits >>
-            row.tau_bits >> std::dec >> row.steps;
+        fields >> std::hex >> row.alpha_bits >> std::dec >> row.n >> row.r >> std::hex >> row.t_bits >> row.tau_bits >>
+            std::dec >> row.steps;
         if (!fields) {
             ADD_FAILURE() << "unreadable line: " << line;
             continue;
@@ -56,8 +56,7 @@ TEST(bit_exact, matches_the_independent_recomputation)
     for (const reference_value& row : rows) {
         SCOPED_TRACE(row.line);
         double alpha = std::bit_cast<double>(row.alpha_bits);
-        const std::optional<critical::critical_value> value =
-            critical::compute_critical_value(alpha, row.n, row.r);
+        const std::optional<critical::critical_value> value = critical::compute_critical_value(alpha, row.n, row.r);
         ASSERT_TRUE(value.has_value());
         EXPECT_EQ(std::bit_cast<std::uint64_t>(value->t), row.t_bits) << value->t;
         EXPECT_EQ(std::bit_cast<std::uint64_t>(value->tau), row.tau_bits) << value->tau;

@@ -80,15 +80,13 @@ TEST_P(reference_table, gives_t_tau_and_search_steps)
     EXPECT_EQ(alpha, row.alpha);
 }
 
-INSTANTIATE_TEST_SUITE_P(critical_tau, reference_table,
-                         ::testing::Values(reference_row{0.05, 1, 2, 12.7067, 1.41, 0},
-                                           reference_row{0.05, 1, 3, 4.3032, 1.65, 0},
-                                           reference_row{0.05, 10, 2, 124.4300, 1.41, 0},
-                                           reference_row{0.05, 10, 4, 7.3945, 1.95, 6526},
-                                           reference_row{0.05, 10, 5, 5.5625, 2.10, 8358},
-                                           reference_row{0.05, 20, 10, 4.1305, 2.56, 15591},
-                                           reference_row{0.01, 50, 30, 4.2525, 3.39, 66268},
-                                           reference_row{0.05, 100, 100, 3.5925, 3.40, 40548}));
+INSTANTIATE_TEST_SUITE_P(
+    critical_tau, reference_table,
+    ::testing::Values(reference_row{0.05, 1, 2, 12.7067, 1.41, 0}, reference_row{0.05, 1, 3, 4.3032, 1.65, 0},
+                      reference_row{0.05, 10, 2, 124.4300, 1.41, 0}, reference_row{0.05, 10, 4, 7.3945, 1.95, 6526},
+                      reference_row{0.05, 10, 5, 5.5625, 2.10, 8358}, reference_row{0.05, 20, 10, 4.1305, 2.56, 15591},
+                      reference_row{0.01, 50, 30, 4.2525, 3.39, 66268},
+                      reference_row{0.05, 100, 100, 3.5925, 3.40, 40548}));
 
 // The quantile, less its offset, against an independent integration of the
 // Student t density with r - 1 degrees of freedom: exact for the closed forms
@@ -124,26 +122,25 @@ TEST_P(long_searches, end_on_the_point_of_the_step_by_step_search)
 
 INSTANTIATE_TEST_SUITE_P(
     critical_tau, long_searches,
-    ::testing::Values(
-        reference_row{0.05, 12345, 1000, 4.6294769185897735, 4.5828946766115521, 485951},
-        reference_row{1e-6, 1, 5, 49.459454852223871, 2.2342420474368248, 950532},
-        reference_row{1e-7, 3, 40, 6.8612401719137779, 4.6772439636221073, 5470360},
-        reference_row{0.001, 2000, 7, 22.531433915442221, 2.6302537385125051, 1391329},
-        reference_row{0.2, 500, 300, 3.5514979211078028, 3.4846913122847361, 43770},
-        reference_row{1e-8, 1, 4, 604.16505372180836, 1.9999917812196197, 9395835},
-        // Levels so near 1 that rounding makes the probability wobble around
-        // p for many points; starts above 2^20, where the step rounds.
-        reference_row{1e-12, 1, 4, 13016.929620296636, 1.9999999822946657, 986994084},
-        reference_row{3e-13, 1, 4, 19446.850222754001, 1.9999999920672691, 1806348804},
-        reference_row{1e-13, 1, 5, 2784.2914454875863, 2.2360674006198415, 3159001433},
-        // Nearer still to 1: decided only by the proven error bound, the
-        // undecided points walked in order (step_by_step_search.cpp gave the
-        // values).
-        reference_row{5e-14, 1, 4, 35346.124915925262, 1.9999999975987486, 4438577526},
-        reference_row{1e-14, 1, 5, 4981.6360239873757, 2.2360677972930798, 9999015627},
-        // Nine units in the last place below 1: the proven bounds at a point
-        // and beyond it add up to about seven.
-        reference_row{1e-15, 1, 7, 677.54276115813991, 2.6457340211599405, 31634766940}));
+    ::testing::Values(reference_row{0.05, 12345, 1000, 4.6294769185897735, 4.5828946766115521, 485951},
+                      reference_row{1e-6, 1, 5, 49.459454852223871, 2.2342420474368248, 950532},
+                      reference_row{1e-7, 3, 40, 6.8612401719137779, 4.6772439636221073, 5470360},
+                      reference_row{0.001, 2000, 7, 22.531433915442221, 2.6302537385125051, 1391329},
+                      reference_row{0.2, 500, 300, 3.5514979211078028, 3.4846913122847361, 43770},
+                      reference_row{1e-8, 1, 4, 604.16505372180836, 1.9999917812196197, 9395835},
+                      // Levels so near 1 that rounding makes the probability wobble around
+                      // p for many points; starts above 2^20, where the step rounds.
+                      reference_row{1e-12, 1, 4, 13016.929620296636, 1.9999999822946657, 986994084},
+                      reference_row{3e-13, 1, 4, 19446.850222754001, 1.9999999920672691, 1806348804},
+                      reference_row{1e-13, 1, 5, 2784.2914454875863, 2.2360674006198415, 3159001433},
+                      // Nearer still to 1: decided only by the proven error bound, the
+                      // undecided points walked in order (step_by_step_search.cpp gave the
+                      // values).
+                      reference_row{5e-14, 1, 4, 35346.124915925262, 1.9999999975987486, 4438577526},
+                      reference_row{1e-14, 1, 5, 4981.6360239873757, 2.2360677972930798, 9999015627},
+                      // Nine units in the last place below 1: the proven bounds at a point
+                      // and beyond it add up to about seven.
+                      reference_row{1e-15, 1, 7, 677.54276115813991, 2.6457340211599405, 31634766940}));
 
 class quantile_property : public ::testing::TestWithParam<quantile_row> {};
 
@@ -157,8 +154,7 @@ TEST_P(quantile_property, lies_on_the_nearest_grid_point)
         << "t = " << value.t << ", quantile = " << static_cast<double>(quantile);
     // tau is the transform of that t.
     const double r = row.r;
-    EXPECT_NEAR(value.tau, value.t * std::sqrt(r) / std::sqrt(r - 1 + value.t * value.t),
-                1e-12 * value.tau);
+    EXPECT_NEAR(value.tau, value.t * std::sqrt(r) / std::sqrt(r - 1 + value.t * value.t), 1e-12 * value.tau);
 }
 
 // Half a grid step, and a little for the bracket choice being made on the
@@ -166,25 +162,26 @@ TEST_P(quantile_property, lies_on_the_nearest_grid_point)
 constexpr double grid_tolerance = 0.0006;
 constexpr double closed_form_tolerance = 1e-7;
 
-INSTANTIATE_TEST_SUITE_P(
-    critical_tau, quantile_property,
-    ::testing::Values(quantile_row{"tangent_m1", 0.3, 1, 2, closed_form_tolerance},
-                      quantile_row{"square_root_m2", 0.05, 1, 3, closed_form_tolerance},
-                      quantile_row{"odd_no_series_m3", 0.05, 10, 4, grid_tolerance},
-                      quantile_row{"even_one_term_m4", 0.05, 10, 5, grid_tolerance},
-                      quantile_row{"odd_one_term_m5", 0.05, 5, 6, grid_tolerance},
-                      quantile_row{"even_two_terms_m6", 0.1, 3, 7, grid_tolerance},
-                      quantile_row{"odd_m9", 0.05, 20, 10, grid_tolerance},
-                      quantile_row{"odd_m29", 0.01, 50, 30, grid_tolerance},
-                      // Per-observation levels near zero: the search starts at
-                      // or below the quantile and has to climb.
-                      quantile_row{"start_below_m3", 0.999, 1, 4, grid_tolerance},
-                      quantile_row{"start_below_m4", 0.999, 1, 5, grid_tolerance},
-                      quantile_row{"start_below_m6", 0.96, 1, 7, grid_tolerance},
-                      quantile_row{"start_below_m7", 0.9999, 3, 8, grid_tolerance},
-                      quantile_row{"start_below_m29", 0.98, 1, 30, grid_tolerance},
-                      quantile_row{"level_one_m3", 1.0, 1, 4, grid_tolerance}),
-    [](const ::testing::TestParamInfo<quantile_row>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(critical_tau, quantile_property,
+                         ::testing::Values(quantile_row{"tangent_m1", 0.3, 1, 2, closed_form_tolerance},
+                                           quantile_row{"square_root_m2", 0.05, 1, 3, closed_form_tolerance},
+                                           quantile_row{"odd_no_series_m3", 0.05, 10, 4, grid_tolerance},
+                                           quantile_row{"even_one_term_m4", 0.05, 10, 5, grid_tolerance},
+                                           quantile_row{"odd_one_term_m5", 0.05, 5, 6, grid_tolerance},
+                                           quantile_row{"even_two_terms_m6", 0.1, 3, 7, grid_tolerance},
+                                           quantile_row{"odd_m9", 0.05, 20, 10, grid_tolerance},
+                                           quantile_row{"odd_m29", 0.01, 50, 30, grid_tolerance},
+                                           // Per-observation levels near zero: the search starts at
+                                           // or below the quantile and has to climb.
+                                           quantile_row{"start_below_m3", 0.999, 1, 4, grid_tolerance},
+                                           quantile_row{"start_below_m4", 0.999, 1, 5, grid_tolerance},
+                                           quantile_row{"start_below_m6", 0.96, 1, 7, grid_tolerance},
+                                           quantile_row{"start_below_m7", 0.9999, 3, 8, grid_tolerance},
+                                           quantile_row{"start_below_m29", 0.98, 1, 30, grid_tolerance},
+                                           quantile_row{"level_one_m3", 1.0, 1, 4, grid_tolerance}),
+                         [](const ::testing::TestParamInfo<quantile_row>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(critical_tau_test, closed_forms_do_not_search_and_the_search_does)
 {
@@ -207,8 +204,7 @@ TEST_F(critical_tau_test, results_do_not_depend_on_earlier_calls)
 {
     const std::uint64_t fresh_t = std::bit_cast<std::uint64_t>(computed(0.999, 1, 4).t);
     const std::uint64_t fresh_tau = std::bit_cast<std::uint64_t>(computed(0.999, 1, 4).tau);
-    for (const auto& [alpha, n, r] : {std::tuple{0.05, 10, 5}, std::tuple{0.05, 100, 100},
-                                      std::tuple{0.5, 1, 7}}) {
+    for (const auto& [alpha, n, r] : {std::tuple{0.05, 10, 5}, std::tuple{0.05, 100, 100}, std::tuple{0.5, 1, 7}}) {
         SCOPED_TRACE(r);
         computed(alpha, n, r);
         const critical_value again = computed(0.999, 1, 4);
@@ -239,8 +235,7 @@ TEST_P(zero_alpha, computes_with_the_widened_005)
 }
 
 INSTANTIATE_TEST_SUITE_P(critical_tau, zero_alpha,
-                         ::testing::Values(std::tuple{1, 2}, std::tuple{10, 3}, std::tuple{10, 5},
-                                           std::tuple{7, 12}));
+                         ::testing::Values(std::tuple{1, 2}, std::tuple{10, 3}, std::tuple{10, 5}, std::tuple{7, 12}));
 
 TEST_F(critical_tau_test, widened_constants_show_in_the_result)
 {
@@ -364,14 +359,11 @@ INSTANTIATE_TEST_SUITE_P(
         failure_row{"alpha_above_one_tangent", 1.5, 2, 2, 6201, pow_domain},
         failure_row{"alpha_nan", std::numeric_limits<double>::quiet_NaN(), 1, 4, 6201, pow_domain},
         // (1 - 1)^(1/-2): zero to a negative power is a pole
-        failure_row{"zero_base_negative_exponent", 1.0, -2, 4, 6202,
-                    "M6202: MATH\r\n- pow: SING error"},
+        failure_row{"zero_base_negative_exponent", 1.0, -2, 4, 6202, "M6202: MATH\r\n- pow: SING error"},
         // p = 1e300: p^2 overflows
-        failure_row{"p_squared_overflows", -1e300, 1, 3, 6104,
-                    "M6104: MATH\r\n- floating-point error: overflow"},
+        failure_row{"p_squared_overflows", -1e300, 1, 3, 6104, "M6104: MATH\r\n- floating-point error: overflow"},
         // p = -inf: inf / -inf in the two-degree quantile
-        failure_row{"infinite_over_infinite", infinity, 1, 3, 6101,
-                    "M6101: MATH\r\n- floating-point error: invalid"},
+        failure_row{"infinite_over_infinite", infinity, 1, 3, 6101, "M6101: MATH\r\n- floating-point error: invalid"},
         // p = -inf reaches the tangent itself
         failure_row{"tangent_of_infinity", infinity, 1, 2, 6201, "M6201: MATH\r\n- tan: DOMAIN error"}),
     [](const ::testing::TestParamInfo<failure_row>& info) { return std::string(info.param.name); });
@@ -386,8 +378,7 @@ TEST_P(tangent_accepts_any_level, without_failure)
     EXPECT_TRUE(std::isfinite(value.tau));
 }
 
-INSTANTIATE_TEST_SUITE_P(critical_tau, tangent_accepts_any_level,
-                         ::testing::Values(1e-17, 2.0, -0.1, 5.0));
+INSTANTIATE_TEST_SUITE_P(critical_tau, tangent_accepts_any_level, ::testing::Values(1e-17, 2.0, -0.1, 5.0));
 
 TEST_F(critical_tau_test, flags_raised_before_the_call_are_not_its_failure)
 {

@@ -69,12 +69,11 @@ TEST_P(error_bound, covers_the_error_at_the_point_and_above_it)
 {
     const int m = GetParam();
     const probability_evaluator evaluator(m, computed_c());
-    for (const double x : {-2.5, 0.001, 0.3, 1.0, 1.7320508075688772, 2.9, 5.5625, 12.75, 100.125, 677.542,
-                           4981.636, 13016.93, 35346.125, 1048576.625}) {
+    for (const double x : {-2.5, 0.001, 0.3, 1.0, 1.7320508075688772, 2.9, 5.5625, 12.75, 100.125, 677.542, 4981.636,
+                           13016.93, 35346.125, 1048576.625}) {
         SCOPED_TRACE(x);
         const evaluated_point point = evaluate_one(evaluator, x);
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(point.a),
-                  std::bit_cast<std::uint64_t>(evaluator.probability(x)));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(point.a), std::bit_cast<std::uint64_t>(evaluator.probability(x)));
         const long double exact = extended_probability(m, x);
         EXPECT_LE(std::abs(static_cast<long double>(point.a) - exact), point.error);
         // Tight enough to decide levels within ten units of the last place
@@ -86,8 +85,7 @@ TEST_P(error_bound, covers_the_error_at_the_point_and_above_it)
         for (const double above : {x + 0.001, x + 1.0, std::abs(x) * 3.0 + 7.0, std::abs(x) * 1000.0 + 1e4}) {
             const double a = evaluator.probability(above);
             if (a < 1.0) {
-                EXPECT_LE(std::abs(static_cast<long double>(a) - extended_probability(m, above)),
-                          point.error_beyond)
+                EXPECT_LE(std::abs(static_cast<long double>(a) - extended_probability(m, above)), point.error_beyond)
                     << "at " << above;
             }
         }
@@ -159,11 +157,12 @@ TEST_P(prediction_misses, end_on_the_same_point)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    searches, prediction_misses,
-    ::testing::Values(stop_case{"even_m4", 0.05, 10, 5}, stop_case{"odd_m29", 0.01, 50, 30},
-                      stop_case{"long_series_m9999", 0.05, 100, 10000}, stop_case{"small_level_m4", 1e-6, 1, 5},
-                      stop_case{"rounding_noise_m3", 1e-12, 1, 4}, stop_case{"climbs_m3", 0.999, 1, 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(searches, prediction_misses,
+                         ::testing::Values(stop_case{"even_m4", 0.05, 10, 5}, stop_case{"odd_m29", 0.01, 50, 30},
+                                           stop_case{"long_series_m9999", 0.05, 100, 10000},
+                                           stop_case{"small_level_m4", 1e-6, 1, 5},
+                                           stop_case{"rounding_noise_m3", 1e-12, 1, 4},
+                                           stop_case{"climbs_m3", 0.999, 1, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

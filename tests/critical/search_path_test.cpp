@@ -20,7 +20,10 @@ struct path_case {
     std::int64_t points;  // compared one by one from the start
 };
 
-void PrintTo(const path_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const path_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class search_path_points : public ::testing::TestWithParam<path_case> {};
 
@@ -36,19 +39,18 @@ TEST_P(search_path_points, equal_repeated_rounded_subtraction)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    starts, search_path_points,
-    ::testing::Values(
-        path_case{"small_start_down_through_zero", 0.05, 200},
-        path_case{"two_decimal_start", 5.56, 20000},
-        path_case{"just_below_two_to_the_20", 1048575.99, 20000},
-        // Ties to even in [2^20, 2^21): the first step sets the parity.
-        path_case{"into_two_to_the_20_and_below", std::ldexp(1.0, 20) + 1.5, 60000},
-        path_case{"odd_multiple_in_two_to_the_20", std::nextafter(std::ldexp(1.0, 20) + 7.0, 0.0), 30000},
-        path_case{"across_two_to_the_21", std::ldexp(1.0, 21) + 2.25, 60000},
-        path_case{"across_two_to_the_24", std::ldexp(1.0, 24) + 3.0, 60000},
-        path_case{"across_two_to_the_26", std::ldexp(1.0, 26) + 12.5, 60000}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(starts, search_path_points,
+                         ::testing::Values(path_case{"small_start_down_through_zero", 0.05, 200},
+                                           path_case{"two_decimal_start", 5.56, 20000},
+                                           path_case{"just_below_two_to_the_20", 1048575.99, 20000},
+                                           // Ties to even in [2^20, 2^21): the first step sets the parity.
+                                           path_case{"into_two_to_the_20_and_below", std::ldexp(1.0, 20) + 1.5, 60000},
+                                           path_case{"odd_multiple_in_two_to_the_20",
+                                                     std::nextafter(std::ldexp(1.0, 20) + 7.0, 0.0), 30000},
+                                           path_case{"across_two_to_the_21", std::ldexp(1.0, 21) + 2.25, 60000},
+                                           path_case{"across_two_to_the_24", std::ldexp(1.0, 24) + 3.0, 60000},
+                                           path_case{"across_two_to_the_26", std::ldexp(1.0, 26) + 12.5, 60000}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(search_path, jumps_far_into_a_binade_without_drifting)
 {

@@ -93,7 +93,10 @@ struct answers_case {
     std::vector<std::pair<std::size_t, std::string>> rows;  // 1-based row and its text
 };
 
-void PrintTo(const answers_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const answers_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class dialogue_answers : public dialogue_run, public ::testing::WithParamInterface<answers_case> {};
 
@@ -112,42 +115,41 @@ const std::string result_indent(19, ' ');
 
 INSTANTIATE_TEST_SUITE_P(
     answers, dialogue_answers,
-    ::testing::Values(
-        answers_case{"zero_alpha_is_the_five_percent_level",
-                     {"0", "10", "5"},
-                     {{17, "   Entre com o valor de alfa  --> 0"},
-                      {22, result_indent + "valor de critico de tau  2.10 para  10 observacoes,"},
-                      {23, result_indent + "  5 graus de liberdade e alfa igual a 0.050"}}},
-        answers_case{"one_degree_of_freedom_warns_and_shows_zero",
-                     {"0.05", "10", "1"},
-                     {{19, "   Entre com o grau de liberdade  --> 1"},
-                      {20, ""},
-                      {21, "  =====> GRAU DE LIBERDADE = 1, TAU NAO SERA CALCULADO"},
-                      {22, ""},
-                      {23, ""},
-                      {24, result_indent + "valor de critico de tau   .00 para  10 observacoes,"},
-                      {25, result_indent + "  1 graus de liberdade e alfa igual a 0.050"},
-                      {28, "      " + std::string(76, '-')},
-                      {33, "Stop - Program terminated."}}},
-        answers_case{"negative_degrees_of_freedom_warn_too",
-                     {"0.05", "10", "-3"},
-                     {{21, "  =====> GRAU DE LIBERDADE = 1, TAU NAO SERA CALCULADO"},
-                      {25, result_indent + " -3 graus de liberdade e alfa igual a 0.050"}}},
-        answers_case{"counts_too_wide_for_their_fields",
-                     {"0.05", "12345", "1000"},
-                     {{22, result_indent + "valor de critico de tau  4.58 para**** observacoes,"},
-                      {23, result_indent + "*** graus de liberdade e alfa igual a 0.050"}}},
-        answers_case{"level_rounded_to_three_decimals",
-                     {"0.0005", "10", "5"},
-                     {{23, result_indent + "  5 graus de liberdade e alfa igual a 0.001"}}},
-        answers_case{"level_too_wide_for_its_field",
-                     {"0.9995", "1", "2"},
-                     {{23, result_indent + "  2 graus de liberdade e alfa igual a 0****"}}},
-        answers_case{"blank_line_waits_for_the_answer_without_a_new_question",
-                     {"", "0.05", "10", "5"},
-                     {{17, "   Entre com o valor de alfa  -->"},
-                      {18, "0.05"},
-                      {19, "   Entre com o num de observacoes  --> 10"}}}),
+    ::testing::Values(answers_case{"zero_alpha_is_the_five_percent_level",
+                                   {"0", "10", "5"},
+                                   {{17, "   Entre com o valor de alfa  --> 0"},
+                                    {22, result_indent + "valor de critico de tau  2.10 para  10 observacoes,"},
+                                    {23, result_indent + "  5 graus de liberdade e alfa igual a 0.050"}}},
+                      answers_case{"one_degree_of_freedom_warns_and_shows_zero",
+                                   {"0.05", "10", "1"},
+                                   {{19, "   Entre com o grau de liberdade  --> 1"},
+                                    {20, ""},
+                                    {21, "  =====> GRAU DE LIBERDADE = 1, TAU NAO SERA CALCULADO"},
+                                    {22, ""},
+                                    {23, ""},
+                                    {24, result_indent + "valor de critico de tau   .00 para  10 observacoes,"},
+                                    {25, result_indent + "  1 graus de liberdade e alfa igual a 0.050"},
+                                    {28, "      " + std::string(76, '-')},
+                                    {33, "Stop - Program terminated."}}},
+                      answers_case{"negative_degrees_of_freedom_warn_too",
+                                   {"0.05", "10", "-3"},
+                                   {{21, "  =====> GRAU DE LIBERDADE = 1, TAU NAO SERA CALCULADO"},
+                                    {25, result_indent + " -3 graus de liberdade e alfa igual a 0.050"}}},
+                      answers_case{"counts_too_wide_for_their_fields",
+                                   {"0.05", "12345", "1000"},
+                                   {{22, result_indent + "valor de critico de tau  4.58 para**** observacoes,"},
+                                    {23, result_indent + "*** graus de liberdade e alfa igual a 0.050"}}},
+                      answers_case{"level_rounded_to_three_decimals",
+                                   {"0.0005", "10", "5"},
+                                   {{23, result_indent + "  5 graus de liberdade e alfa igual a 0.001"}}},
+                      answers_case{"level_too_wide_for_its_field",
+                                   {"0.9995", "1", "2"},
+                                   {{23, result_indent + "  2 graus de liberdade e alfa igual a 0****"}}},
+                      answers_case{"blank_line_waits_for_the_answer_without_a_new_question",
+                                   {"", "0.05", "10", "5"},
+                                   {{17, "   Entre com o valor de alfa  -->"},
+                                    {18, "0.05"},
+                                    {19, "   Entre com o num de observacoes  --> 10"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct failure_case {
@@ -156,7 +158,10 @@ struct failure_case {
     std::string report_start;
 };
 
-void PrintTo(const failure_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const failure_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class dialogue_failures : public dialogue_run, public ::testing::WithParamInterface<failure_case> {};
 
@@ -182,8 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
         failure_case{"not_a_number_for_alpha", {"abc"}, "F6103: READ(CON) - "},
         failure_case{"end_of_input", {"0.05", "\x1a"}, "F6501: READ(CON) - "},
         failure_case{"no_line_at_all", {"0.05", "10"}, "F6500: READ(CON) - "},
-        failure_case{"no_observations", {"0.05", "0", "5"},
-                     "M6103: MATH\r\n- floating-point error: divide by zero"},
+        failure_case{"no_observations", {"0.05", "0", "5"}, "M6103: MATH\r\n- floating-point error: divide by zero"},
         failure_case{"level_above_one", {"1.5", "10", "5"}, "M6201: MATH\r\n- pow: DOMAIN error"},
         failure_case{"negative_level", {"-0.05", "10", "5"}, "M6201: MATH\r\n- sqrt: DOMAIN error"}),
     [](const auto& info) { return std::string(info.param.name); });

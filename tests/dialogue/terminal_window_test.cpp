@@ -67,7 +67,11 @@ TEST_F(terminal_fixture, reads_lines_edited_as_the_window_edits_them)
 // '?', never as nothing: "0.0<E9>5" must not be read as 0.05.
 TEST_F(terminal_fixture, bytes_that_are_not_text_reach_the_line_as_question_marks)
 {
-    typed("0.0\xE9" "5\n\xFF" "0.05\n1\u200B" "0\n\uFF11\uFF12\n0\xC0\xAE" "05\r\n");
+    typed("0.0\xE9"
+          "5\n\xFF"
+          "0.05\n1\u200B"
+          "0\n\uFF11\uFF12\n0\xC0\xAE"
+          "05\r\n");
     dialogue::terminal_window t(in.get(), out.get(), err.get(), true);
     for (const char* expected : {"0.0?5", "?0.05", "1?0", "??", "0?05"})
         EXPECT_EQ(t.read_console_line(130), expected);

@@ -81,8 +81,7 @@ void check(bool condition)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     // fmemopen refuses an empty buffer; an empty input is /dev/null.
-    file in(size == 0 ? std::fopen("/dev/null", "r")
-                      : fmemopen(const_cast<std::uint8_t*>(data), size, "r"));
+    file in(size == 0 ? std::fopen("/dev/null", "r") : fmemopen(const_cast<std::uint8_t*>(data), size, "r"));
     memory_stream out;
     memory_stream err;
     check(in && out.get() && err.get());

@@ -138,8 +138,17 @@ std::optional<std::string> strtod_spelling(std::string_view s)
 bool is_read_failure(int number)
 {
     switch (number) {
-    case 6100: case 6101: case 6102: case 6103: case 6302: case 6303:
-    case 6500: case 6501: case 6502: case 6503: case 6504:
+    case 6100:
+    case 6101:
+    case 6102:
+    case 6103:
+    case 6302:
+    case 6303:
+    case 6500:
+    case 6501:
+    case 6502:
+    case 6503:
+    case 6504:
         return true;
     default:
         return false;
@@ -173,11 +182,19 @@ void check_double(const std::deque<std::string>& lines, const expectation& e)
     constexpr double start = -7.25;
     const auto [value, failure] = outcome<double>(lines, start, records::read_double);
     switch (e.kind) {
-    case expectation::end_of_file: check(failure == 6501); return;
-    case expectation::no_line: check(failure == 6500); return;
-    case expectation::null_value: check(failure == 0 && *value == start); return;
-    case expectation::not_simple: return;
-    case expectation::value_text: break;
+    case expectation::end_of_file:
+        check(failure == 6501);
+        return;
+    case expectation::no_line:
+        check(failure == 6500);
+        return;
+    case expectation::null_value:
+        check(failure == 0 && *value == start);
+        return;
+    case expectation::not_simple:
+        return;
+    case expectation::value_text:
+        break;
     }
     const auto spelling = strtod_spelling(e.text);
     if (!spelling) {
@@ -201,11 +218,19 @@ void check_integer(const std::deque<std::string>& lines, const expectation& e)
     constexpr std::int32_t start = 77;
     const auto [value, failure] = outcome<std::int32_t>(lines, start, records::read_integer);
     switch (e.kind) {
-    case expectation::end_of_file: check(failure == 6501); return;
-    case expectation::no_line: check(failure == 6500); return;
-    case expectation::null_value: check(failure == 0 && *value == start); return;
-    case expectation::not_simple: return;
-    case expectation::value_text: break;
+    case expectation::end_of_file:
+        check(failure == 6501);
+        return;
+    case expectation::no_line:
+        check(failure == 6500);
+        return;
+    case expectation::null_value:
+        check(failure == 0 && *value == start);
+        return;
+    case expectation::not_simple:
+        return;
+    case expectation::value_text:
+        break;
     }
     if (e.text == "-2147483648") {
         check(failure == 0 && *value == INT32_MIN);
@@ -222,8 +247,7 @@ void check_integer(const std::deque<std::string>& lines, const expectation& e)
         return;
     std::string_view prefix = digits.substr(0, end);
     prefix.remove_prefix(std::min(prefix.find_first_not_of('0'), prefix.size()));
-    const bool overflows =
-        prefix.size() > 10 || std::strtoll(std::string(prefix).c_str(), nullptr, 10) > INT32_MAX;
+    const bool overflows = prefix.size() > 10 || std::strtoll(std::string(prefix).c_str(), nullptr, 10) > INT32_MAX;
     if (overflows) {
         check(failure == 6100);
         return;
@@ -241,8 +265,7 @@ void check_integer(const std::deque<std::string>& lines, const expectation& e)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::deque<std::string> lines =
-        split_lines(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::deque<std::string> lines = split_lines(std::string_view(reinterpret_cast<const char*>(data), size));
     const expectation e = expect(lines);
     check_double(lines, e);
     check_integer(lines, e);

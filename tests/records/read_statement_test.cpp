@@ -1,7 +1,7 @@
 #include "records/console_connection.hpp"
 #include "records/read.hpp"
-#include "records/units.hpp"
 #include "records/run_time_error.hpp"
+#include "records/units.hpp"
 #include "records/write.hpp"
 #include "support/fake_console.hpp"
 
@@ -32,7 +32,10 @@ std::string describe(const std::vector<std::string>& lines)
     return out;
 }
 
-void PrintTo(const answer_case& c, std::ostream* os) { *os << describe(c.lines); }
+void PrintTo(const answer_case& c, std::ostream* os)
+{
+    *os << describe(c.lines);
+}
 
 constexpr double start_value = -7.5;
 
@@ -59,31 +62,30 @@ const std::string eof(1, '\x1a');
 
 INSTANTIATE_TEST_SUITE_P(
     typed_lines, alpha_answer,
-    ::testing::Values(
-        answer_case{{"0.05"}, 0.05, 0}, answer_case{{"  0.05   outro texto"}, 0.05, 0},
-        answer_case{{".05"}, 0.05, 0}, answer_case{{"5.e-2"}, 0.05, 0},
-        answer_case{{"5e-2"}, 0.05, 0}, answer_case{{"5E-2"}, 0.05, 0},
-        answer_case{{"5d-2"}, 0.05, 0}, answer_case{{"5D-2"}, 0.05, 0},
-        answer_case{{"+0.05"}, 0.05, 0}, answer_case{{"5-2"}, 0.05, 0},
-        answer_case{{"5+1"}, 50.0, 0}, answer_case{{"-0.05"}, -0.05, 0},
-        answer_case{{"5q-2"}, 0, 6103}, answer_case{{"5e"}, 0, 6103},
-        answer_case{{"0.05x"}, 0, 6103}, answer_case{{"abc"}, 0, 6103},
-        answer_case{{"+"}, 0, 6103}, answer_case{{"."}, 0, 6103},
-        answer_case{{"0.0.5"}, 0, 6103}, answer_case{{"0,05"}, 0.0, 0},
-        answer_case{{"0,01"}, 0.0, 0}, answer_case{{"", "   ", "\t", "0.05"}, 0.05, 0},
-        answer_case{{","}, start_value, 0}, answer_case{{",0.05"}, start_value, 0},
-        answer_case{{"/"}, start_value, 0}, answer_case{{"  , 0.05"}, start_value, 0},
-        answer_case{{"3*0.05"}, 0.05, 0}, answer_case{{"0*5"}, 0, 6502},
-        answer_case{{"2*2*5"}, 0, 6503}, answer_case{{"x*5"}, 0, 6101},
-        answer_case{{"0.05 10 3"}, 0.05, 0}, answer_case{{"'0.05'"}, 0, 6504},
-        answer_case{{"\"0.05\""}, 0, 6504}, answer_case{{"(1,2)"}, 0, 6504},
-        answer_case{{"1e400"}, 0, 6102}, answer_case{{"-1e400"}, 0, 6102},
-        answer_case{{"1e-400"}, 0.0, 0}, answer_case{{"4.9e-324"}, 4.9e-324, 0},
-        answer_case{{eof}, 0, 6501}, answer_case{{"0.05" + eof}, 0, 6501},
-        answer_case{{}, 0, 6500}, answer_case{{"   "}, 0, 6500},
-        answer_case{{std::string("0.0\0""5", 5)}, 0, 6103},
-        answer_case{{"-2147483648*0.05"}, 0, 6100}, answer_case{{"16#80000000*0.05"}, 0, 6100},
-        answer_case{{"2147483647*0.05"}, 0.05, 0}));
+    ::testing::Values(answer_case{{"0.05"}, 0.05, 0}, answer_case{{"  0.05   outro texto"}, 0.05, 0},
+                      answer_case{{".05"}, 0.05, 0}, answer_case{{"5.e-2"}, 0.05, 0}, answer_case{{"5e-2"}, 0.05, 0},
+                      answer_case{{"5E-2"}, 0.05, 0}, answer_case{{"5d-2"}, 0.05, 0}, answer_case{{"5D-2"}, 0.05, 0},
+                      answer_case{{"+0.05"}, 0.05, 0}, answer_case{{"5-2"}, 0.05, 0}, answer_case{{"5+1"}, 50.0, 0},
+                      answer_case{{"-0.05"}, -0.05, 0}, answer_case{{"5q-2"}, 0, 6103}, answer_case{{"5e"}, 0, 6103},
+                      answer_case{{"0.05x"}, 0, 6103}, answer_case{{"abc"}, 0, 6103}, answer_case{{"+"}, 0, 6103},
+                      answer_case{{"."}, 0, 6103}, answer_case{{"0.0.5"}, 0, 6103}, answer_case{{"0,05"}, 0.0, 0},
+                      answer_case{{"0,01"}, 0.0, 0}, answer_case{{"", "   ", "\t", "0.05"}, 0.05, 0},
+                      answer_case{{","}, start_value, 0}, answer_case{{",0.05"}, start_value, 0},
+                      answer_case{{"/"}, start_value, 0}, answer_case{{"  , 0.05"}, start_value, 0},
+                      answer_case{{"3*0.05"}, 0.05, 0}, answer_case{{"0*5"}, 0, 6502}, answer_case{{"2*2*5"}, 0, 6503},
+                      answer_case{{"x*5"}, 0, 6101}, answer_case{{"0.05 10 3"}, 0.05, 0},
+                      answer_case{{"'0.05'"}, 0, 6504}, answer_case{{"\"0.05\""}, 0, 6504},
+                      answer_case{{"(1,2)"}, 0, 6504}, answer_case{{"1e400"}, 0, 6102},
+                      answer_case{{"-1e400"}, 0, 6102}, answer_case{{"1e-400"}, 0.0, 0},
+                      answer_case{{"4.9e-324"}, 4.9e-324, 0}, answer_case{{eof}, 0, 6501},
+                      answer_case{{"0.05" + eof}, 0, 6501}, answer_case{{}, 0, 6500}, answer_case{{"   "}, 0, 6500},
+                      answer_case{{std::string("0.0\0"
+                                               "5",
+                                               5)},
+                                  0,
+                                  6103},
+                      answer_case{{"-2147483648*0.05"}, 0, 6100}, answer_case{{"16#80000000*0.05"}, 0, 6100},
+                      answer_case{{"2147483647*0.05"}, 0.05, 0}));
 
 class integer_answer : public ::testing::TestWithParam<answer_case> {};
 
@@ -105,23 +107,22 @@ TEST_P(integer_answer, reads_the_value_or_fails_with_its_number)
 
 INSTANTIATE_TEST_SUITE_P(
     typed_lines, integer_answer,
-    ::testing::Values(
-        answer_case{{"12"}, 12, 0}, answer_case{{"+12"}, 12, 0}, answer_case{{"-"}, 0, 0},
-        answer_case{{"-5"}, -5, 0}, answer_case{{"12.0"}, 0, 6101}, answer_case{{"1e2"}, 0, 6101},
-        answer_case{{"12a"}, 0, 6101}, answer_case{{"--1"}, 0, 6101},
-        answer_case{{"2147483647"}, 2147483647, 0}, answer_case{{"2147483648"}, 0, 6100},
-        answer_case{{"99999999999"}, 0, 6100}, answer_case{{"-2147483648"}, -2147483648.0, 0},
-        answer_case{{"-2147483649"}, 0, 6100}, answer_case{{"16#FF"}, 255, 0},
-        answer_case{{"#ff"}, 255, 0}, answer_case{{"2#101"}, 5, 0}, answer_case{{"0#10"}, 16, 0},
-        answer_case{{"36#z"}, 35, 0}, answer_case{{"37#1"}, 0, 6303}, answer_case{{"1#1"}, 0, 6303},
-        answer_case{{"16#1#0"}, 0, 6302}, answer_case{{"8#9"}, 0, 6101},
-        answer_case{{"16#FFFFFFFF"}, -1, 0}, answer_case{{"16#100000000"}, 0, 6100},
-        answer_case{{"10#2147483648"}, 0, 6100}, answer_case{{"-16#10"}, -16, 0},
-        answer_case{{"99999999999*5"}, 0, 6100}, answer_case{{"", "  10  "}, 10, 0},
-        // A repeat factor whose pending count leaves the 32-bit range.
-        answer_case{{"-2147483648*5"}, 0, 6100}, answer_case{{"16#80000000*5"}, 0, 6100},
-        answer_case{{"-2147483647*5"}, 5, 0}, answer_case{{"16#FFFFFFFF*5"}, 5, 0},
-        answer_case{{"1" + std::string(1, '\x1a') + "2"}, 1, 0}, answer_case{{","}, 77, 0}));
+    ::testing::Values(answer_case{{"12"}, 12, 0}, answer_case{{"+12"}, 12, 0}, answer_case{{"-"}, 0, 0},
+                      answer_case{{"-5"}, -5, 0}, answer_case{{"12.0"}, 0, 6101}, answer_case{{"1e2"}, 0, 6101},
+                      answer_case{{"12a"}, 0, 6101}, answer_case{{"--1"}, 0, 6101},
+                      answer_case{{"2147483647"}, 2147483647, 0}, answer_case{{"2147483648"}, 0, 6100},
+                      answer_case{{"99999999999"}, 0, 6100}, answer_case{{"-2147483648"}, -2147483648.0, 0},
+                      answer_case{{"-2147483649"}, 0, 6100}, answer_case{{"16#FF"}, 255, 0},
+                      answer_case{{"#ff"}, 255, 0}, answer_case{{"2#101"}, 5, 0}, answer_case{{"0#10"}, 16, 0},
+                      answer_case{{"36#z"}, 35, 0}, answer_case{{"37#1"}, 0, 6303}, answer_case{{"1#1"}, 0, 6303},
+                      answer_case{{"16#1#0"}, 0, 6302}, answer_case{{"8#9"}, 0, 6101},
+                      answer_case{{"16#FFFFFFFF"}, -1, 0}, answer_case{{"16#100000000"}, 0, 6100},
+                      answer_case{{"10#2147483648"}, 0, 6100}, answer_case{{"-16#10"}, -16, 0},
+                      answer_case{{"99999999999*5"}, 0, 6100}, answer_case{{"", "  10  "}, 10, 0},
+                      // A repeat factor whose pending count leaves the 32-bit range.
+                      answer_case{{"-2147483648*5"}, 0, 6100}, answer_case{{"16#80000000*5"}, 0, 6100},
+                      answer_case{{"-2147483647*5"}, 5, 0}, answer_case{{"16#FFFFFFFF*5"}, 5, 0},
+                      answer_case{{"1" + std::string(1, '\x1a') + "2"}, 1, 0}, answer_case{{","}, 77, 0}));
 
 TEST(read_statement, the_answer_continues_the_question_line_and_the_next_record_starts_below)
 {
@@ -178,8 +179,8 @@ TEST(read_statement, a_full_line_with_control_characters_and_high_bytes_is_scann
     std::string line;
     for (int i = 0; static_cast<int>(line.size()) < 130; ++i) {
         const char c = static_cast<char>((i * 37 + 1) % 256);
-        if (c != ' ' && c != '\t' && c != ',' && c != '/' && c != '\r' && c != '\n' && c != '*' &&
-            c != '\'' && c != '"' && c != '(' && c != 26)
+        if (c != ' ' && c != '\t' && c != ',' && c != '/' && c != '\r' && c != '\n' && c != '*' && c != '\'' &&
+            c != '"' && c != '(' && c != 26)
             line.push_back(c);
     }
     fake_console console;

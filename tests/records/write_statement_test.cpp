@@ -23,7 +23,10 @@ struct format_case {
     std::string expected_log;  // everything the statement sends to the window
 };
 
-void PrintTo(const format_case& c, std::ostream* os) { *os << c.format; }
+void PrintTo(const format_case& c, std::ostream* os)
+{
+    *os << c.format;
+}
 
 class formatted_write : public ::testing::TestWithParam<format_case> {};
 
@@ -39,8 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
     items, formatted_write,
     ::testing::Values(
         format_case{"repeat_count", "(7X,'*',76('*'))", std::string(6, ' ') + std::string(77, '*')},
-        format_case{"skip_then_literal", "(7X,'*',75X,'*')",
-                    std::string(6, ' ') + "*" + std::string(75, ' ') + "*"},
+        format_case{"skip_then_literal", "(7X,'*',75X,'*')", std::string(6, ' ') + "*" + std::string(75, ' ') + "*"},
         // The blanks of a trailing 1X are dropped: the record is empty, one blank is drawn.
         format_case{"records_and_empty_records", "(7X,'*',/,/,1X)", "      *\r\n \r\n "},
         format_case{"leading_slash", "(/,7X,'a',/)", " \r\n      a\r\n "},
@@ -49,10 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         format_case{"group_of_items", "(1X,2('ab',1X),'c')", "ab ab c"},
         format_case{"nested_groups", "(1X,2(2('x'),'-'))", "xx-xx-"},
         format_case{"lower_case_letters", "(1x,'a',2x,'b')", "a  b"},
-        format_case{"control_zero", "('0abc')", "\r\nabc"},
-        format_case{"control_plus", "('+abc')", "\rabc"},
-        format_case{"control_one", "('1abc')", "\r\n\f\r \rabc"},
-        format_case{"control_other", "('xabc')", "abc"}),
+        format_case{"control_zero", "('0abc')", "\r\nabc"}, format_case{"control_plus", "('+abc')", "\rabc"},
+        format_case{"control_one", "('1abc')", "\r\n\f\r \rabc"}, format_case{"control_other", "('xabc')", "abc"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(formatted_write, carriage_control_depends_on_the_open_line)
@@ -63,11 +63,8 @@ TEST(formatted_write, carriage_control_depends_on_the_open_line)
     };
     // Each record opens a line; the next one ends it first.
     const std::vector<step> steps = {
-        {"(' first')", "first"},
-        {"(' second')", "\r\nsecond"},
-        {"('0third')", "\r\n\r\nthird"},
-        {"('+over')", "\rover"},
-        {"('1page')", "\r\n\f\r \rpage"},
+        {"(' first')", "first"}, {"(' second')", "\r\nsecond"},    {"('0third')", "\r\n\r\nthird"},
+        {"('+over')", "\rover"}, {"('1page')", "\r\n\f\r \rpage"},
     };
     fake_console console;
     for (const auto& s : steps) {
@@ -147,9 +144,12 @@ TEST(formatted_write, value_of_the_wrong_kind_fails_with_its_number)
         int number;
     };
     const std::vector<bad_case> cases = {
-        {"(F6.2)", std::string_view("x"), 6205}, {"(I4)", std::string_view("x"), 6205},
-        {"(I4)", 1.5, 6206},                     {"(A)", 1.5, 6206},
-        {"(F6.2)", std::int32_t{3}, 6207},       {"(A)", std::int32_t{3}, 6207},
+        {"(F6.2)", std::string_view("x"), 6205},
+        {"(I4)", std::string_view("x"), 6205},
+        {"(I4)", 1.5, 6206},
+        {"(A)", 1.5, 6206},
+        {"(F6.2)", std::int32_t{3}, 6207},
+        {"(A)", std::int32_t{3}, 6207},
     };
     fake_console console;
     for (const auto& c : cases) {
@@ -191,9 +191,15 @@ TEST(list_directed_write, texts_join_and_wrap_at_79_characters)
         fake_console console;
         std::vector<std::string_view> views(c.texts.begin(), c.texts.end());
         switch (views.size()) {
-        case 0: write_list_directed(console_unit); break;
-        case 1: write_list_directed(console_unit, {views[0]}); break;
-        default: write_list_directed(console_unit, {views[0], views[1]}); break;
+        case 0:
+            write_list_directed(console_unit);
+            break;
+        case 1:
+            write_list_directed(console_unit, {views[0]});
+            break;
+        default:
+            write_list_directed(console_unit, {views[0], views[1]});
+            break;
         }
         EXPECT_EQ(console.trimmed_rows(), c.rows);
     }

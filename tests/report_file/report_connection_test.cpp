@@ -20,8 +20,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <ostream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,28 +48,33 @@ constexpr bool sanitized_build = false;
 // bits refuse access as they would for an ordinary user.
 constexpr uid_t unprivileged_id = 65534;
 
-std::string content_of(const fs::path& file) {
+std::string content_of(const fs::path& file)
+{
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void write_file(const fs::path& file, std::string_view content) {
+void write_file(const fs::path& file, std::string_view content)
+{
     std::ofstream out(file, std::ios::binary);
     out << content;
 }
 
-struct stat status_of(const fs::path& file) {
+struct stat status_of(const fs::path& file)
+{
     struct stat status {};
     EXPECT_EQ(::lstat(file.c_str(), &status), 0) << file;
     return status;
 }
 
-bool same_time(const timespec& a, const timespec& b) {
+bool same_time(const timespec& a, const timespec& b)
+{
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
 // The descriptors of this process that refer to target.
-std::vector<int> descriptors_on(const fs::path& target) {
+std::vector<int> descriptors_on(const fs::path& target)
+{
     std::vector<int> found;
     for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
         std::error_code error;
@@ -81,17 +86,23 @@ std::vector<int> descriptors_on(const fs::path& target) {
     return found;
 }
 
-std::string access_mode_of(int fd) {
+std::string access_mode_of(int fd)
+{
     switch (::fcntl(fd, F_GETFL) & O_ACCMODE) {
-    case O_RDWR: return "read-write";
-    case O_RDONLY: return "read-only";
-    case O_WRONLY: return "write-only";
-    default: return "unknown";
+    case O_RDWR:
+        return "read-write";
+    case O_RDONLY:
+        return "read-only";
+    case O_WRONLY:
+        return "write-only";
+    default:
+        return "unknown";
     }
 }
 
 // The report text of the run-time error the step raises, "" when it raises none.
-std::string report_text_of(const std::function<void()>& step) {
+std::string report_text_of(const std::function<void()>& step)
+{
     try {
         step();
     } catch (const records::run_time_error& error) {
@@ -112,12 +123,13 @@ private:
     mode_t old_;
 };
 
-bool drop_root() {
+bool drop_root()
+{
     if (::geteuid() != 0) {
         return true;
     }
-    return ::setgroups(0, nullptr) == 0 && ::setgid(unprivileged_id) == 0 &&
-           ::setuid(unprivileged_id) == 0 && ::geteuid() == unprivileged_id;
+    return ::setgroups(0, nullptr) == 0 && ::setgid(unprivileged_id) == 0 && ::setuid(unprivileged_id) == 0 &&
+           ::geteuid() == unprivileged_id;
 }
 
 struct child_outcome {
@@ -128,7 +140,8 @@ struct child_outcome {
 // Runs step in a child process, under an unprivileged account when the tests
 // run as root (root's permission override would open everything), and returns
 // the text the step gives back, or the report text of its run-time error.
-child_outcome run_unprivileged(const std::function<std::string()>& step) {
+child_outcome run_unprivileged(const std::function<std::string()>& step)
+{
     int ends[2];
     if (::pipe(ends) != 0) {
         return {true, "no pipe to the child process"};
@@ -169,7 +182,8 @@ child_outcome run_unprivileged(const std::function<std::string()>& step) {
 // an unprivileged child can work in it, with no unit connected.
 class report_connection_test : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         records::close_all_units();
         old_directory_ = fs::current_path();
         std::string pattern = (fs::temp_directory_path() / "report_file_XXXXXX").string();
@@ -179,7 +193,8 @@ protected:
         fs::current_path(directory_);
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         records::close_all_units();
         fs::current_path(old_directory_);
         fs::permissions(directory_, fs::perms(0755));
@@ -192,7 +207,8 @@ protected:
     fs::path directory_;
 };
 
-TEST_F(report_connection_test, missing_file_is_created_empty_and_stays_after_the_close) {
+TEST_F(report_connection_test, missing_file_is_created_empty_and_stays_after_the_close)
+{
     const umask_setting no_mask(0);
     ASSERT_FALSE(fs::exists(fs::symlink_status(report_path())));
     report_file::connect_program_report_file();
@@ -213,13 +229,15 @@ TEST_F(report_connection_test, missing_file_is_created_empty_and_stays_after_the
     EXPECT_EQ(status_of(report_path()).st_size, 0);
 }
 
-TEST_F(report_connection_test, umask_applies_to_the_created_file) {
+TEST_F(report_connection_test, umask_applies_to_the_created_file)
+{
     const umask_setting group_mask(027);
     report_file::connect_program_report_file();
     EXPECT_EQ(status_of(report_path()).st_mode & 07777, 0640u);
 }
 
-TEST_F(report_connection_test, existing_file_keeps_bytes_and_times) {
+TEST_F(report_connection_test, existing_file_keeps_bytes_and_times)
+{
     const std::string content = "linha 1\r\nlinha 2\r\n\0\xe9 fim"s;
     write_file(report_path(), content);
     const timespec old_times[2] = {{1'000'000'000, 0}, {1'000'000'000, 123'456'789}};
@@ -244,7 +262,8 @@ TEST_F(report_connection_test, existing_file_keeps_bytes_and_times) {
     EXPECT_TRUE(descriptors_on(report_path()).empty());
 }
 
-TEST_F(report_connection_test, unit_6_alone_is_connected) {
+TEST_F(report_connection_test, unit_6_alone_is_connected)
+{
     EXPECT_EQ(records::find_explicit_connection(records::report_unit), nullptr);
     report_file::connect_program_report_file();
     EXPECT_NE(records::find_explicit_connection(records::report_unit), nullptr);
@@ -253,7 +272,8 @@ TEST_F(report_connection_test, unit_6_alone_is_connected) {
     EXPECT_EQ(records::find_explicit_connection(5), nullptr);
 }
 
-TEST_F(report_connection_test, written_records_follow_each_other_with_line_ends) {
+TEST_F(report_connection_test, written_records_follow_each_other_with_line_ends)
+{
     report_file::connect_program_report_file();
     auto* connection = records::find_explicit_connection(records::report_unit);
     ASSERT_NE(connection, nullptr);
@@ -268,13 +288,16 @@ struct access_case {
     std::string expected;  // the access of the connection, or the start of the report text
 };
 
-void PrintTo(const access_case& c, std::ostream* os) { *os << "mode " << std::oct << static_cast<int>(c.mode); }
+void PrintTo(const access_case& c, std::ostream* os)
+{
+    *os << "mode " << std::oct << static_cast<int>(c.mode);
+}
 
-class report_access_test : public report_connection_test,
-                           public ::testing::WithParamInterface<access_case> {};
+class report_access_test : public report_connection_test, public ::testing::WithParamInterface<access_case> {};
 
 // Read-write is tried first, then read-only, then write-only.
-TEST_P(report_access_test, first_attempt_the_file_allows_wins) {
+TEST_P(report_access_test, first_attempt_the_file_allows_wins)
+{
     write_file(report_path(), "kept");
     fs::permissions(report_path(), GetParam().mode);
     const child_outcome outcome = run_unprivileged([this] {
@@ -286,19 +309,18 @@ TEST_P(report_access_test, first_attempt_the_file_allows_wins) {
     if (outcome.skipped) {
         GTEST_SKIP() << outcome.text;
     }
-    EXPECT_EQ(outcome.text.substr(0, GetParam().expected.size()), GetParam().expected)
-        << outcome.text;
+    EXPECT_EQ(outcome.text.substr(0, GetParam().expected.size()), GetParam().expected) << outcome.text;
     EXPECT_EQ(content_of(report_path()), "kept");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     file_modes, report_access_test,
-    ::testing::Values(access_case{fs::perms(0666), "done read-write"},
-                      access_case{fs::perms(0444), "done read-only"},
+    ::testing::Values(access_case{fs::perms(0666), "done read-write"}, access_case{fs::perms(0444), "done read-only"},
                       access_case{fs::perms(0222), "done write-only"},
                       access_case{fs::perms(0000), "error F6414: OPEN(6) - access denied: \".txt\""}));
 
-TEST_F(report_connection_test, read_only_connection_refuses_a_record) {
+TEST_F(report_connection_test, read_only_connection_refuses_a_record)
+{
     write_file(report_path(), "kept");
     fs::permissions(report_path(), fs::perms(0444));
     const child_outcome outcome = run_unprivileged([] {
@@ -314,7 +336,8 @@ TEST_F(report_connection_test, read_only_connection_refuses_a_record) {
 }
 
 // Root writes into any directory, so the refusal is shown by an unprivileged child.
-TEST_F(report_connection_test, non_writable_directory_without_the_file_gives_6414) {
+TEST_F(report_connection_test, non_writable_directory_without_the_file_gives_6414)
+{
     fs::permissions(directory_, fs::perms(0555));
     const child_outcome outcome = run_unprivileged([] {
         report_file::connect_program_report_file();
@@ -327,7 +350,8 @@ TEST_F(report_connection_test, non_writable_directory_without_the_file_gives_641
     EXPECT_FALSE(fs::exists(fs::symlink_status(report_path())));
 }
 
-TEST_F(report_connection_test, exhausted_descriptors_give_6417) {
+TEST_F(report_connection_test, exhausted_descriptors_give_6417)
+{
     if (sanitized_build) {
         GTEST_SKIP() << "the sanitizers need free descriptors to check the error's object";
     }
@@ -355,27 +379,35 @@ struct failure_case {
     std::string expected_start;
 };
 
-void PrintTo(const failure_case& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const failure_case& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
-void connect_program_file() { report_file::connect_program_report_file(); }
+void connect_program_file()
+{
+    report_file::connect_program_report_file();
+}
 
-void connect_fixed(std::string_view text) {
+void connect_fixed(std::string_view text)
+{
     report_file::fixed_name report;
     report.fill(' ');
     text.copy(report.data(), report.size());
     report_file::connect_report_unit(report);
 }
 
-std::string test_name(const ::testing::TestParamInfo<failure_case>& info) {
+std::string test_name(const ::testing::TestParamInfo<failure_case>& info)
+{
     return std::string{info.param.name};
 }
 
-class report_failure_test : public report_connection_test,
-                            public ::testing::WithParamInterface<failure_case> {};
+class report_failure_test : public report_connection_test, public ::testing::WithParamInterface<failure_case> {};
 
 // A failure leaves no descriptor open, no unit connected and nothing new in
 // the working directory.
-TEST_P(report_failure_test, raises_the_open_error) {
+TEST_P(report_failure_test, raises_the_open_error)
+{
     GetParam().prepare(directory_);
     std::vector<fs::path> entries_before;
     for (const auto& entry : fs::directory_iterator(directory_)) {
@@ -397,31 +429,24 @@ TEST_P(report_failure_test, raises_the_open_error) {
 INSTANTIATE_TEST_SUITE_P(
     causes, report_failure_test,
     ::testing::Values(
-        failure_case{"directory", [](const fs::path& d) { fs::create_directory(d / ".txt"); },
-                     connect_program_file,
+        failure_case{"directory", [](const fs::path& d) { fs::create_directory(d / ".txt"); }, connect_program_file,
                      "F6414: OPEN(6) - access denied: \".txt\" (Is a directory)"},
-        failure_case{"pipe", [](const fs::path& d) { ::mkfifo((d / ".txt").c_str(), 0666); },
-                     connect_program_file,
+        failure_case{"pipe", [](const fs::path& d) { ::mkfifo((d / ".txt").c_str(), 0666); }, connect_program_file,
                      "F6414: OPEN(6) - access denied: \".txt\" (not a regular file)"},
-        failure_case{"dangling_link",
-                     [](const fs::path& d) { fs::create_symlink(d / "missing", d / ".txt"); },
+        failure_case{"dangling_link", [](const fs::path& d) { fs::create_symlink(d / "missing", d / ".txt"); },
                      connect_program_file, "F6416: OPEN(6) - file not found: \".txt\""},
-        failure_case{"missing_directory", [](const fs::path&) {},
-                     [] { connect_fixed("nowhere/a.txt"); },
+        failure_case{"missing_directory", [](const fs::path&) {}, [] { connect_fixed("nowhere/a.txt"); },
                      "F6416: OPEN(6) - file not found: \"nowhere/a.txt\""},
         failure_case{"file_as_directory", [](const fs::path& d) { write_file(d / "plain", "x"); },
-                     [] { connect_fixed("plain/a.txt"); },
-                     "F6416: OPEN(6) - file not found: \"plain/a.txt\""},
-        failure_case{"empty_name", [](const fs::path&) {},
-                     [] { connect_fixed("\0abc.txt"sv); },
+                     [] { connect_fixed("plain/a.txt"); }, "F6416: OPEN(6) - file not found: \"plain/a.txt\""},
+        failure_case{"empty_name", [](const fs::path&) {}, [] { connect_fixed("\0abc.txt"sv); },
                      "F6412: OPEN(6) - invalid file name: \"\" (the name is empty)"},
         failure_case{"blank_name", [](const fs::path&) {}, [] { connect_fixed(""); },
                      "F6412: OPEN(6) - invalid file name"},
         failure_case{"too_long_name", [](const fs::path&) {},
                      [] { report_file::connect_report_file(std::string(300, 'a')); },
                      "F6412: OPEN(6) - invalid file name"},
-        failure_case{"code_0_inside", [](const fs::path&) {},
-                     [] { report_file::connect_report_file("a\0b"sv); },
+        failure_case{"code_0_inside", [](const fs::path&) {}, [] { report_file::connect_report_file("a\0b"sv); },
                      "F6412: OPEN(6) - invalid file name"}),
     test_name);
 

@@ -40,9 +40,9 @@ public:
     std::vector<std::string> trimmed_rows() const { return screen.trimmed_rows(); }
 
     screen_model screen;
-    std::string& log = screen.log;                // every text written, in order
+    std::string& log = screen.log;                 // every text written, in order
     std::vector<std::string>& rows = screen.rows;  // what the window shows
-    std::deque<std::string> typed;  // the lines the user will type
+    std::deque<std::string> typed;                 // the lines the user will type
     std::vector<int> requested_lengths;
 };
 

@@ -59,7 +59,10 @@ struct closing_case {
     int expected_exit_code;
 };
 
-void PrintTo(const closing_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const closing_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class closing_while_a_box_is_shown : public console_frame, public ::testing::WithParamInterface<closing_case> {};
 
@@ -92,11 +95,10 @@ TEST_P(closing_while_a_box_is_shown, ends_the_process_with_the_close_code)
 
 INSTANTIATE_TEST_SUITE_P(
     console_frame, closing_while_a_box_is_shown,
-    ::testing::Values(
-        closing_case{"closing_question_close_box", box_kind::closing_question, closing_way::close_box, 0},
-        closing_case{"closing_question_file_exit", box_kind::closing_question, closing_way::file_exit, 0},
-        closing_case{"error_box_close_box", box_kind::run_time_error, closing_way::close_box, 1},
-        closing_case{"error_box_file_exit", box_kind::run_time_error, closing_way::file_exit, 1}),
+    ::testing::Values(closing_case{"closing_question_close_box", box_kind::closing_question, closing_way::close_box, 0},
+                      closing_case{"closing_question_file_exit", box_kind::closing_question, closing_way::file_exit, 0},
+                      closing_case{"error_box_close_box", box_kind::run_time_error, closing_way::close_box, 1},
+                      closing_case{"error_box_file_exit", box_kind::run_time_error, closing_way::file_exit, 1}),
     [](const ::testing::TestParamInfo<closing_case>& info) { return std::string(info.param.name); });
 
 struct box_case {
@@ -105,7 +107,10 @@ struct box_case {
     QMessageBox::StandardButton answer;
 };
 
-void PrintTo(const box_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const box_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class end_of_run_box : public console_frame, public ::testing::WithParamInterface<box_case> {};
 
@@ -138,11 +143,10 @@ TEST_P(end_of_run_box, gives_the_keyboard_back_to_the_console_when_answered)
     EXPECT_EQ(QApplication::activeWindow(), &frame_);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    console_frame, end_of_run_box,
-    ::testing::Values(box_case{"closing_question", box_kind::closing_question, QMessageBox::No},
-                      box_case{"run_time_error", box_kind::run_time_error, QMessageBox::Ok}),
-    [](const ::testing::TestParamInfo<box_case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(console_frame, end_of_run_box,
+                         ::testing::Values(box_case{"closing_question", box_kind::closing_question, QMessageBox::No},
+                                           box_case{"run_time_error", box_kind::run_time_error, QMessageBox::Ok}),
+                         [](const ::testing::TestParamInfo<box_case>& info) { return std::string(info.param.name); });
 
 struct help_case {
     const char* name;
@@ -150,7 +154,10 @@ struct help_case {
     const char* entry;
 };
 
-void PrintTo(const help_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const help_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class menu_entry_help : public console_frame, public ::testing::WithParamInterface<help_case> {};
 
@@ -178,9 +185,7 @@ INSTANTIATE_TEST_SUITE_P(console_frame, menu_entry_help,
                          ::testing::Values(help_case{"file_save", "&File", "&Save..."},
                                            help_case{"state_pause", "&State", "&Pause"},
                                            help_case{"window_tile", "&Window", "&Tile"}),
-                         [](const ::testing::TestParamInfo<help_case>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<help_case>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace dialogue_window

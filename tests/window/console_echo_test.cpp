@@ -37,7 +37,10 @@ struct control_case {
     char byte;
 };
 
-void PrintTo(const control_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const control_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class control_character : public console_frame, public ::testing::WithParamInterface<control_case> {};
 

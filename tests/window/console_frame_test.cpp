@@ -75,7 +75,7 @@ TEST_F(console_frame, window_set_up_paints_steel_blue_with_white_text)
     });
     EXPECT_EQ(finish(worker), 0);
     const QImage picture = frame_.picture();
-    EXPECT_EQ(picture.pixelColor(500, 300), QColor(84, 118, 153));  // a cell never written
+    EXPECT_EQ(picture.pixelColor(500, 300), QColor(84, 118, 153));      // a cell never written
     EXPECT_EQ(picture.pixelColor(2 * 8 + 4, 8), QColor(84, 118, 153));  // the drawn blank
     int white = 0;
     for (int y = 0; y < 16; ++y) {
@@ -177,16 +177,16 @@ struct menu_entry {
 TEST_F(console_frame, menus_entries_and_shortcuts_in_order)
 {
     const std::vector<menu_entry> expected = {
-        {"&File", "&Print...", ""},       {"&File", "&Save...", ""},
-        {"&File", "E&xit", "Ctrl+C"},     {"&Edit", "Select &Text", ""},
+        {"&File", "&Print...", ""},        {"&File", "&Save...", ""},
+        {"&File", "E&xit", "Ctrl+C"},      {"&Edit", "Select &Text", ""},
         {"&Edit", "Select &Graphics", ""}, {"&Edit", "Select &All", ""},
-        {"&Edit", "&Copy", "Ctrl+Ins"},   {"&Edit", "&Paste", ""},
-        {"&View", "&Size To Fit", ""},    {"&View", "&Full Screen", "Alt+Return"},
-        {"&State", "&Pause", "Ctrl+S"},   {"&Window", "&Cascade", ""},
-        {"&Window", "&Tile", ""},         {"&Window", "&Arrange Icons", ""},
-        {"&Window", "&Input", ""},        {"&Window", "C&lear Paste", ""},
-        {"&Window", "&Status Bar", ""},   {"&Window", "&1 Graphic1", ""},
-        {"&Help", "&Contents", ""},       {"&Help", "Using &Help", ""},
+        {"&Edit", "&Copy", "Ctrl+Ins"},    {"&Edit", "&Paste", ""},
+        {"&View", "&Size To Fit", ""},     {"&View", "&Full Screen", "Alt+Return"},
+        {"&State", "&Pause", "Ctrl+S"},    {"&Window", "&Cascade", ""},
+        {"&Window", "&Tile", ""},          {"&Window", "&Arrange Icons", ""},
+        {"&Window", "&Input", ""},         {"&Window", "C&lear Paste", ""},
+        {"&Window", "&Status Bar", ""},    {"&Window", "&1 Graphic1", ""},
+        {"&Help", "&Contents", ""},        {"&Help", "Using &Help", ""},
         {"&Help", "&About", ""},
     };
     std::vector<menu_entry> found;
@@ -337,7 +337,10 @@ struct closing_case {
     dialogue::closing_answer expected;
 };
 
-void PrintTo(const closing_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const closing_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class closing_question : public console_frame, public ::testing::WithParamInterface<closing_case> {};
 
@@ -345,9 +348,8 @@ TEST_P(closing_question, box_texts_and_answer)
 {
     box_seen seen;
     answer_box_when_shown(seen, GetParam().click, GetParam().press_enter);
-    auto worker = on_worker([this] {
-        return frame_.console().ask_closing_question("Program Terminated with exit code 0\nExit Window?");
-    });
+    auto worker = on_worker(
+        [this] { return frame_.console().ask_closing_question("Program Terminated with exit code 0\nExit Window?"); });
     EXPECT_EQ(finish(worker), GetParam().expected);
     EXPECT_EQ(seen.caption, "testetau");
     EXPECT_EQ(seen.text, "Program Terminated with exit code 0\nExit Window?");
@@ -368,7 +370,8 @@ TEST_F(console_frame, run_time_error_box)
     box_seen seen;
     answer_box_when_shown(seen, QMessageBox::Ok);
     auto worker = on_worker([this] {
-        frame_.console().show_run_time_error("run-time error ", "M6103: MATH\r\n- floating-point error: divide by zero");
+        frame_.console().show_run_time_error("run-time error ",
+                                             "M6103: MATH\r\n- floating-point error: divide by zero");
         return true;
     });
     EXPECT_TRUE(finish(worker));
@@ -393,7 +396,10 @@ struct close_case {
     int expected;
 };
 
-void PrintTo(const close_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const close_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class closing_by_the_user : public console_frame, public ::testing::WithParamInterface<close_case> {};
 
@@ -411,9 +417,7 @@ TEST_P(closing_by_the_user, ends_the_process_with_the_close_code_also_during_a_r
 INSTANTIATE_TEST_SUITE_P(console_frame, closing_by_the_user,
                          ::testing::Values(close_case{"before_any_error", 0, 0},
                                            close_case{"after_a_run_time_error", 1, 1}),
-                         [](const ::testing::TestParamInfo<close_case>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<close_case>& info) { return std::string(info.param.name); });
 
 TEST_F(console_frame, set_window_state_requests)
 {

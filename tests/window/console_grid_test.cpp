@@ -44,7 +44,10 @@ struct write_case {
     int expected_scrolls;
 };
 
-void PrintTo(const write_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const write_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class write_rules : public ::testing::TestWithParam<write_case> {};
 
@@ -75,9 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
         write_case{"nul_after_full_row_still_wraps", 5, 3, {"abcde\0x"s}, {"abcde", "", ""}, {2, 1}, 0},
         write_case{"line_feed_on_last_row_scrolls", 5, 2, {"a\nb\nc"}, {"b", "c"}, {2, 2}, 1},
         write_case{"wrap_on_last_row_scrolls", 3, 2, {"abcdefg"}, {"def", "g"}, {2, 2}, 1},
-        write_case{"eighty_columns_wrap_last_three_of_banner_line", 80, 3,
+        write_case{"eighty_columns_wrap_last_three_of_banner_line",
+                   80,
+                   3,
                    {std::string(77, ' ') + "*******"},
-                   {std::string(77, ' ') + "***", "****", ""}, {2, 5}, 0},
+                   {std::string(77, ' ') + "***", "****", ""},
+                   {2, 5},
+                   0},
         write_case{"empty_text_draws_one_blank", 10, 3, {"ab", "", "c"}, {"ab c", "", ""}, {1, 5}, 0}),
     [](const ::testing::TestParamInfo<write_case>& info) { return std::string(info.param.name); });
 
@@ -137,7 +144,10 @@ struct erase_case {
     std::vector<std::string> rows;
 };
 
-void PrintTo(const erase_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const erase_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class erase_back : public ::testing::TestWithParam<erase_case> {};
 
@@ -189,7 +199,10 @@ struct palette_case {
     std::uint32_t rgb;
 };
 
-void PrintTo(const palette_case& c, std::ostream* os) { *os << "rgb " << std::hex << c.rgb; }
+void PrintTo(const palette_case& c, std::ostream* os)
+{
+    *os << "rgb " << std::hex << c.rgb;
+}
 
 class palette_colours : public ::testing::TestWithParam<palette_case> {};
 

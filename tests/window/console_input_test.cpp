@@ -200,7 +200,8 @@ TEST_F(line_input, three_pasted_lines_answer_three_reads)
     EXPECT_EQ(input_.read_line(130), "10");
     EXPECT_EQ(input_.read_line(130), "3");
     EXPECT_FALSE(input_.paste_pending());
-    EXPECT_EQ(feedback_.echoed(), "0.0510" "3");
+    EXPECT_EQ(feedback_.echoed(), "0.0510"
+                                  "3");
 }
 
 TEST_F(line_input, paste_into_a_waiting_read_completes_it_at_the_line_feed)

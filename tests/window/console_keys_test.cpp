@@ -23,7 +23,10 @@ struct key_case {
     const char* added;  // what the key adds to the typed line
 };
 
-void PrintTo(const key_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const key_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class typed_key : public console_frame, public ::testing::WithParamInterface<key_case> {
 protected:
@@ -57,18 +60,17 @@ TEST_P(typed_key, without_a_waiting_read_beeps_only_for_a_character)
     EXPECT_EQ(frame_.cursor(), (cell_position{1, 1}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    console_frame, typed_key,
-    ::testing::Values(key_case{"delete", Qt::Key_Delete, Qt::NoModifier, "\x7f", ""},
-                      key_case{"shift_delete", Qt::Key_Delete, Qt::ShiftModifier, "\x7f", ""},
-                      key_case{"keypad_delete", Qt::Key_Delete, Qt::KeypadModifier, "\x7f", ""},
-                      key_case{"bare_control", Qt::Key_Control, Qt::ControlModifier, "", ""},
-                      key_case{"bare_alt", Qt::Key_Alt, Qt::AltModifier, "", ""},
-                      key_case{"alt_with_a_letter", Qt::Key_Z, Qt::AltModifier, "z", ""},
-                      key_case{"insert", Qt::Key_Insert, Qt::NoModifier, "", ""},
-                      key_case{"keypad_digit", Qt::Key_4, Qt::KeypadModifier, "4", "4"},
-                      key_case{"shifted_letter", Qt::Key_E, Qt::ShiftModifier, "E", "E"}),
-    [](const ::testing::TestParamInfo<key_case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(console_frame, typed_key,
+                         ::testing::Values(key_case{"delete", Qt::Key_Delete, Qt::NoModifier, "\x7f", ""},
+                                           key_case{"shift_delete", Qt::Key_Delete, Qt::ShiftModifier, "\x7f", ""},
+                                           key_case{"keypad_delete", Qt::Key_Delete, Qt::KeypadModifier, "\x7f", ""},
+                                           key_case{"bare_control", Qt::Key_Control, Qt::ControlModifier, "", ""},
+                                           key_case{"bare_alt", Qt::Key_Alt, Qt::AltModifier, "", ""},
+                                           key_case{"alt_with_a_letter", Qt::Key_Z, Qt::AltModifier, "z", ""},
+                                           key_case{"insert", Qt::Key_Insert, Qt::NoModifier, "", ""},
+                                           key_case{"keypad_digit", Qt::Key_4, Qt::KeypadModifier, "4", "4"},
+                                           key_case{"shifted_letter", Qt::Key_E, Qt::ShiftModifier, "E", "E"}),
+                         [](const ::testing::TestParamInfo<key_case>& info) { return std::string(info.param.name); });
 
 // Where the keyboard focus is when Pause and Resume keys come.
 enum class focus_place { console, menu_bar_after_state_menu, menu_bar_after_alt, frame };
@@ -78,7 +80,10 @@ struct focus_case {
     focus_place place;
 };
 
-void PrintTo(const focus_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const focus_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class run_keys : public console_frame, public ::testing::WithParamInterface<focus_case> {
 protected:
@@ -91,7 +96,8 @@ protected:
     void move_focus()
     {
         switch (GetParam().place) {
-        case focus_place::console: break;
+        case focus_place::console:
+            break;
         case focus_place::menu_bar_after_state_menu:
             key(Qt::Key_S, Qt::AltModifier);
             ASSERT_TRUE(spin_until([] { return QApplication::activePopupWidget() != nullptr; }));
@@ -102,7 +108,9 @@ protected:
             QTest::keyPress(view(), Qt::Key_Alt, Qt::AltModifier);
             QTest::keyRelease(view(), Qt::Key_Alt, Qt::NoModifier);
             break;
-        case focus_place::frame: frame_.setFocus(); break;
+        case focus_place::frame:
+            frame_.setFocus();
+            break;
         }
     }
 };
@@ -138,9 +146,7 @@ INSTANTIATE_TEST_SUITE_P(console_frame, run_keys,
                                                       focus_place::menu_bar_after_state_menu},
                                            focus_case{"menu_bar_after_alt", focus_place::menu_bar_after_alt},
                                            focus_case{"frame", focus_place::frame}),
-                         [](const ::testing::TestParamInfo<focus_case>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<focus_case>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace dialogue_window

@@ -17,7 +17,10 @@ struct key_case {
     view_offset expected;
 };
 
-void PrintTo(const key_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const key_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class scrolling_keys : public ::testing::TestWithParam<key_case> {};
 

@@ -11,9 +11,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPrintDialog>
 #include <QScreen>
 #include <QScrollBar>
-#include <QPrintDialog>
 #include <QTemporaryDir>
 
 #include <ostream>
@@ -56,14 +56,17 @@ private:
 // existing file is to be replaced.
 struct save_case {
     const char* name;
-    const char* typed;               // file name typed, in the temporary folder
-    const char* existing;            // a file there before, or ""
+    const char* typed;                    // file name typed, in the temporary folder
+    const char* existing;                 // a file there before, or ""
     QMessageBox::StandardButton replace;  // answer to the question, if asked
-    const char* saved;               // the file that must hold the picture, or ""
+    const char* saved;                    // the file that must hold the picture, or ""
     bool asked;
 };
 
-void PrintTo(const save_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const save_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class save_picture : public drawn_frame, public ::testing::WithParamInterface<save_case> {};
 
@@ -122,12 +125,11 @@ TEST_P(save_picture, adds_the_extension_and_replaces_only_after_asking)
 
 INSTANTIATE_TEST_SUITE_P(
     console_frame, save_picture,
-    ::testing::Values(
-        save_case{"extension_left_out", "picture", "", QMessageBox::NoButton, "picture.bmp", false},
-        save_case{"extension_typed", "picture.bmp", "", QMessageBox::NoButton, "picture.bmp", false},
-        save_case{"existing_kept_on_no", "old", "old.bmp", QMessageBox::No, "", true},
-        save_case{"existing_replaced_on_yes", "old", "old.bmp", QMessageBox::Yes, "old.bmp", true},
-        save_case{"existing_typed_in_full_kept_on_no", "old.bmp", "old.bmp", QMessageBox::No, "", true}),
+    ::testing::Values(save_case{"extension_left_out", "picture", "", QMessageBox::NoButton, "picture.bmp", false},
+                      save_case{"extension_typed", "picture.bmp", "", QMessageBox::NoButton, "picture.bmp", false},
+                      save_case{"existing_kept_on_no", "old", "old.bmp", QMessageBox::No, "", true},
+                      save_case{"existing_replaced_on_yes", "old", "old.bmp", QMessageBox::Yes, "old.bmp", true},
+                      save_case{"existing_typed_in_full_kept_on_no", "old.bmp", "old.bmp", QMessageBox::No, "", true}),
     [](const ::testing::TestParamInfo<save_case>& info) { return std::string(info.param.name); });
 
 TEST_F(drawn_frame, prints_the_whole_picture_to_a_pdf_file)
@@ -178,16 +180,25 @@ struct full_screen_case {
     Qt::KeyboardModifiers leave_modifiers;
 };
 
-void PrintTo(const full_screen_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const full_screen_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class full_screen : public drawn_frame, public ::testing::WithParamInterface<full_screen_case> {
 protected:
     void set_earlier_view()
     {
         switch (GetParam().before) {
-        case earlier_view::normal: frame_.showNormal(); break;
-        case earlier_view::maximised: frame_.showMaximized(); break;
-        case earlier_view::status_bar_hidden: frame_.action("&Window", "&Status Bar")->trigger(); break;
+        case earlier_view::normal:
+            frame_.showNormal();
+            break;
+        case earlier_view::maximised:
+            frame_.showMaximized();
+            break;
+        case earlier_view::status_bar_hidden:
+            frame_.action("&Window", "&Status Bar")->trigger();
+            break;
         }
         QApplication::processEvents();
     }
@@ -208,8 +219,8 @@ TEST_P(full_screen, shows_only_the_console_and_returns_to_the_earlier_view)
     QTest::keyClick(view(), Qt::Key_Return, Qt::AltModifier);
     ASSERT_TRUE(spin_until([this, screen] { return frame_.isFullScreen() && frame_.geometry() == screen; }));
     EXPECT_TRUE(spin_until([this, screen] { return shown_area() == screen; }))
-        << "the console covers " << shown_area().width() << "x" << shown_area().height() << " at "
-        << shown_area().x() << "," << shown_area().y();
+        << "the console covers " << shown_area().width() << "x" << shown_area().height() << " at " << shown_area().x()
+        << "," << shown_area().y();
     EXPECT_FALSE(frame_.menuBar()->isVisible());
     EXPECT_FALSE(frame_.statusBar()->isVisible());
     EXPECT_FALSE(view()->horizontalScrollBar()->isVisible());
@@ -230,13 +241,12 @@ TEST_P(full_screen, shows_only_the_console_and_returns_to_the_earlier_view)
 
 INSTANTIATE_TEST_SUITE_P(
     console_frame, full_screen,
-    ::testing::Values(full_screen_case{"from_normal_by_escape", earlier_view::normal, Qt::Key_Escape, Qt::NoModifier},
-                      full_screen_case{"from_maximised_by_escape", earlier_view::maximised, Qt::Key_Escape,
-                                       Qt::NoModifier},
-                      full_screen_case{"from_normal_by_alt_enter", earlier_view::normal, Qt::Key_Return,
-                                       Qt::AltModifier},
-                      full_screen_case{"without_status_bar_by_alt_enter", earlier_view::status_bar_hidden,
-                                       Qt::Key_Return, Qt::AltModifier}),
+    ::testing::Values(
+        full_screen_case{"from_normal_by_escape", earlier_view::normal, Qt::Key_Escape, Qt::NoModifier},
+        full_screen_case{"from_maximised_by_escape", earlier_view::maximised, Qt::Key_Escape, Qt::NoModifier},
+        full_screen_case{"from_normal_by_alt_enter", earlier_view::normal, Qt::Key_Return, Qt::AltModifier},
+        full_screen_case{"without_status_bar_by_alt_enter", earlier_view::status_bar_hidden, Qt::Key_Return,
+                         Qt::AltModifier}),
     [](const ::testing::TestParamInfo<full_screen_case>& info) { return std::string(info.param.name); });
 
 TEST_F(drawn_frame, escape_that_leaves_full_screen_is_not_typed)
@@ -288,7 +298,10 @@ struct arrange_case {
     QSize frame;
 };
 
-void PrintTo(const arrange_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const arrange_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class arranged_console : public console_frame, public ::testing::WithParamInterface<arrange_case> {};
 
@@ -308,8 +321,8 @@ TEST_P(arranged_console, keeps_room_for_80_by_25_cells_or_fills_the_area)
     const bool fills_area = frame_.console_window()->geometry().contains(area->viewport()->rect());
     const QRect placed = frame_.console_window()->geometry();
     EXPECT_TRUE(dialogue_fits || fills_area)
-        << "the console shows " << shown.width() << "x" << shown.height() << " in an area of " << room.width()
-        << "x" << room.height() << ", its window " << placed.width() << "x" << placed.height();
+        << "the console shows " << shown.width() << "x" << shown.height() << " in an area of " << room.width() << "x"
+        << room.height() << ", its window " << placed.width() << "x" << placed.height();
     EXPECT_TRUE(area->viewport()->rect().contains(frame_.console_window()->geometry()))
         << "the console window reaches out of the area";
 }

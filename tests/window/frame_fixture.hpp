@@ -6,11 +6,11 @@
 #include "dialogue_window/ConsoleFrame.hpp"
 #include "dialogue_window/ConsoleView.hpp"
 
-#include <QPushButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -54,8 +54,7 @@ Result finish(std::future<Result>& worker)
 
 class console_frame : public ::testing::Test {
 protected:
-    console_frame()
-        : frame_("testetau", QSize(1024, 768), [this](int exit_code) { exit_codes_.push_back(exit_code); })
+    console_frame() : frame_("testetau", QSize(1024, 768), [this](int exit_code) { exit_codes_.push_back(exit_code); })
     {
         frame_.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame_));
@@ -64,10 +63,7 @@ protected:
     }
     ~console_frame() override { QApplication::processEvents(); }
 
-    QLabel* status_label(int index) const
-    {
-        return frame_.statusBar()->findChildren<QLabel*>().value(index);
-    }
+    QLabel* status_label(int index) const { return frame_.statusBar()->findChildren<QLabel*>().value(index); }
     void write(std::string_view text)
     {
         auto worker = on_worker([this, text] { return frame_.console().write_console_text(text); });
@@ -129,8 +125,7 @@ inline void when_box_shown(box_seen& seen, std::function<void(QMessageBox&)> act
         seen.text = box->text();
         seen.icon = box->icon();
         seen.modality = box->windowModality();
-        seen.default_button = box->defaultButton() ? box->standardButton(box->defaultButton())
-                                                   : QMessageBox::NoButton;
+        seen.default_button = box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
         seen.flags = box->windowFlags();
         seen.size = box->size();
         seen.minimum_size = box->minimumSize();

@@ -121,8 +121,8 @@ TEST(about_box, is_captioned_with_the_frame_title_and_shows_the_version)
     ASSERT_NE(about, nullptr);
     about->trigger();
     EXPECT_EQ(caption, QStringLiteral("testetau"));
-    EXPECT_TRUE(text.startsWith(QStringLiteral("testetau ") + QLatin1String(project_version::version) +
-                                QLatin1Char('\n')))
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("testetau ") + QLatin1String(project_version::version) + QLatin1Char('\n')))
         << text.toStdString();
 }
 

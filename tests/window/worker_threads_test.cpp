@@ -155,9 +155,15 @@ protected:
         return text;
     }
 
-    bool finished() { return spin_until([this] { return worker_done_.load(); }); }
+    bool finished()
+    {
+        return spin_until([this] { return worker_done_.load(); });
+    }
 
-    QString shown_text() const { return QString::fromStdString(frame_.grid_text({1, 1}, {frame_.rows(), frame_.columns()})); }
+    QString shown_text() const
+    {
+        return QString::fromStdString(frame_.grid_text({1, 1}, {frame_.rows(), frame_.columns()}));
+    }
 
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
     {
@@ -235,7 +241,8 @@ TEST_F(dialogue_on_its_worker, pause_and_resume_while_a_read_waits_then_paste_an
 // character that is no part of a number: the answer fails, it is not changed.
 TEST_F(dialogue_on_its_worker, a_pasted_character_the_console_cannot_hold_fails_the_answer)
 {
-    start(QString::fromUtf8("0.0\U0001F600" "5\n10\n5\n"));
+    start(QString::fromUtf8("0.0\U0001F600"
+                            "5\n10\n5\n"));
     EXPECT_TRUE(wait_and_answer_box(QMessageBox::Ok).startsWith("F6103: READ(CON) - "));
     EXPECT_TRUE(wait_and_answer_box(QMessageBox::Yes).startsWith("Program Terminated with exit code 1"));
     ASSERT_TRUE(finished());

@@ -44,8 +44,8 @@ TEST(test_chart, shows_the_observations_in_file_order_with_the_critical_value)
     result.n_observations = 3;
     result.degrees_of_freedom = 4;
     result.critical_tau = 1.8712;
-    result.observations = {{{"c", 5.0, 1.0, 4}, 5.0, true}, {{"a", 1.0, 1.0, 2}, 1.0, false},
-                           {{"b", 0.5, 1.0, 3}, 0.5, false}};
+    result.observations = {
+        {{"c", 5.0, 1.0, 4}, 5.0, true}, {{"a", 1.0, 1.0, 2}, 1.0, false}, {{"b", 0.5, 1.0, 3}, 0.5, false}};
     const workbench::bar_chart chart = workbench::test_chart(result, 2);
     EXPECT_EQ(chart.title, "Tau test: alpha 0.05, n 3, r 4");
     EXPECT_EQ(chart.threshold, 1.8712);

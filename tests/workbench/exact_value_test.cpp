@@ -21,7 +21,7 @@ struct printed_value {
 // Two-sided critical values of Student's t as the usual printed tables give
 // them (e.g. the t table of any statistics handbook: t(0.975; 10) = 2.228).
 constexpr printed_value printed_values[] = {
-    {0.05, 1, 12.706}, {0.05, 2, 4.303}, {0.05, 5, 2.571}, {0.05, 10, 2.228}, {0.05, 30, 2.042},
+    {0.05, 1, 12.706}, {0.05, 2, 4.303},  {0.05, 5, 2.571},  {0.05, 10, 2.228},  {0.05, 30, 2.042},
     {0.01, 2, 9.925},  {0.01, 10, 3.169}, {0.10, 20, 1.725}, {0.01, 120, 2.617},
 };
 

@@ -70,8 +70,11 @@ TEST_F(picture_files, crowded_bars_are_all_drawn)
 
 TEST_F(picture_files, an_overflowing_statistic_reaches_the_top_without_breaking_the_picture)
 {
-    workbench::bar_chart chart{"Tau test", "tau", {{"a", 1.0, false}, {"b", std::numeric_limits<double>::infinity(), true}},
-                               2.0, "critical tau 2.00"};
+    workbench::bar_chart chart{"Tau test",
+                               "tau",
+                               {{"a", 1.0, false}, {"b", std::numeric_limits<double>::infinity(), true}},
+                               2.0,
+                               "critical tau 2.00"};
     workbench_plot::write_bar_chart(file("inf.svg"), chart);
     EXPECT_TRUE(QSvgRenderer(QString::fromStdString(file("inf.svg").string())).isValid());
     const tool_support::svg_contents svg = tool_support::read_svg(contents(file("inf.svg")));

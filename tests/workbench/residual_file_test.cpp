@@ -46,8 +46,8 @@ TEST(residual_file, takes_semicolons_crlf_a_byte_order_mark_and_blank_lines)
 
 TEST(residual_file, reads_quoted_names_holding_separators_quotes_and_utf8)
 {
-    const std::vector<observation> read = read_residuals(
-        "name,v,sigma_v\n\"P1, west\",1,2\n\"say \"\"hi\"\"\",1,2\n\"Estação 3\" ,1,2\n", std::nullopt);
+    const std::vector<observation> read =
+        read_residuals("name,v,sigma_v\n\"P1, west\",1,2\n\"say \"\"hi\"\"\",1,2\n\"Estação 3\" ,1,2\n", std::nullopt);
     ASSERT_EQ(read.size(), 3U);
     EXPECT_EQ(read[0].name, "P1, west");
     EXPECT_EQ(read[1].name, "say \"hi\"");

@@ -48,23 +48,21 @@ TEST_F(small_table, as_text)
 
 TEST_F(small_table, as_csv_with_the_level_in_the_first_column)
 {
-    EXPECT_EQ(workbench::render_table(compute(false, {0.05, 0.01}), output_format::csv, 3),
-              "alpha,n,r=1,r=4,r=5\n"
-              "0.05,10,-,1.947,2.104\n"
-              "0.05,0,-,error,error\n"
-              "0.01,10,-,1.982,2.178\n"
-              "0.01,0,-,error,error\n");
+    EXPECT_EQ(workbench::render_table(compute(false, {0.05, 0.01}), output_format::csv, 3), "alpha,n,r=1,r=4,r=5\n"
+                                                                                            "0.05,10,-,1.947,2.104\n"
+                                                                                            "0.05,0,-,error,error\n"
+                                                                                            "0.01,10,-,1.982,2.178\n"
+                                                                                            "0.01,0,-,error,error\n");
 }
 
 TEST_F(small_table, as_markdown)
 {
-    EXPECT_EQ(workbench::render_table(compute(false), output_format::markdown, 2),
-              "Critical tau, alpha = 0.05\n"
-              "\n"
-              "| n | r = 1 | r = 4 | r = 5 |\n"
-              "|--:|--:|--:|--:|\n"
-              "| 10 | - | 1.95 | 2.10 |\n"
-              "| 0 | - | error | error |\n");
+    EXPECT_EQ(workbench::render_table(compute(false), output_format::markdown, 2), "Critical tau, alpha = 0.05\n"
+                                                                                   "\n"
+                                                                                   "| n | r = 1 | r = 4 | r = 5 |\n"
+                                                                                   "|--:|--:|--:|--:|\n"
+                                                                                   "| 10 | - | 1.95 | 2.10 |\n"
+                                                                                   "| 0 | - | error | error |\n");
 }
 
 TEST_F(small_table, as_a_booktabs_tabular)
@@ -93,10 +91,9 @@ TEST_F(small_table, with_the_exact_values_gives_a_row_per_cell)
               " 0.05   0  4   error   error        -          -           -\n"
               " 0.05   0  5   error   error        -          -           -\n");
     const std::string csv = workbench::render_table(compute(true), output_format::csv, 6);
-    EXPECT_EQ(csv.substr(0, csv.find("0.05,10,5")),
-              "alpha,n,r,t,tau,t_exact,tau_exact,difference\n"
-              "0.05,10,1,-,-,-,-,-\n"
-              "0.05,10,4,7.394500,1.947293,7.394013,1.947286,0.000007\n");
+    EXPECT_EQ(csv.substr(0, csv.find("0.05,10,5")), "alpha,n,r,t,tau,t_exact,tau_exact,difference\n"
+                                                    "0.05,10,1,-,-,-,-,-\n"
+                                                    "0.05,10,4,7.394500,1.947293,7.394013,1.947286,0.000007\n");
 }
 
 TEST_F(small_table, as_json_lists_the_cells)

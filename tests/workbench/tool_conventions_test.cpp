@@ -69,8 +69,7 @@ TEST_P(critical_tau_usage_error, is_reported_on_standard_error_with_status_2)
 
 INSTANTIATE_TEST_SUITE_P(
     critical_tau, critical_tau_usage_error,
-    ::testing::Values(usage_case{"table_without_lists", "table", ""},
-                      usage_case{"table_without_r", "table", "--n 5"},
+    ::testing::Values(usage_case{"table_without_lists", "table", ""}, usage_case{"table_without_r", "table", "--n 5"},
                       usage_case{"table_without_n", "table", "--r 2"},
                       usage_case{"table_unknown_format", "table", "--n 5 --r 2 --format xml"},
                       usage_case{"table_too_many_digits", "table", "--n 5 --r 2 --digits 18"},
@@ -81,8 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                       usage_case{"table_picture_of_unknown_kind", "table", "--n 5 --r 2 --plot t.pdf"},
                       usage_case{"table_unknown_option", "table", "--n 5 --r 2 --bogus"},
                       usage_case{"table_too_large", "table", "--n 1..10000 --r 1..10000"},
-                      usage_case{"test_without_file", "test", ""},
-                      usage_case{"test_without_r", "test", "FILE"},
+                      usage_case{"test_without_file", "test", ""}, usage_case{"test_without_r", "test", "FILE"},
                       usage_case{"test_format_of_tables_only", "test", "FILE --r 5 --format latex"},
                       usage_case{"test_word_for_r", "test", "FILE --r x"},
                       usage_case{"test_r_without_tau", "test", "FILE --r 1"},

@@ -57,7 +57,8 @@ std::string plain_tau(const std::string& alpha, const std::string& n, const std:
 
 TEST(critical_tau_table, equals_the_plain_form_value_by_value)
 {
-    const tool_run table = run_tool("table --alpha 0.05,0.01,0 --n 0,1,2,10,25 --r -1..5,10,30 --format csv --digits 17");
+    const tool_run table =
+        run_tool("table --alpha 0.05,0.01,0 --n 0,1,2,10,25 --r -1..5,10,30 --format csv --digits 17");
     EXPECT_EQ(table.exit_status, 1) << "the cells of n = 0 fail";
     const std::vector<std::vector<std::string>> rows = csv_rows(table.output);
     ASSERT_EQ(rows.size(), 1U + 3 * 5);
@@ -97,7 +98,8 @@ TEST(critical_tau_table, exact_columns_equal_those_of_the_plain_form)
         const std::vector<std::string> fields = split(plain.output.substr(0, plain.output.find('\n')), '\t');
         ASSERT_EQ(fields.size(), 6U) << plain.output;
         for (const auto& [table_column, plain_column] : {std::pair{3, 0}, {4, 1}, {5, 3}, {6, 4}}) {
-            EXPECT_EQ(std::strtod(rows[i][table_column].c_str(), nullptr), std::strtod(fields[plain_column].c_str(), nullptr))
+            EXPECT_EQ(std::strtod(rows[i][table_column].c_str(), nullptr),
+                      std::strtod(fields[plain_column].c_str(), nullptr))
                 << "row " << i << " column " << table_column;
         }
         // The difference is small: 17 decimals hold it to 1e-17, not to its last bit.

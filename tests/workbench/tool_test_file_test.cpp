@@ -77,7 +77,8 @@ TEST(critical_tau_test, csv_and_json_name_the_planted_observation_alone)
     ASSERT_EQ(rows.size(), 1U + example_observations);
     EXPECT_EQ(rows[0], "name,v,sigma_v,tau,critical_tau,gross_error");
     EXPECT_EQ(rows[1], "dh07,0.0098,0.0023,4.26,2.39,true");
-    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const std::string& row) { return row.ends_with(",true"); }), 1);
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const std::string& row) { return row.ends_with(",true"); }),
+              1);
 
     const tool_run json = run_tool("test " + example + " --r 8 --format json --digits 5");
     QJsonParseError error{};
@@ -137,7 +138,8 @@ TEST_P(critical_tau_test_refuses, naming_line_and_column)
 INSTANTIATE_TEST_SUITE_P(
     critical_tau_test, critical_tau_test_refuses,
     ::testing::Values(
-        bad_file{"empty_file", "", "", "line 1, column 1: the file is empty; a header line and a line per observation are expected"},
+        bad_file{"empty_file", "", "",
+                 "line 1, column 1: the file is empty; a header line and a line per observation are expected"},
         bad_file{"blank_lines_only", "\n  \r\n", "",
                  "line 1, column 1: the file is empty; a header line and a line per observation are expected"},
         bad_file{"header_only", "name,v,sigma_v\n", "", "line 2, column 1: no observations after the header"},
@@ -169,11 +171,14 @@ INSTANTIATE_TEST_SUITE_P(
         bad_file{"duplicated_name", "name,v,sigma_v\nP1,1,2\nP2,1,2\nP1,3,2\n", "",
                  "line 4, column 1 (name): the name \"P1\" is already on line 2"},
         bad_file{"empty_name", "name,v,sigma_v\n,1,2\n", "", "line 2, column 1 (name): the name is empty"},
-        bad_file{"short_line", "name,v,sigma_v\na,1\n", "", "line 2, column 3: the line ends here, the header has 3 columns"},
+        bad_file{"short_line", "name,v,sigma_v\na,1\n", "",
+                 "line 2, column 3: the line ends here, the header has 3 columns"},
         bad_file{"long_line", "name,v,sigma_v\na,1,2,3\n", "",
                  "line 2, column 4: one field more than the 3 columns of the header"},
-        bad_file{"open_quote", "name,v,sigma_v\n\"a,1,2\n", "", "line 2, column 1: the quote is not closed on this line"},
-        bad_file{"text_after_quote", "name,v,sigma_v\n\"a\"b,1,2\n", "", "line 2, column 1: text after the closing quote"},
+        bad_file{"open_quote", "name,v,sigma_v\n\"a,1,2\n", "",
+                 "line 2, column 1: the quote is not closed on this line"},
+        bad_file{"text_after_quote", "name,v,sigma_v\n\"a\"b,1,2\n", "",
+                 "line 2, column 1: text after the closing quote"},
         bad_file{"latin1_name", "name,v,sigma_v\nEsta\xe7\xe3o,1,2\n", "", "line 2, column 1: the text is not UTF-8"}),
     [](const ::testing::TestParamInfo<bad_file>& info) { return std::string(info.param.name); });
 

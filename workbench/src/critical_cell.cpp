@@ -15,8 +15,7 @@ std::string report_with_line_breaks(const std::string& report_text, std::string_
     return text.append(report_text, from);
 }
 
-critical_cell compute_cell(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom,
-                           bool with_exact)
+critical_cell compute_cell(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom, bool with_exact)
 {
     critical_cell cell;
     try {

@@ -11,8 +11,7 @@ namespace workbench {
 
 critical_table::critical_table(table_request request, std::vector<critical_cell> cells)
     : request_(std::move(request)), cells_(std::move(cells))
-{
-}
+{}
 
 const critical_cell& critical_table::cell(std::size_t alpha_index, std::size_t n_index, std::size_t r_index) const
 {
@@ -23,9 +22,8 @@ const critical_cell& critical_table::cell(std::size_t alpha_index, std::size_t n
 
 std::size_t critical_table::failed_cells() const noexcept
 {
-    return static_cast<std::size_t>(std::count_if(cells_.begin(), cells_.end(), [](const critical_cell& cell) {
-        return cell.status == cell_status::failed;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        cells_.begin(), cells_.end(), [](const critical_cell& cell) { return cell.status == cell_status::failed; }));
 }
 
 void check_table_request(const table_request& request)
@@ -36,8 +34,7 @@ void check_table_request(const table_request& request)
     // Each list holds at most max_list_length entries, so the product fits.
     const std::size_t cells = request.alphas.size() * request.n_values.size() * request.r_values.size();
     if (cells > max_table_cells) {
-        throw input_error(
-            fmt::format("a table of {} cells is too large (at most {} cells)", cells, max_table_cells));
+        throw input_error(fmt::format("a table of {} cells is too large (at most {} cells)", cells, max_table_cells));
     }
 }
 

@@ -63,8 +63,7 @@ std::vector<std::string> split_fields(std::string_view line, char separator, std
             const std::size_t after = read_quoted(line, start, field, line_number, column);
             end = line.find(separator, after);
             if (!trimmed(line.substr(after, end == std::string_view::npos ? end : end - after)).empty()) {
-                throw input_error(fmt::format("line {}, column {}: text after the closing quote", line_number,
-                                              column));
+                throw input_error(fmt::format("line {}, column {}: text after the closing quote", line_number, column));
             }
         } else {
             end = line.find(separator, at);

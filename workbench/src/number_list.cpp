@@ -47,8 +47,7 @@ void check_length(std::string_view option, std::size_t length)
 }
 
 // A..B or A..B:S appended to numbers.
-void append_range(std::string_view option, std::string_view item, std::size_t dots,
-                  std::vector<std::int32_t>& numbers)
+void append_range(std::string_view option, std::string_view item, std::size_t dots, std::vector<std::int32_t>& numbers)
 {
     const std::string_view rest = item.substr(dots + 2);
     const std::size_t colon = rest.find(':');

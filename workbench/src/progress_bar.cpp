@@ -16,8 +16,7 @@ constexpr std::chrono::milliseconds redraw_interval{100};
 
 progress_bar::progress_bar(writer write, clock::time_point start, std::chrono::milliseconds delay)
     : write_(std::move(write)), start_(start), delay_(delay)
-{
-}
+{}
 
 progress_bar::~progress_bar()
 {

@@ -139,7 +139,8 @@ std::string quoted_cell(std::string_view field)
 
 input_error cell_error(const cell_place& place, std::string_view what)
 {
-    return input_error(fmt::format("line {}, column {} ({}): {}", place.line, place.column + 1, place.column_name, what));
+    return input_error(
+        fmt::format("line {}, column {} ({}): {}", place.line, place.column + 1, place.column_name, what));
 }
 
 double read_number(const std::string& field, const cell_place& place)
@@ -182,8 +183,8 @@ observation read_observation(const text_line& line, char separator, const column
 {
     const std::vector<std::string> fields = fields_of(line, separator);
     if (fields.size() < columns.count) {
-        throw input_error(fmt::format("line {}, column {}: the line ends here, the header has {} columns",
-                                      line.number, fields.size() + 1, columns.count));
+        throw input_error(fmt::format("line {}, column {}: the line ends here, the header has {} columns", line.number,
+                                      fields.size() + 1, columns.count));
     }
     if (fields.size() > columns.count) {
         throw input_error(fmt::format("line {}, column {}: one field more than the {} columns of the header",

@@ -15,11 +15,16 @@ namespace {
 constexpr std::size_t list_columns = 8;
 
 // The headers of the columns, plain and in LaTeX.
-constexpr std::array<const char*, list_columns> plain_header{
-    "alpha", "n", "r", "t", "tau", "t_exact", "tau_exact", "difference"};
-constexpr std::array<const char*, list_columns> latex_header{
-    "$\\alpha$", "$n$", "$r$", "$t$", "$\\tau$", "$t_{\\mathrm{exact}}$", "$\\tau_{\\mathrm{exact}}$",
-    "$\\tau - \\tau_{\\mathrm{exact}}$"};
+constexpr std::array<const char*, list_columns> plain_header{"alpha", "n",       "r",         "t",
+                                                             "tau",   "t_exact", "tau_exact", "difference"};
+constexpr std::array<const char*, list_columns> latex_header{"$\\alpha$",
+                                                             "$n$",
+                                                             "$r$",
+                                                             "$t$",
+                                                             "$\\tau$",
+                                                             "$t_{\\mathrm{exact}}$",
+                                                             "$\\tau_{\\mathrm{exact}}$",
+                                                             "$\\tau - \\tau_{\\mathrm{exact}}$"};
 
 // t, tau, exact t, exact tau and the difference of the taus, or markers.
 void append_values(const critical_cell& cell, int digits, text_row& row)

@@ -51,8 +51,9 @@ tau_test_result run_tau_test(const std::vector<observation>& observations, doubl
         result.observations.push_back({data, statistic, exceeds});
         result.gross_errors += exceeds ? 1 : 0;
     }
-    std::stable_sort(result.observations.begin(), result.observations.end(),
-                     [](const tested_observation& a, const tested_observation& b) { return a.statistic > b.statistic; });
+    std::stable_sort(
+        result.observations.begin(), result.observations.end(),
+        [](const tested_observation& a, const tested_observation& b) { return a.statistic > b.statistic; });
     return result;
 }
 

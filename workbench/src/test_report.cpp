@@ -24,9 +24,9 @@ std::string text_report(const tau_test_result& result, int digits)
         rows.push_back({tested.data.name, shortest(tested.data.v), shortest(tested.data.sigma_v),
                         fixed(tested.statistic, digits), tested.exceeds ? "*" : ""});
     }
-    return detail::aligned_rows(rows, 1) +
-           fmt::format("\ncritical tau {} ({})\n{}\n", fixed(result.critical_tau, digits), settings_text(result),
-                       test_summary(result));
+    return detail::aligned_rows(rows, 1) + fmt::format("\ncritical tau {} ({})\n{}\n",
+                                                       fixed(result.critical_tau, digits), settings_text(result),
+                                                       test_summary(result));
 }
 
 std::string csv_report(const tau_test_result& result, int digits)

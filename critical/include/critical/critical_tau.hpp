@@ -12,8 +12,7 @@ namespace critical {
 // degrees of freedom of 1 or less it writes the two warning records to the
 // console and leaves tau unchanged.  Arithmetic failures raise a
 // records::run_time_error of category MATH.
-void critical_tau(double& alpha, std::int32_t& n_observations, std::int32_t& degrees_of_freedom,
-                  double& tau);
+void critical_tau(double& alpha, std::int32_t& n_observations, std::int32_t& degrees_of_freedom, double& tau);
 
 // The floating-point environment of the worker thread that runs the dialogue:
 // 53-bit doubles, rounding to nearest, exception flags cleared.
@@ -34,8 +33,7 @@ namespace critical {
 
 // The text of the second warning record, written when the degrees of freedom
 // are 1 or less (it says "= 1" for all of them).
-inline constexpr std::string_view degrees_of_freedom_warning =
-    "  =====> GRAU DE LIBERDADE = 1, TAU NAO SERA CALCULADO";
+inline constexpr std::string_view degrees_of_freedom_warning = "  =====> GRAU DE LIBERDADE = 1, TAU NAO SERA CALCULADO";
 
 // What the computation behind critical_tau finds.
 struct critical_value {

@@ -110,8 +110,7 @@ void ConsoleFrame::build_menus()
     QMenu* menu = menuBar()->addMenu(file);
     connect(add_entry(menu, file, QStringLiteral("&Print...")), &QAction::triggered, this,
             &ConsoleFrame::print_picture);
-    connect(add_entry(menu, file, QStringLiteral("&Save...")), &QAction::triggered, this,
-            &ConsoleFrame::save_picture);
+    connect(add_entry(menu, file, QStringLiteral("&Save...")), &QAction::triggered, this, &ConsoleFrame::save_picture);
     menu->addSeparator();
     QAction* exit = add_entry(menu, file, QStringLiteral("E&xit"));
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
@@ -123,14 +122,12 @@ void ConsoleFrame::build_menus()
             &ConsoleFrame::select_text);
     connect(add_entry(menu, edit, QStringLiteral("Select &Graphics")), &QAction::triggered, this,
             &ConsoleFrame::select_graphics);
-    connect(add_entry(menu, edit, QStringLiteral("Select &All")), &QAction::triggered, this,
-            &ConsoleFrame::select_all);
+    connect(add_entry(menu, edit, QStringLiteral("Select &All")), &QAction::triggered, this, &ConsoleFrame::select_all);
     menu->addSeparator();
     QAction* copy = add_entry(menu, edit, QStringLiteral("&Copy"));
     copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
     connect(copy, &QAction::triggered, this, &ConsoleFrame::copy_selection);
-    connect(add_entry(menu, edit, QStringLiteral("&Paste")), &QAction::triggered, this,
-            &ConsoleFrame::paste_input);
+    connect(add_entry(menu, edit, QStringLiteral("&Paste")), &QAction::triggered, this, &ConsoleFrame::paste_input);
     auto* paste_key = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Insert), this);
     connect(paste_key, &QShortcut::activated, this, &ConsoleFrame::paste_input);
 
@@ -171,8 +168,7 @@ void ConsoleFrame::build_menus()
     menu = menuBar()->addMenu(window);
     connect(add_entry(menu, window, QStringLiteral("&Cascade")), &QAction::triggered, this,
             &ConsoleFrame::cascade_windows);
-    connect(add_entry(menu, window, QStringLiteral("&Tile")), &QAction::triggered, this,
-            &ConsoleFrame::tile_windows);
+    connect(add_entry(menu, window, QStringLiteral("&Tile")), &QAction::triggered, this, &ConsoleFrame::tile_windows);
     connect(add_entry(menu, window, QStringLiteral("&Arrange Icons")), &QAction::triggered, area_,
             &QMdiArea::tileSubWindows);
     menu->addSeparator();
@@ -190,13 +186,10 @@ void ConsoleFrame::build_menus()
 
     const QString help = QStringLiteral("&Help");
     menu = menuBar()->addMenu(help);
-    connect(add_entry(menu, help, QStringLiteral("&Contents")), &QAction::triggered, this,
-            &ConsoleFrame::show_help);
-    connect(add_entry(menu, help, QStringLiteral("Using &Help")), &QAction::triggered, this,
-            &ConsoleFrame::show_help);
+    connect(add_entry(menu, help, QStringLiteral("&Contents")), &QAction::triggered, this, &ConsoleFrame::show_help);
+    connect(add_entry(menu, help, QStringLiteral("Using &Help")), &QAction::triggered, this, &ConsoleFrame::show_help);
     menu->addSeparator();
-    connect(add_entry(menu, help, QStringLiteral("&About")), &QAction::triggered, this,
-            &ConsoleFrame::show_about);
+    connect(add_entry(menu, help, QStringLiteral("&About")), &QAction::triggered, this, &ConsoleFrame::show_about);
 }
 
 void ConsoleFrame::build_status_bar()
@@ -231,9 +224,12 @@ void ConsoleFrame::refresh_status()
 QString ConsoleFrame::state_text() const
 {
     switch (run_.state()) {
-    case run_state::running: return running_text;
-    case run_state::paused: return paused_text;
-    case run_state::finished: return finished_text;
+    case run_state::running:
+        return running_text;
+    case run_state::paused:
+        return paused_text;
+    case run_state::finished:
+        return finished_text;
     }
     return {};
 }
@@ -267,8 +263,8 @@ void ConsoleFrame::post_damage()
     const QRect damage = picture_.take_damage();
     if (damage.isEmpty())
         return;
-    QMetaObject::invokeMethod(view_, [view = view_, damage] { view->picture_changed(damage); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        view_, [view = view_, damage] { view->picture_changed(damage); }, Qt::QueuedConnection);
 }
 
 void ConsoleFrame::beep()
@@ -282,7 +278,9 @@ int ConsoleFrame::apply_frame_request(const dialogue::window_request& request)
     if (isMinimized() || isMaximized())
         showNormal();
     switch (request.type) {
-    case 1: showMinimized(); return 0;
+    case 1:
+        showMinimized();
+        return 0;
     case 2:
         // Without a window manager to honour the request the frame is given
         // the screen's room itself.
@@ -290,7 +288,9 @@ int ConsoleFrame::apply_frame_request(const dialogue::window_request& request)
             setGeometry(shown_on->availableGeometry());
         showMaximized();
         return 0;
-    case 3: showNormal(); return 0;
+    case 3:
+        showNormal();
+        return 0;
     case 4: {
         move(request.x, request.y);
         const int bars = menuBar()->height() + (statusBar()->isVisible() ? statusBar()->height() : 0);
@@ -298,16 +298,23 @@ int ConsoleFrame::apply_frame_request(const dialogue::window_request& request)
         area_->cascadeSubWindows();
         return 0;
     }
-    default: return -1;
+    default:
+        return -1;
     }
 }
 
 int ConsoleFrame::apply_console_request(const dialogue::window_request& request)
 {
     switch (request.type) {
-    case 1: child_->showMinimized(); return 0;
-    case 2: child_->showMaximized(); return 0;
-    case 3: child_->showNormal(); return 0;
+    case 1:
+        child_->showMinimized();
+        return 0;
+    case 2:
+        child_->showMaximized();
+        return 0;
+    case 3:
+        child_->showNormal();
+        return 0;
     case 4: {
         // Room for width columns and height rows besides the window's own border.
         const QSize border = child_->size() - view_->viewport()->size();
@@ -317,7 +324,8 @@ int ConsoleFrame::apply_console_request(const dialogue::window_request& request)
                             request.height * cell_height + border.height());
         return 0;
     }
-    default: return -1;
+    default:
+        return -1;
     }
 }
 

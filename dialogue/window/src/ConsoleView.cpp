@@ -15,15 +15,24 @@ namespace {
 std::optional<scroll_key> scroll_key_of(int key)
 {
     switch (key) {
-    case Qt::Key_Left: return scroll_key::left;
-    case Qt::Key_Right: return scroll_key::right;
-    case Qt::Key_Up: return scroll_key::up;
-    case Qt::Key_Down: return scroll_key::down;
-    case Qt::Key_PageUp: return scroll_key::page_up;
-    case Qt::Key_PageDown: return scroll_key::page_down;
-    case Qt::Key_Home: return scroll_key::home;
-    case Qt::Key_End: return scroll_key::end;
-    default: return std::nullopt;
+    case Qt::Key_Left:
+        return scroll_key::left;
+    case Qt::Key_Right:
+        return scroll_key::right;
+    case Qt::Key_Up:
+        return scroll_key::up;
+    case Qt::Key_Down:
+        return scroll_key::down;
+    case Qt::Key_PageUp:
+        return scroll_key::page_up;
+    case Qt::Key_PageDown:
+        return scroll_key::page_down;
+    case Qt::Key_Home:
+        return scroll_key::home;
+    case Qt::Key_End:
+        return scroll_key::end;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -136,11 +145,15 @@ std::optional<char> ConsoleView::character_of(const QKeyEvent& event, bool& refu
     refused = false;
     switch (event.key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return '\r';
-    case Qt::Key_Backspace: return '\b';
+    case Qt::Key_Enter:
+        return '\r';
+    case Qt::Key_Backspace:
+        return '\b';
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return '\t';
-    default: break;
+    case Qt::Key_Backtab:
+        return '\t';
+    default:
+        break;
     }
     const Qt::KeyboardModifiers modifiers = event.modifiers();
     // Control with a letter gives its control code (Ctrl+Z is code 26).
@@ -187,10 +200,17 @@ void ConsoleView::keyPressEvent(QKeyEvent* event)
     }
     if ((event->modifiers() & Qt::ControlModifier) != 0) {
         switch (event->key()) {
-        case Qt::Key_S: emit pause_key_pressed(); return;
-        case Qt::Key_Q: emit resume_key_pressed(); return;
-        case Qt::Key_C: emit exit_key_pressed(); return;
-        default: break;
+        case Qt::Key_S:
+            emit pause_key_pressed();
+            return;
+        case Qt::Key_Q:
+            emit resume_key_pressed();
+            return;
+        case Qt::Key_C:
+            emit exit_key_pressed();
+            return;
+        default:
+            break;
         }
     }
     bool refused = false;
@@ -223,8 +243,8 @@ void ConsoleView::mouseMoveEvent(QMouseEvent* event)
     if (!selecting_ || (event->buttons() & Qt::LeftButton) == 0 || size_to_fit_)
         return;
     const auto cell = cell_at(event->position().toPoint());
-    set_selection(QRect(QPoint(selection_anchor_.column, selection_anchor_.row), QPoint(cell.column, cell.row))
-                      .normalized());
+    set_selection(
+        QRect(QPoint(selection_anchor_.column, selection_anchor_.row), QPoint(cell.column, cell.row)).normalized());
 }
 
 }  // namespace dialogue_window

@@ -16,10 +16,9 @@ constexpr std::uint32_t rgb(int red, int green, int blue) noexcept
 
 // The 16 colours of the console, in index order.
 constexpr std::array<std::uint32_t, palette_size> palette = {
-    rgb(0, 0, 0),       rgb(0, 0, 128),   rgb(0, 128, 0),   rgb(0, 128, 128),
-    rgb(128, 0, 0),     rgb(128, 0, 128), rgb(128, 128, 0), rgb(192, 192, 192),
-    rgb(128, 128, 128), rgb(0, 0, 255),   rgb(0, 255, 0),   rgb(0, 255, 255),
-    rgb(255, 0, 0),     rgb(255, 0, 255), rgb(255, 255, 0), rgb(255, 255, 255),
+    rgb(0, 0, 0),     rgb(0, 0, 128),     rgb(0, 128, 0),     rgb(0, 128, 128),   rgb(128, 0, 0), rgb(128, 0, 128),
+    rgb(128, 128, 0), rgb(192, 192, 192), rgb(128, 128, 128), rgb(0, 0, 255),     rgb(0, 255, 0), rgb(0, 255, 255),
+    rgb(255, 0, 0),   rgb(255, 0, 255),   rgb(255, 255, 0),   rgb(255, 255, 255),
 };
 
 void drop_trailing_blanks(std::string& line)
@@ -42,8 +41,7 @@ std::uint32_t colour_rgb(colour_value colour) noexcept
 
 console_grid::console_grid(int columns, int rows)
     : columns_(columns), rows_(rows),
-      cell_backgrounds_(static_cast<std::size_t>(std::max(columns, 0) * std::max(rows, 0)),
-                        palette_rgb(black_index))
+      cell_backgrounds_(static_cast<std::size_t>(std::max(columns, 0) * std::max(rows, 0)), palette_rgb(black_index))
 {
     if (columns < 1 || rows < 1)
         throw std::invalid_argument("a console grid needs at least one row and one column");

@@ -63,8 +63,7 @@ QString cp1252_to_qstring(std::string_view bytes)
     return text;
 }
 
-console_picture::console_picture(QSize screen_size)
-    : image_(screen_size, QImage::Format_RGB32), font_(console_font())
+console_picture::console_picture(QSize screen_size) : image_(screen_size, QImage::Format_RGB32), font_(console_font())
 {
     image_.fill(Qt::black);
     const QFontMetricsF metrics(font_);
@@ -77,8 +76,7 @@ console_picture::console_picture(QSize screen_size)
 
 QRect console_picture::cell_rect(cell_position first, int cell_count)
 {
-    return QRect((first.column - 1) * cell_width, (first.row - 1) * cell_height, cell_count * cell_width,
-                 cell_height);
+    return QRect((first.column - 1) * cell_width, (first.row - 1) * cell_height, cell_count * cell_width, cell_height);
 }
 
 QRect console_picture::take_damage()

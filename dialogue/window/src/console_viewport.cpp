@@ -6,8 +6,7 @@ namespace dialogue_window {
 
 console_viewport::console_viewport(int cell_width, int cell_height) noexcept
     : cell_width_(cell_width), cell_height_(cell_height)
-{
-}
+{}
 
 void console_viewport::set_sizes(int picture_width, int picture_height, int view_width, int view_height) noexcept
 {
@@ -39,10 +38,18 @@ bool console_viewport::apply_key(scroll_key key, bool control) noexcept
     const auto before = offset_;
     auto wanted = offset_;
     switch (key) {
-    case scroll_key::left: wanted.x -= cell_width_; break;
-    case scroll_key::right: wanted.x += cell_width_; break;
-    case scroll_key::up: wanted.y -= cell_height_; break;
-    case scroll_key::down: wanted.y += cell_height_; break;
+    case scroll_key::left:
+        wanted.x -= cell_width_;
+        break;
+    case scroll_key::right:
+        wanted.x += cell_width_;
+        break;
+    case scroll_key::up:
+        wanted.y -= cell_height_;
+        break;
+    case scroll_key::down:
+        wanted.y += cell_height_;
+        break;
     case scroll_key::page_up:
         if (control)
             wanted.x -= view_width_;

@@ -91,8 +91,7 @@ void ConsoleFrame::show_menu_item_help()
     QMetaObject::invokeMethod(
         this,
         [this] {
-            auto* box = new QMessageBox(QMessageBox::Information, title_,
-                                        no_help_text(), QMessageBox::Ok, this);
+            auto* box = new QMessageBox(QMessageBox::Information, title_, no_help_text(), QMessageBox::Ok, this);
             box->setEscapeButton(QMessageBox::Ok);
             show_box(box, [](QMessageBox::StandardButton) {});
         },

@@ -15,11 +15,11 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QShortcut>
-#include <QStatusBar>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QShortcut>
+#include <QStatusBar>
 
 #include <algorithm>
 
@@ -105,8 +105,8 @@ void ConsoleFrame::save_picture()
         return;
     const QString name = dialog.selectedFiles().constFirst();
     if (!picture().save(name, "BMP"))
-        QMessageBox::warning(this, title_,
-                             QStringLiteral("The picture could not be saved as %1.").arg(QDir::toNativeSeparators(name)));
+        QMessageBox::warning(
+            this, title_, QStringLiteral("The picture could not be saved as %1.").arg(QDir::toNativeSeparators(name)));
 }
 
 void ConsoleFrame::print_picture()
@@ -138,8 +138,8 @@ void ConsoleFrame::toggle_full_screen()
 
 void ConsoleFrame::enter_full_screen()
 {
-    full_screen_from_ = earlier_view{windowState(), child_->isMaximized(), statusBar()->isVisible(),
-                                     child_->windowFlags(), view_->frameShape(), area_->frameShape()};
+    full_screen_from_ = earlier_view{windowState(),         child_->isMaximized(), statusBar()->isVisible(),
+                                     child_->windowFlags(), view_->frameShape(),   area_->frameShape()};
     // Only the console's picture on the whole screen: no menu bar, status
     // bar, scroll bars or caption of the console window.
     menuBar()->hide();

@@ -7,9 +7,14 @@ void run_control::pause()
     // Taking the drawing lock first means the worker is not inside a drawing.
     std::scoped_lock locks(drawing_lock_, state_lock_);
     switch (state_.load()) {
-    case run_state::running: state_ = run_state::paused; break;
-    case run_state::paused: pause_remembered_ = true; break;
-    case run_state::finished: break;
+    case run_state::running:
+        state_ = run_state::paused;
+        break;
+    case run_state::paused:
+        pause_remembered_ = true;
+        break;
+    case run_state::finished:
+        break;
     }
 }
 

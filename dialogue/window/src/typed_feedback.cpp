@@ -36,7 +36,8 @@ void ConsoleFrame::typed_feedback::beep()
 
 void ConsoleFrame::typed_feedback::input_state_changed()
 {
-    QMetaObject::invokeMethod(&frame_, [frame = &frame_] { frame->refresh_status(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &frame_, [frame = &frame_] { frame->refresh_status(); }, Qt::QueuedConnection);
 }
 
 }  // namespace dialogue_window

@@ -49,8 +49,7 @@ std::optional<std::string> ConsoleFrame::worker_console::read_console_line(int m
     return frame_.input_.read_line(max_length);
 }
 
-std::int32_t ConsoleFrame::worker_console::set_window_state(std::int32_t unit,
-                                                            const dialogue::window_request& request)
+std::int32_t ConsoleFrame::worker_console::set_window_state(std::int32_t unit, const dialogue::window_request& request)
 {
     if (!request.known())
         return -1;
@@ -61,8 +60,7 @@ std::int32_t ConsoleFrame::worker_console::set_window_state(std::int32_t unit,
     }
     if (dialogue::names_console_window(unit)) {
         QMetaObject::invokeMethod(
-            &frame_, [frame = &frame_, request] { frame->apply_console_request(request); },
-            Qt::QueuedConnection);
+            &frame_, [frame = &frame_, request] { frame->apply_console_request(request); }, Qt::QueuedConnection);
         return 0;
     }
     return -1;
@@ -86,17 +84,16 @@ void ConsoleFrame::worker_console::clear_console(int area)
 
 dialogue::closing_answer ConsoleFrame::worker_console::ask_closing_question(std::string_view text)
 {
-    return wait_for_box<dialogue::closing_answer>(
-        frame_, [frame = &frame_, question = box_text(text)](auto answer) {
-            auto* box = new QMessageBox(QMessageBox::Warning, frame->title_, question,
-                                        QMessageBox::Yes | QMessageBox::No, frame);
-            box->setDefaultButton(QMessageBox::No);
-            box->setEscapeButton(QMessageBox::No);
-            frame->show_box(box, [answer](QMessageBox::StandardButton button) {
-                answer->set_value(button == QMessageBox::Yes ? dialogue::closing_answer::yes
-                                                             : dialogue::closing_answer::no);
-            });
+    return wait_for_box<dialogue::closing_answer>(frame_, [frame = &frame_, question = box_text(text)](auto answer) {
+        auto* box =
+            new QMessageBox(QMessageBox::Warning, frame->title_, question, QMessageBox::Yes | QMessageBox::No, frame);
+        box->setDefaultButton(QMessageBox::No);
+        box->setEscapeButton(QMessageBox::No);
+        frame->show_box(box, [answer](QMessageBox::StandardButton button) {
+            answer->set_value(button == QMessageBox::Yes ? dialogue::closing_answer::yes
+                                                         : dialogue::closing_answer::no);
         });
+    });
 }
 
 void ConsoleFrame::worker_console::show_run_time_error(std::string_view caption, std::string_view text)

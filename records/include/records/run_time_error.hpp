@@ -24,8 +24,7 @@ private:
 };
 
 // "F<number>: <statement> - <description>", e.g. statement "READ(CON)".
-[[noreturn]] void raise_statement_error(int number, std::string_view statement,
-                                        std::string_view description);
+[[noreturn]] void raise_statement_error(int number, std::string_view statement, std::string_view description);
 
 // "M<number>: MATH\r\n- <description>", e.g. description "floating-point error: invalid".
 [[noreturn]] void raise_math_error(int number, std::string_view description);

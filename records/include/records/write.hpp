@@ -14,8 +14,7 @@ namespace records {
 // One value of a write statement, in the order the fields take them.
 using value = std::variant<double, std::int32_t, std::string_view>;
 
-void write_formatted(std::int32_t unit, std::string_view format,
-                     std::initializer_list<value> values = {});
+void write_formatted(std::int32_t unit, std::string_view format, std::initializer_list<value> values = {});
 void write_list_directed(std::int32_t unit, std::initializer_list<std::string_view> texts = {});
 
 // The number of fields of a format; throws std::logic_error for a format that
@@ -23,7 +22,7 @@ void write_list_directed(std::int32_t unit, std::initializer_list<std::string_vi
 int count_format_fields(std::string_view format);
 
 // Field texts, exposed for the tests and the tools.
-std::string real_field_text(double v, int width, int decimals);   // Fw.d
-std::string integer_field_text(std::int32_t v, int width);        // Iw
+std::string real_field_text(double v, int width, int decimals);  // Fw.d
+std::string integer_field_text(std::int32_t v, int width);       // Iw
 
 }  // namespace records

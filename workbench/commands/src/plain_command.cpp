@@ -26,8 +26,7 @@ void print_run_time_error(const records::run_time_error& error)
 }
 
 // The exact quantile, its tau and the course tau minus that tau, each after a tab.
-std::string exact_columns(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom,
-                          double course_tau)
+std::string exact_columns(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom, double course_tau)
 {
     const std::optional<workbench::exact_value> exact =
         workbench::exact_critical_value(alpha, n_observations, degrees_of_freedom);

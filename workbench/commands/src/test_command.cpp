@@ -46,8 +46,8 @@ int run_test(const test_settings& settings)
         workbench::read_residual_file(settings.file, settings.sigma0);
     workbench::tau_test_result result;
     try {
-        result = workbench::run_tau_test(observations, settings.alpha, settings.n_observations,
-                                         settings.degrees_of_freedom);
+        result =
+            workbench::run_tau_test(observations, settings.alpha, settings.n_observations, settings.degrees_of_freedom);
     } catch (const records::run_time_error& error) {
         fmt::print(stderr, "critical-tau test: the critical value cannot be computed: {}\n",
                    workbench::report_with_line_breaks(error.report_text(), " "));

@@ -28,8 +28,7 @@ struct critical_cell {
 // The course computation (critical::compute_critical_value, bit for bit the
 // window's) and, with with_exact, the exact values beside it.  The worker's
 // floating-point environment must be set on the calling thread.
-critical_cell compute_cell(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom,
-                           bool with_exact);
+critical_cell compute_cell(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom, bool with_exact);
 
 // A run-time error report with each of its line breaks written as
 // line_break: "M6103: MATH\r\n- floating-point error: divide by zero" with

@@ -21,9 +21,9 @@ namespace workbench {
 
 struct observation {
     std::string name;
-    double v = 0;           // the residual
-    double sigma_v = 0;     // its standard deviation, > 0
-    std::size_t line = 0;   // where the file holds it
+    double v = 0;          // the residual
+    double sigma_v = 0;    // its standard deviation, > 0
+    std::size_t line = 0;  // where the file holds it
 };
 
 // The largest residual file read: a few million observations.

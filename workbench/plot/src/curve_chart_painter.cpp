@@ -91,10 +91,9 @@ void draw_legend(QPainter& painter, const QRectF& band, const workbench::curve_c
                          qt_text(chart.curves[i].label));
     }
     if (chart.curves.size() > shown) {
-        painter.drawText(QRectF(band.left(), band.top() + line_height * static_cast<double>(shown), band.width(),
-                                line_height),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("... and %1 more").arg(chart.curves.size() - shown));
+        painter.drawText(
+            QRectF(band.left(), band.top() + line_height * static_cast<double>(shown), band.width(), line_height),
+            Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("... and %1 more").arg(chart.curves.size() - shown));
     }
 }
 

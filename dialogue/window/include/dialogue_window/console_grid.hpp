@@ -24,9 +24,18 @@ std::uint32_t palette_rgb(colour_value index) noexcept;
 // RGB of a colour value, RGB values as stored and indices through the palette.
 std::uint32_t colour_rgb(colour_value colour) noexcept;
 
-inline constexpr int rgb_red(std::uint32_t rgb) noexcept { return static_cast<int>(rgb & 0xFFu); }
-inline constexpr int rgb_green(std::uint32_t rgb) noexcept { return static_cast<int>((rgb >> 8) & 0xFFu); }
-inline constexpr int rgb_blue(std::uint32_t rgb) noexcept { return static_cast<int>((rgb >> 16) & 0xFFu); }
+inline constexpr int rgb_red(std::uint32_t rgb) noexcept
+{
+    return static_cast<int>(rgb & 0xFFu);
+}
+inline constexpr int rgb_green(std::uint32_t rgb) noexcept
+{
+    return static_cast<int>((rgb >> 8) & 0xFFu);
+}
+inline constexpr int rgb_blue(std::uint32_t rgb) noexcept
+{
+    return static_cast<int>((rgb >> 16) & 0xFFu);
+}
 
 // Row and column, both counted from 1.
 struct cell_position {
