@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -197,8 +198,11 @@ input_error unconnected_error(const prepared_network& net, const std::vector<std
     for (const std::size_t k : unreached) {
         names.push_back(net.names[k]);
     }
-    const std::string message = fmt::format("{} {} no connection to a fixed height: {}", names.size(),
-                                            names.size() == 1 ? "point has" : "points have", point_list(names));
+    const bool none_fixed = std::none_of(net.fixed.begin(), net.fixed.end(),
+                                         [](const std::optional<double>& height) { return height.has_value(); });
+    const std::string message =
+        fmt::format("{}{} {} no connection to a fixed height: {}", none_fixed ? "no height is fixed; " : "",
+                    names.size(), names.size() == 1 ? "point has" : "points have", point_list(names));
     return input_error(problem::unconnected_points, message, std::move(names));
 }
 
