@@ -29,6 +29,15 @@ public:
     double operator()(int i, int j) const;
 
 private:
+    struct column_work {
+        std::vector<double> sums;
+        std::vector<int> place;  // per row: its place in the column at work, or -1
+    };
+    // Adds the terms of row k = rows_[begin + a] of column j (count rows from
+    // begin): L_kj Z_ik to the sums of the later rows i, and the sum of
+    // L_ij Z_ik to the sum of row k.
+    void add_later_rows(int begin, int a, int count, const double* l_values, column_work& work) const;
+
     std::vector<int> permutation_;  // row of N -> row of P N P^T
     std::vector<int> column_start_;
     std::vector<int> rows_;       // the strict lower pattern of L, column by column, rows ascending
