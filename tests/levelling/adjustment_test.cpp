@@ -6,12 +6,15 @@
 
 #include "critical/critical_tau.hpp"
 
+#include <Eigen/Dense>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -226,6 +229,78 @@ TEST(adjustment, agrees_with_the_dense_computation_on_random_networks)
         EXPECT_FALSE(spur.mdb.has_value());
         EXPECT_NEAR(adjusted.observations[net.observations.size() - 2].redundancy, 1.0, 1e-15);
     }
+}
+
+// A 30 x 30 grid with diagonals: its factor has both dense blocks and
+// columns whose rows the sparse inverse must pick out.  Spot checks of qvv
+// against N^-1 a from a dense Cholesky solve of the same normal equations.
+TEST(adjustment, agrees_with_dense_solves_on_a_larger_grid)
+{
+    constexpr int side = 30;
+    std::mt19937 random(99);
+    std::uniform_real_distribution<double> sigma(0.0005, 0.003);
+    network net;
+    const auto name = [](int k) { return "G" + std::to_string(k); };
+    const auto add = [&](int a, int b) {
+        net.observations.push_back({"L" + std::to_string(net.observations.size()), name(a), name(b),
+                                    0.001 * static_cast<double>((a * 7 + b * 3) % 11), sigma(random), 0});
+    };
+    for (int k = 0; k < side * side; ++k) {
+        if (k % side + 1 < side) {
+            add(k, k + 1);
+        }
+        if (k + side < side * side) {
+            add(k, k + side);
+        }
+        if (k % side + 1 < side && k + side < side * side && k % 3 == 0) {
+            add(k, k + side + 1);
+        }
+    }
+    net.fixed = {{name(0), 10.0, "a"}, {name(side * side - 1), 20.0, "b"}};
+    const adjustment adjusted = levelling::adjust(net, {});
+    // The dense normal equations over the free points G1 .. G898.
+    const auto unknown = [](int k) { return k - 1; };
+    const int u = side * side - 2;
+    Eigen::MatrixXd n_matrix = Eigen::MatrixXd::Zero(u, u);
+    std::vector<std::pair<int, int>> ends;
+    for (const height_difference& observation : net.observations) {
+        const int a = std::stoi(observation.from.substr(1));
+        const int b = std::stoi(observation.to.substr(1));
+        ends.emplace_back(a, b);
+        const double p = 1.0 / (observation.sigma * observation.sigma);
+        const bool free_a = a != 0 && a != side * side - 1;
+        const bool free_b = b != 0 && b != side * side - 1;
+        if (free_a) {
+            n_matrix(unknown(a), unknown(a)) += p;
+        }
+        if (free_b) {
+            n_matrix(unknown(b), unknown(b)) += p;
+        }
+        if (free_a && free_b) {
+            n_matrix(unknown(a), unknown(b)) -= p;
+            n_matrix(unknown(b), unknown(a)) -= p;
+        }
+    }
+    const Eigen::LLT<Eigen::MatrixXd> cholesky(n_matrix);
+    double sum = 0;
+    for (std::size_t i = 0; i < net.observations.size(); ++i) {
+        sum += adjusted.observations[i].redundancy;
+        if (i % 23 != 0) {
+            continue;
+        }
+        Eigen::VectorXd a = Eigen::VectorXd::Zero(u);
+        const auto [from, to] = ends[i];
+        if (from != 0 && from != side * side - 1) {
+            a[unknown(from)] = -1.0;
+        }
+        if (to != 0 && to != side * side - 1) {
+            a[unknown(to)] = 1.0;
+        }
+        const double sigma_i = net.observations[i].sigma;
+        const double qvv = sigma_i * sigma_i - a.dot(cholesky.solve(a));
+        EXPECT_NEAR(adjusted.observations[i].qvv, qvv, 1e-9 * sigma_i * sigma_i) << i;
+    }
+    EXPECT_NEAR(sum, static_cast<double>(adjusted.r), 1e-9);
 }
 
 }  // namespace
