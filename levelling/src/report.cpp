@@ -21,7 +21,7 @@ std::string text_report(const network& net, const adjustment& adjusted, const sn
     std::string out = workbench::aligned_rows(detail::height_rows(adjusted, digits), 1) + '\n' +
                       workbench::aligned_rows(detail::observation_rows(net, adjusted, digits), 3) + '\n';
     if (snooping != nullptr && !snooping->rounds.empty()) {
-        out += workbench::aligned_rows(detail::snooping_rows(net, *snooping, digits), 0) + '\n';
+        out += workbench::aligned_rows(detail::snooping_rows(net, *snooping, digits), 2) + '\n';
     }
     for (const std::string& line : detail::summary_lines(net, adjusted, snooping, digits)) {
         out += line + '\n';
@@ -35,7 +35,7 @@ std::string markdown_report(const network& net, const adjustment& adjusted, cons
                       "\n## Observations\n\n" +
                       workbench::markdown_rows(detail::observation_rows(net, adjusted, digits), 3);
     if (snooping != nullptr && !snooping->rounds.empty()) {
-        out += "\n## Data snooping\n\n" + workbench::markdown_rows(detail::snooping_rows(net, *snooping, digits), 0);
+        out += "\n## Data snooping\n\n" + workbench::markdown_rows(detail::snooping_rows(net, *snooping, digits), 2);
     }
     out += "\n## Summary\n\n";
     for (const std::string& line : detail::summary_lines(net, adjusted, snooping, digits)) {
