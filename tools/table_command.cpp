@@ -1,15 +1,15 @@
 // critical-tau table: a grid of critical values, written in the chosen
 // format, with its failures on standard error and its curves as a picture.
 
-#include "result_output.hpp"
+#include "tool_output.hpp"
 
+#include "commands.hpp"
 #include "workbench/chart_data.hpp"
 #include "workbench/critical_table.hpp"
 #include "workbench/number_list.hpp"
 #include "workbench/number_text.hpp"
 #include "workbench/progress_bar.hpp"
 #include "workbench/table_output.hpp"
-#include "workbench_commands/commands.hpp"
 #include "workbench_plot/pictures.hpp"
 
 #include <fmt/format.h>

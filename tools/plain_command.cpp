@@ -1,13 +1,13 @@
 // critical-tau ALPHA N R: the values behind the window's result, for
 // teachers and for exactness checks, from the same critical_tau code.
 
-#include "result_output.hpp"
+#include "tool_output.hpp"
 
+#include "commands.hpp"
 #include "critical/critical_tau.hpp"
 #include "records/run_time_error.hpp"
 #include "workbench/critical_cell.hpp"
 #include "workbench/exact_value.hpp"
-#include "workbench_commands/commands.hpp"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,7 @@
-#include "result_output.hpp"
+#include "tool_output.hpp"
 
+#include "commands.hpp"
 #include "workbench/input_error.hpp"
-#include "workbench_commands/commands.hpp"
 #include "workbench_plot/pictures.hpp"
 
 #include <fmt/format.h>

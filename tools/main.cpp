@@ -6,12 +6,12 @@
 //   critical-tau table ...              a table of values, with a picture
 //   critical-tau test FILE ...          the tau test of a residual file
 
+#include "commands.hpp"
 #include "project_version/project_version.hpp"
 #include "workbench/input_error.hpp"
 #include "workbench/number_list.hpp"
 #include "workbench/number_text.hpp"
 #include "workbench/output_format.hpp"
-#include "workbench_commands/commands.hpp"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>

@@ -1,8 +1,9 @@
 // critical-tau test FILE: the tau test of the residuals of one's own
 // adjustment, with a bar chart of the statistics.
 
-#include "result_output.hpp"
+#include "tool_output.hpp"
 
+#include "commands.hpp"
 #include "records/run_time_error.hpp"
 #include "workbench/chart_data.hpp"
 #include "workbench/critical_cell.hpp"
@@ -10,7 +11,6 @@
 #include "workbench/residual_file.hpp"
 #include "workbench/tau_test.hpp"
 #include "workbench/test_report.hpp"
-#include "workbench_commands/commands.hpp"
 #include "workbench_plot/pictures.hpp"
 
 #include <fmt/format.h>
