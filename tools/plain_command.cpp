@@ -5,9 +5,8 @@
 #include "subcommand.hpp"
 #include "tool_output.hpp"
 
-#include "critical/critical_tau.hpp"
-#include "records/run_time_error.hpp"
-#include "workbench/critical_cell.hpp"
+#include "critical/critical_value.hpp"
+#include "dialogue/critical_tau.hpp"
 #include "workbench/exact_value.hpp"
 #include "workbench/number_list.hpp"
 
@@ -60,10 +59,9 @@ struct plain_settings {
 
 // The report as the terminal shows it: the caption on its own line, then the
 // report text with its line break.
-void print_run_time_error(const records::run_time_error& error)
+void print_run_time_error(const critical::math_error& error)
 {
-    const std::string text = workbench::report_with_line_breaks(error.report_text(), "\n");
-    std::fprintf(stderr, "run-time error \n%s\n", text.c_str());
+    std::fprintf(stderr, "run-time error \n%s\n", error.report_text("\n").c_str());
 }
 
 // The exact quantile, its tau and the course tau minus that tau, each after a tab.
@@ -84,24 +82,21 @@ std::string exact_columns(double alpha, std::int32_t n_observations, std::int32_
 // error report to standard error.
 int print_critical_value(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom, bool exact)
 {
-    critical::set_worker_floating_point_environment();
-    try {
-        const std::optional<critical::critical_value> value =
-            critical::compute_critical_value(alpha, n_observations, degrees_of_freedom);
-        if (!value) {
-            return print_result(fmt::format("\n{}\n", critical::degrees_of_freedom_warning));
-        }
-        // {:.17g} writes what printf's %.17g writes.
-        std::string line = fmt::format("{:.17g}\t{:.17g}\t{}", value->t, value->tau, value->search_steps);
-        if (exact) {
-            // alpha holds the level used: a 0 has become 0.05.
-            line += exact_columns(alpha, n_observations, degrees_of_freedom, value->tau);
-        }
-        return print_result(line + '\n');
-    } catch (const records::run_time_error& error) {
-        print_run_time_error(error);
+    const critical::critical_result value = critical::compute_critical_value(alpha, n_observations, degrees_of_freedom);
+    if (value.not_computed()) {
+        return print_result(fmt::format("\n{}\n", dialogue::degrees_of_freedom_warning));
+    }
+    if (const critical::math_error* failure = value.failure()) {
+        print_run_time_error(*failure);
         return exit_run_time_error;
     }
+    // {:.17g} writes what printf's %.17g writes.
+    std::string line = fmt::format("{:.17g}\t{:.17g}\t{}", value->t, value->tau, value->search_steps);
+    if (exact) {
+        // The level used: a 0 has become 0.05.
+        line += exact_columns(value->alpha, n_observations, degrees_of_freedom, value->tau);
+    }
+    return print_result(line + '\n');
 }
 
 int run_plain(const plain_settings& settings)

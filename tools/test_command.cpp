@@ -4,9 +4,7 @@
 #include "subcommand.hpp"
 #include "tool_output.hpp"
 
-#include "records/run_time_error.hpp"
 #include "workbench/chart_data.hpp"
-#include "workbench/critical_cell.hpp"
 #include "workbench/input_error.hpp"
 #include "workbench/number_text.hpp"
 #include "workbench/residual_file.hpp"
@@ -73,9 +71,8 @@ int run_test(const test_settings& settings)
     try {
         result =
             workbench::run_tau_test(observations, settings.alpha, settings.n_observations, settings.degrees_of_freedom);
-    } catch (const records::run_time_error& error) {
-        fmt::print(stderr, "critical-tau test: the critical value cannot be computed: {}\n",
-                   workbench::report_with_line_breaks(error.report_text(), " "));
+    } catch (const workbench::critical_value_error& error) {
+        fmt::print(stderr, "critical-tau test: the critical value cannot be computed: {}\n", error.what());
         return exit_run_time_error;
     }
     int status = print_result(workbench::render_test_report(result, settings.format, settings.digits));

@@ -4,7 +4,7 @@
 // end in a signal that cannot be unwound through C++ frames, so each
 // operation instead tests the sticky exception flags right after it computes
 // (they are cleared when the computation starts); the first operation that raises one of the three ends
-// the run with its MATH report.
+// the computation with its typed error.
 //
 // Every operand is read from, and every result written to, volatile storage.
 // The compiler therefore cannot move an operation across the flag test of
@@ -12,15 +12,23 @@
 // it.  The library is also compiled with -frounding-math -ffp-contract=off:
 // no constant folding under an assumed rounding mode, no fused multiply-add.
 
+#include "critical/critical_value.hpp"
+
 #include <cfenv>
 #include <cstdint>
 
 namespace critical::detail {
 
+// Thrown by the first failing operation and caught where the computation
+// returns, which turns it into the computation's error.
+struct math_failure {
+    math_error error;
+};
+
 // The exceptions whose traps the worker thread enables.
 inline constexpr int trapped_exceptions = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
-// Raises the MATH error of the first trapped exception among the flags
+// Throws the failure of the first trapped exception among the flags
 // (invalid, then division by zero, then overflow) and clears them.
 [[noreturn]] void raise_trapped_exception(int flags);
 

@@ -3,7 +3,7 @@
 
 #include "dialogue/dialogue.hpp"
 
-#include "critical/critical_tau.hpp"
+#include "dialogue/critical_tau.hpp"
 #include "records/console_connection.hpp"
 #include "records/read.hpp"
 #include "records/run_time_error.hpp"
@@ -144,7 +144,7 @@ void main_program()
     records::read_integer(values.n_observations);
     write_formatted(console_unit, question_format, {freedom_question});
     records::read_integer(values.degrees_of_freedom);
-    critical::critical_tau(values.alpha, values.n_observations, values.degrees_of_freedom, values.tau);
+    critical_tau(values.alpha, values.n_observations, values.degrees_of_freedom, values.tau);
     write_formatted(0, result_format, {values.tau, values.n_observations, values.degrees_of_freedom, values.alpha});
     write_formatted(0, note_format);
     stop_run();
@@ -177,7 +177,6 @@ int run_dialogue(console_window& window_to_use)
     active_window = &window_to_use;
     values = dialogue_values{};
     records::console().attach(&window_to_use);
-    critical::set_worker_floating_point_environment();
     int exit_code = 0;
     try {
         main_program();

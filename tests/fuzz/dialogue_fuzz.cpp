@@ -7,7 +7,7 @@
 // The report file ".txt" is created in the working directory: run the
 // fuzzer in a directory of its own.
 
-#include "critical/critical_tau.hpp"
+#include "dialogue/critical_tau.hpp"
 #include "dialogue/dialogue.hpp"
 #include "dialogue/terminal_window.hpp"
 #include "records/console_connection.hpp"
@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     memory_stream err;
     check(in && out.get() && err.get());
 
-    critical::set_search_checkpoint(cap_search_time);
+    dialogue::set_search_checkpoint(cap_search_time);
     run_started = search_clock::now();
     int exit_code = -1;
     {
