@@ -1,7 +1,7 @@
 // critical-tau test FILE: the example with its planted gross error, every
 // kind of bad file, and the bar chart read back.
 
-#include "svg_bars.hpp"
+#include "support/svg_bars.hpp"
 #include "tool_run.hpp"
 #include "workbench_plot/pictures.hpp"
 
