@@ -96,7 +96,9 @@ subcommand add_test_command(CLI::App& app)
     test.add_option("--alpha", settings->alpha, "overall level (between 0 and 1)")->capture_default_str();
     test.add_option("--r", settings->degrees_of_freedom, "degrees of freedom of the adjustment")->required();
     test.add_option("--n", settings->n_observations, "number of observations (default: the lines of FILE)");
-    test.add_option("--sigma0", settings->sigma0, "a-priori sigma0: sigma_v = sigma0 sqrt(qvv)");
+    test.add_option(
+        "--sigma0", settings->sigma0,
+        "sigma0 for a qvv column: sigma_v = sigma0 sqrt(qvv); for the tau test the adjustment's a-posteriori sigma0");
     test.add_option("--digits", settings->digits, "decimals shown (0 to 17)")
         ->check(CLI::Range(0, workbench::max_digits))
         ->capture_default_str();
