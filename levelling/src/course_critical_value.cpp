@@ -2,9 +2,7 @@
 
 #include "course_critical_value.hpp"
 
-#include "critical/critical_tau.hpp"
-#include "records/run_time_error.hpp"
-#include "workbench/critical_cell.hpp"
+#include "critical/critical_value.hpp"
 #include "workbench/exact_value.hpp"
 
 namespace levelling::detail {
@@ -12,28 +10,22 @@ namespace levelling::detail {
 critical_tau course_critical_tau(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom)
 {
     critical_tau result;
-    // The computation tests the exception flags after its operations: it
-    // starts from the worker's environment, not from what the adjustment
-    // left in the flags.
-    critical::set_worker_floating_point_environment();
-    double level = alpha;
-    try {
-        const std::optional<critical::critical_value> value =
-            critical::compute_critical_value(level, n_observations, degrees_of_freedom);
-        if (!value) {
-            result.status = critical_tau::state::not_computed;
-            return result;
-        }
-        result.status = critical_tau::state::computed;
-        result.tau = value->tau;
-        result.t = value->t;
-    } catch (const records::run_time_error& error) {
-        result.status = critical_tau::state::failed;
-        result.failure = workbench::report_with_line_breaks(error.report_text(), " ");
+    const critical::critical_result course =
+        critical::compute_critical_value(alpha, n_observations, degrees_of_freedom);
+    if (course.not_computed()) {
+        result.status = critical_tau::state::not_computed;
         return result;
     }
+    if (const critical::math_error* failure = course.failure()) {
+        result.status = critical_tau::state::failed;
+        result.failure = failure->report_text(" ");
+        return result;
+    }
+    result.status = critical_tau::state::computed;
+    result.tau = course->tau;
+    result.t = course->t;
     if (const std::optional<workbench::exact_value> exact =
-            workbench::exact_critical_value(level, n_observations, degrees_of_freedom)) {
+            workbench::exact_critical_value(course->alpha, n_observations, degrees_of_freedom)) {
         result.exact_tau = exact->tau;
     }
     return result;

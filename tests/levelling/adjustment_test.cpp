@@ -4,7 +4,7 @@
 #include "dense_reference.hpp"
 #include "levelling/adjustment.hpp"
 
-#include "critical/critical_tau.hpp"
+#include "critical/critical_value.hpp"
 
 #include <Eigen/Dense>
 #include <gtest/gtest.h>
@@ -119,9 +119,7 @@ TEST(adjustment, tests_the_variance_factor_and_gives_the_reliability)
     EXPECT_NEAR(adjusted.delta0, delta0, 1e-12);
     EXPECT_NEAR(*adjusted.observations[0].mdb, delta0 * 1e-3 / std::sqrt(3.0 / 8.0), 1e-15);
     // The critical value is the course's for (0.05, 5, 2); no tau exceeds it.
-    double alpha = 0.05;
-    critical::set_worker_floating_point_environment();
-    const double course = critical::compute_critical_value(alpha, 5, 2).value().tau;
+    const double course = critical::compute_critical_value(0.05, 5, 2).value().tau;
     ASSERT_EQ(adjusted.critical.status, levelling::critical_tau::state::computed);
     EXPECT_EQ(adjusted.critical.tau, course);
     EXPECT_EQ(adjusted.flagged, 0U);

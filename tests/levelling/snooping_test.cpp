@@ -6,7 +6,7 @@
 #include "levelling/snooping.hpp"
 #include "prepared_network.hpp"
 
-#include "critical/critical_tau.hpp"
+#include "critical/critical_value.hpp"
 
 #include <gtest/gtest.h>
 
@@ -55,9 +55,7 @@ network grid_with_a_blunder(unsigned seed)
 
 double course_tau(std::int32_t n, std::int32_t r)
 {
-    double alpha = 0.05;
-    critical::set_worker_floating_point_environment();
-    return critical::compute_critical_value(alpha, n, r).value().tau;
+    return critical::compute_critical_value(0.05, n, r).value().tau;
 }
 
 // The observation the dense adjustment of net flags with the largest tau,
