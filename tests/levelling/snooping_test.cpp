@@ -3,6 +3,7 @@
 
 #include "dense_reference.hpp"
 #include "levelling/network_file.hpp"
+#include "levelling/report.hpp"
 #include "levelling/snooping.hpp"
 #include "prepared_network.hpp"
 
@@ -126,6 +127,33 @@ TEST(snooping, finds_the_blunder_of_the_example_network)
         EXPECT_EQ(snooped.record.end, levelling::snooping_end::clean);
         EXPECT_TRUE(snooped.final.global.accepted);
     }
+}
+
+TEST(snooping, stops_at_once_without_a_critical_tau)
+{
+    // One loop of three lines with one fixed point: n = 3, u = 2, r = 1, for
+    // which the course computes no critical tau.
+    network net;
+    net.observations = {{"1", "A", "B", 1, 0.001, 0}, {"2", "B", "C", 1, 0.001, 0}, {"3", "C", "A", -1.95, 0.001, 0}};
+    net.fixed = {{"A", 10.0, "A=10"}};
+    const levelling::snooping_result snooped = levelling::snoop(net, {});
+    EXPECT_EQ(snooped.final.r, 1);
+    EXPECT_EQ(snooped.final.critical.status, levelling::critical_tau::state::not_computed);
+    EXPECT_TRUE(snooped.record.rounds.empty());
+    EXPECT_EQ(snooped.record.end, levelling::snooping_end::no_critical_tau);
+    // Every tau is there, none flagged: each line carries a third of the
+    // 50 mm misclosure, r_i = 1/3, so tau = sqrt(r) = 1 for each.
+    for (const levelling::adjusted_observation& tested : snooped.final.observations) {
+        EXPECT_NEAR(*tested.tau, 1.0, 1e-12);
+        EXPECT_FALSE(tested.flagged);
+    }
+    const std::string text =
+        levelling::render_report(net, snooped.final, &snooped.record, workbench::output_format::text, 2);
+    EXPECT_NE(text.find("no critical tau (alpha 0.05, n 3, r 1): the course computes none for r <= 1\n"
+                        "no observation is tested without a critical tau\n"
+                        "data snooping removed 0 observations; it stopped without a critical tau\n"),
+              std::string::npos)
+        << text;
 }
 
 TEST(snooping, the_search_from_the_fixed_points_finds_what_a_removal_cuts_off)
