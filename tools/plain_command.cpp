@@ -7,6 +7,7 @@
 
 #include "critical/critical_value.hpp"
 #include "dialogue/critical_tau.hpp"
+#include "workbench/decimal_comma.hpp"
 #include "workbench/exact_value.hpp"
 #include "workbench/number_list.hpp"
 
@@ -104,7 +105,8 @@ int run_plain(const plain_settings& settings)
     if (settings.arguments_given != settings.arguments.size()) {
         return plain_form_usage();
     }
-    const std::optional<double> alpha = workbench::parse_number<double>(settings.arguments[0]);
+    const std::optional<double> alpha =
+        workbench::parse_number<double>(workbench::with_decimal_point(settings.arguments[0]));
     const std::optional<std::int32_t> n_observations = workbench::parse_number<std::int32_t>(settings.arguments[1]);
     const std::optional<std::int32_t> degrees_of_freedom = workbench::parse_number<std::int32_t>(settings.arguments[2]);
     if (!alpha || !n_observations || !degrees_of_freedom) {

@@ -31,6 +31,7 @@ struct table_settings {
     int digits = 2;
     workbench::output_format format = workbench::output_format::text;
     bool exact = false;
+    bool decimal_comma = false;
     std::string plot;  // FILE.svg or FILE.png, or empty
 };
 
@@ -93,9 +94,11 @@ int run_table(const table_settings& settings)
     request.exact = settings.exact;
     workbench::check_table_request(request);
     check_picture_name(settings.plot);
+    with_decimal_marks("", settings.format, settings.decimal_comma);
 
     const workbench::critical_table table = compute_with_progress(request);
-    int status = print_result(workbench::render_table(table, settings.format, settings.digits));
+    int status = print_result(with_decimal_marks(workbench::render_table(table, settings.format, settings.digits),
+                                                 settings.format, settings.decimal_comma));
     if (table.failed_cells() > 0) {
         report_failed_cells(table);
         status = exit_run_time_error;
@@ -112,7 +115,7 @@ subcommand add_table_command(CLI::App& app)
 {
     CLI::App& table = add_subcommand(app, "table", "critical tau for a grid of n x r at one or more levels");
     const auto settings = std::make_shared<table_settings>();
-    table.add_option("--alpha", settings->alphas, "overall levels, e.g. 0.05,0.01 (0 stands for 0.05)")
+    table.add_option("--alpha", settings->alphas, "overall levels, e.g. 0.05,0.01 or 0,05;0,01 (0 stands for 0.05)")
         ->capture_default_str();
     table.add_option("--n", settings->n_values, "numbers of observations (rows), e.g. 5,10,20..100:10")->required();
     table.add_option("--r", settings->r_values, "degrees of freedom (columns), e.g. 2..30")->required();
@@ -120,6 +123,7 @@ subcommand add_table_command(CLI::App& app)
         ->check(CLI::Range(0, workbench::max_digits))
         ->capture_default_str();
     add_format_option(table, settings->format, table_formats);
+    add_decimal_comma_flag(table, settings->decimal_comma);
     table.add_flag("--exact", settings->exact,
                    "a row per cell with t, tau, the exact t and tau, and the course tau minus the exact tau");
     table.add_option("--plot", settings->plot, "FILE.svg or FILE.png: critical tau against n");

@@ -37,6 +37,7 @@ struct test_settings {
     int digits = 2;
     workbench::output_format format = workbench::output_format::text;
     bool fail_on_outlier = false;
+    bool decimal_comma = false;
     std::string plot;
 };
 
@@ -62,6 +63,7 @@ int run_test(const test_settings& settings)
 {
     check_picture_name(settings.plot);
     check_picture_is_not_input(settings);
+    with_decimal_marks("", settings.format, settings.decimal_comma);
     if (settings.sigma0 && !(*settings.sigma0 > 0.0 && std::isfinite(*settings.sigma0))) {
         throw workbench::input_error("--sigma0: must be a number greater than 0");
     }
@@ -75,7 +77,9 @@ int run_test(const test_settings& settings)
         fmt::print(stderr, "critical-tau test: the critical value cannot be computed: {}\n", error.what());
         return exit_run_time_error;
     }
-    int status = print_result(workbench::render_test_report(result, settings.format, settings.digits));
+    int status =
+        print_result(with_decimal_marks(workbench::render_test_report(result, settings.format, settings.digits),
+                                        settings.format, settings.decimal_comma));
     if (!settings.plot.empty()) {
         workbench_plot::write_bar_chart(settings.plot, workbench::test_chart(result, settings.digits));
     }
@@ -93,16 +97,18 @@ subcommand add_test_command(CLI::App& app)
     const auto settings = std::make_shared<test_settings>();
     test.add_option("FILE", settings->file, "CSV with a header: name, v, and sigma_v (or qvv with --sigma0)")
         ->required();
-    test.add_option("--alpha", settings->alpha, "overall level (between 0 and 1)")->capture_default_str();
+    taking_decimal_comma(test.add_option("--alpha", settings->alpha, "overall level (between 0 and 1)"))
+        ->capture_default_str();
     test.add_option("--r", settings->degrees_of_freedom, "degrees of freedom of the adjustment")->required();
     test.add_option("--n", settings->n_observations, "number of observations (default: the lines of FILE)");
-    test.add_option(
+    taking_decimal_comma(test.add_option(
         "--sigma0", settings->sigma0,
-        "sigma0 for a qvv column: sigma_v = sigma0 sqrt(qvv); for the tau test the adjustment's a-posteriori sigma0");
+        "sigma0 for a qvv column: sigma_v = sigma0 sqrt(qvv); for the tau test the adjustment's a-posteriori sigma0"));
     test.add_option("--digits", settings->digits, "decimals shown (0 to 17)")
         ->check(CLI::Range(0, workbench::max_digits))
         ->capture_default_str();
     add_format_option(test, settings->format, test_formats);
+    add_decimal_comma_flag(test, settings->decimal_comma);
     test.add_flag("--fail-on-outlier", settings->fail_on_outlier, "exit status 3 when a gross error is found");
     test.add_option("--plot", settings->plot, "FILE.svg or FILE.png: a bar per observation");
     test.footer("Lists every observation with |v|/sigma_v, largest first, \"*\" where it exceeds\n"

@@ -4,6 +4,7 @@
 #include "tool_output.hpp"
 
 #include "project_version/project_version.hpp"
+#include "workbench/decimal_comma.hpp"
 #include "workbench_plot/pictures.hpp"
 
 #include <fmt/format.h>
@@ -33,6 +34,33 @@ void add_format_option(CLI::App& subcommand, workbench::output_format& format, c
         ->check(CLI::IsMember(formats))
         ->type_name("FORMAT")
         ->default_str("text");
+}
+
+void add_decimal_comma_flag(CLI::App& subcommand, bool& decimal_comma)
+{
+    subcommand.add_flag("--decimal-comma", decimal_comma,
+                        "with --format csv: semicolons between the fields and decimal commas");
+}
+
+std::string with_decimal_marks(std::string text, workbench::output_format format, bool decimal_comma)
+{
+    if (!decimal_comma) {
+        return text;
+    }
+    if (format != workbench::output_format::csv) {
+        throw workbench::input_error("--decimal-comma: only for --format csv");
+    }
+    return workbench::decimal_comma_csv(text);
+}
+
+CLI::Option* taking_decimal_comma(CLI::Option* option)
+{
+    return option->transform(CLI::Validator(
+        [](std::string& text) {
+            text = workbench::with_decimal_point(text);
+            return std::string();
+        },
+        ""));
 }
 
 int print_result(const std::string& text)

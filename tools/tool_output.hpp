@@ -30,6 +30,18 @@ CLI::App& add_subcommand(CLI::App& app, const std::string& name, const std::stri
 // --format NAME, one of the names of formats; formats must outlive the app.
 void add_format_option(CLI::App& subcommand, workbench::output_format& format, const format_names& formats);
 
+// --decimal-comma: CSV results with semicolons and decimal commas, as a
+// spreadsheet set to Portuguese reads them.
+void add_decimal_comma_flag(CLI::App& subcommand, bool& decimal_comma);
+
+// The rendered results as written: CSV with decimal commas when asked;
+// throws input_error for --decimal-comma with another format.
+std::string with_decimal_marks(std::string text, workbench::output_format format, bool decimal_comma);
+
+// An option holding a decimal number also takes it with a decimal comma
+// ("--alpha 0,05").
+CLI::Option* taking_decimal_comma(CLI::Option* option);
+
 // Writes text to standard output; a result that cannot be written is
 // reported on standard error and gives exit status 1, otherwise 0.
 int print_result(const std::string& text);

@@ -51,19 +51,24 @@ input_error cell_error(problem kind, const workbench::cell_place& place, std::st
     return input_error(kind, workbench::cell_error(place, what).what());
 }
 
-double number(std::string_view field, const workbench::cell_place& place)
+workbench::cell_place place(const csv_table& table, const workbench::csv_line& line, std::size_t column)
 {
-    const std::optional<double> value = workbench::parse_csv_number(field);
+    return {line.number, column, table.header[column]};
+}
+
+double number(const csv_table& table, std::string_view field, const workbench::cell_place& place)
+{
+    const std::optional<double> value = workbench::parse_csv_number(field, table.text.separator);
     if (!value) {
-        throw cell_error(problem::not_a_number, place, workbench::not_a_number_text(field));
+        throw cell_error(problem::not_a_number, place, workbench::not_a_number_text(field, table.text.separator));
     }
     return *value;
 }
 
-double positive_number(std::string_view field, const workbench::cell_place& place, problem kind,
+double positive_number(const csv_table& table, std::string_view field, const workbench::cell_place& place, problem kind,
                        std::string_view quantity)
 {
-    const double value = number(field, place);
+    const double value = number(table, field, place);
     if (!(value > 0.0)) {
         throw cell_error(kind, place, fmt::format("the {} must be greater than 0, not {}", quantity, field));
     }

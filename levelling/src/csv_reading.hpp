@@ -34,10 +34,14 @@ std::vector<std::string> record(const csv_table& table, const workbench::csv_lin
 // A typed error at a cell: "line L, column C (name): what".
 input_error cell_error(problem kind, const workbench::cell_place& place, std::string_view what);
 
-// A number (problem::not_a_number), or one greater than 0 (kind, naming it
-// quantity: "the standard deviation must be greater than 0, not -1").
-double number(std::string_view field, const workbench::cell_place& place);
-double positive_number(std::string_view field, const workbench::cell_place& place, problem kind,
+// The place of a cell, its column named as the header names it.
+workbench::cell_place place(const csv_table& table, const workbench::csv_line& line, std::size_t column);
+
+// A number of a cell of table (problem::not_a_number), or one greater than 0
+// (kind, naming it quantity: "the standard deviation must be greater than 0,
+// not -1").
+double number(const csv_table& table, std::string_view field, const workbench::cell_place& place);
+double positive_number(const csv_table& table, std::string_view field, const workbench::cell_place& place, problem kind,
                        std::string_view quantity);
 
 // A point or observation name that is not empty (problem::bad_name).

@@ -13,8 +13,6 @@ namespace levelling {
 
 namespace {
 
-using workbench::cell_place;
-
 struct observation_columns {
     std::optional<std::size_t> name;
     std::size_t from = 0;
@@ -45,24 +43,23 @@ height_difference read_line(const detail::csv_table& table, const workbench::csv
                             const observation_columns& columns, std::optional<double> sigma_km)
 {
     const std::vector<std::string> fields = detail::record(table, line);
-    const auto place = [&](std::size_t column, std::string_view name) { return cell_place{line.number, column, name}; };
+    const auto place = [&](std::size_t column) { return detail::place(table, line, column); };
     height_difference read;
     read.line = line.number;
-    read.name =
-        columns.name ? detail::name(fields[*columns.name], place(*columns.name, "name")) : std::to_string(line.number);
-    read.from = detail::name(fields[columns.from], place(columns.from, "from"));
-    read.to = detail::name(fields[columns.to], place(columns.to, "to"));
+    read.name = columns.name ? detail::name(fields[*columns.name], place(*columns.name)) : std::to_string(line.number);
+    read.from = detail::name(fields[columns.from], place(columns.from));
+    read.to = detail::name(fields[columns.to], place(columns.to));
     if (read.from == read.to) {
-        throw detail::cell_error(problem::same_point, place(columns.to, "to"),
+        throw detail::cell_error(problem::same_point, place(columns.to),
                                  fmt::format("the observation goes from \"{}\" to the same point", read.from));
     }
-    read.dh = detail::number(fields[columns.dh], place(columns.dh, "dh"));
+    read.dh = detail::number(table, fields[columns.dh], place(columns.dh));
     if (sigma_km) {
-        const double distance = detail::positive_number(fields[columns.deviation], place(columns.deviation, "distance"),
+        const double distance = detail::positive_number(table, fields[columns.deviation], place(columns.deviation),
                                                         problem::bad_distance, "distance");
         read.sigma = *sigma_km * 1e-3 * std::sqrt(distance);
     } else {
-        read.sigma = detail::positive_number(fields[columns.deviation], place(columns.deviation, "sigma"),
+        read.sigma = detail::positive_number(table, fields[columns.deviation], place(columns.deviation),
                                              problem::bad_sigma, "standard deviation");
     }
     return read;

@@ -12,8 +12,6 @@ namespace levelling {
 
 namespace {
 
-using workbench::cell_place;
-
 std::vector<fixed_height> fixed_heights_of(std::string_view text)
 {
     const detail::csv_table table = detail::read_table(text, "fixed heights");
@@ -23,8 +21,8 @@ std::vector<fixed_height> fixed_heights_of(std::string_view text)
     for (std::size_t i = 1; i < table.text.lines.size(); ++i) {
         const workbench::csv_line& line = table.text.lines[i];
         const std::vector<std::string> fields = detail::record(table, line);
-        heights.push_back({detail::name(fields[point], {line.number, point, "point"}),
-                           detail::number(fields[height], {line.number, height, "height"}),
+        heights.push_back({detail::name(fields[point], detail::place(table, line, point)),
+                           detail::number(table, fields[height], detail::place(table, line, height)),
                            fmt::format("line {}", line.number)});
     }
     return heights;
@@ -41,12 +39,12 @@ std::vector<point_position> positions_of(std::string_view text)
     for (std::size_t i = 1; i < table.text.lines.size(); ++i) {
         const workbench::csv_line& line = table.text.lines[i];
         const std::vector<std::string> fields = detail::record(table, line);
-        point_position next{detail::name(fields[point], {line.number, point, "point"}),
-                            detail::number(fields[x], {line.number, x, "x"}),
-                            detail::number(fields[y], {line.number, y, "y"}), line.number};
+        point_position next{detail::name(fields[point], detail::place(table, line, point)),
+                            detail::number(table, fields[x], detail::place(table, line, x)),
+                            detail::number(table, fields[y], detail::place(table, line, y)), line.number};
         const auto [known, added] = lines_of_points.emplace(next.point, line.number);
         if (!added) {
-            throw detail::cell_error(problem::bad_name, {line.number, point, "point"},
+            throw detail::cell_error(problem::bad_name, detail::place(table, line, point),
                                      fmt::format("the point \"{}\" is already on line {}", next.point, known->second));
         }
         positions.push_back(std::move(next));
@@ -91,10 +89,11 @@ fixed_height parse_fixed_height(std::string_view setting)
     if (point.empty()) {
         throw input_error(problem::bad_name, fmt::format("\"{}\": the point before \"=\" is empty", setting));
     }
-    const std::optional<double> value = workbench::parse_csv_number(height);
+    // Typed on the command line: a decimal comma is taken as well as a point.
+    const std::optional<double> value = workbench::parse_csv_number(height, ';');
     if (!value) {
         const std::string why =
-            height.empty() ? "the height after \"=\" is empty" : workbench::not_a_number_text(height);
+            height.empty() ? "the height after \"=\" is empty" : workbench::not_a_number_text(height, ';');
         throw input_error(problem::not_a_number, fmt::format("\"{}\": {}", setting, why), {std::string(point)});
     }
     return {std::string(point), *value, std::string(setting)};

@@ -2,6 +2,7 @@
 
 #include "workbench/csv_file.hpp"
 
+#include "column_names.hpp"
 #include "csv_fields.hpp"
 
 #include <fmt/format.h>
@@ -79,12 +80,12 @@ std::optional<std::size_t> find_csv_column(const std::vector<std::string>& heade
 {
     std::optional<std::size_t> found;
     for (std::size_t i = 0; i < header.size(); ++i) {
-        if (header[i] != wanted) {
+        if (!detail::names_column(header[i], wanted)) {
             continue;
         }
         if (found) {
             throw input_error(fmt::format("line {}, column {}: the column \"{}\" appears twice (also column {})",
-                                          line_number, i + 1, wanted, *found + 1));
+                                          line_number, i + 1, header[i], *found + 1));
         }
         found = i;
     }
@@ -115,33 +116,42 @@ std::string quoted_cell(std::string_view field)
     return fmt::format("\"{}...\"", field.substr(0, cut));
 }
 
-std::optional<double> parse_csv_number(std::string_view field)
+std::optional<double> parse_csv_number(std::string_view field, char separator)
 {
+    std::string text(field);
+    const std::size_t comma = text.find(',');
+    if (separator == ';' && comma != std::string::npos && text.find('.') == std::string::npos) {
+        text[comma] = '.';
+    }
     // A leading plus is the only sign from_chars does not read itself.
-    const std::size_t start = field.size() > 1 && field[0] == '+' && field[1] != '-' ? 1 : 0;
+    const std::size_t start = text.size() > 1 && text[0] == '+' && text[1] != '-' ? 1 : 0;
     double value = 0;
-    const char* end = field.data() + field.size();
-    const auto [stop, error] = std::from_chars(field.data() + start, end, value);
-    if (field.empty() || error != std::errc{} || stop != end || !std::isfinite(value)) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data() + start, end, value);
+    if (text.empty() || error != std::errc{} || stop != end || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;
 }
 
-std::string not_a_number_text(std::string_view field)
+std::string not_a_number_text(std::string_view field, char separator)
 {
     if (field.empty()) {
         return "the cell is empty";
     }
-    const bool comma = field.find(',') != std::string_view::npos;
-    return fmt::format("{} is not a number{}", quoted_cell(field), comma ? " (decimals are written with a point)" : "");
+    const char* hint = "";
+    if (field.find(',') != std::string_view::npos) {
+        hint = separator == ';' ? " (one decimal mark, a comma or a point, and no thousands separators)"
+                                : " (decimals are written with a point)";
+    }
+    return fmt::format("{} is not a number{}", quoted_cell(field), hint);
 }
 
-double read_csv_number(std::string_view field, const cell_place& place)
+double read_csv_number(std::string_view field, const cell_place& place, char separator)
 {
-    const std::optional<double> value = parse_csv_number(field);
+    const std::optional<double> value = parse_csv_number(field, separator);
     if (!value) {
-        throw cell_error(place, not_a_number_text(field));
+        throw cell_error(place, not_a_number_text(field, separator));
     }
     return *value;
 }

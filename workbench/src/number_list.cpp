@@ -1,5 +1,6 @@
 #include "workbench/number_list.hpp"
 
+#include "workbench/decimal_comma.hpp"
 #include "workbench/input_error.hpp"
 
 #include <fmt/format.h>
@@ -12,12 +13,12 @@ namespace workbench {
 
 namespace {
 
-std::vector<std::string_view> split_items(std::string_view option, std::string_view text)
+std::vector<std::string_view> split_items(std::string_view option, std::string_view text, char separator = ',')
 {
     std::vector<std::string_view> items;
     std::size_t start = 0;
     for (;;) {
-        const std::size_t comma = text.find(',', start);
+        const std::size_t comma = text.find(separator, start);
         const std::string_view item = text.substr(start, comma == std::string_view::npos ? comma : comma - start);
         if (item.empty()) {
             throw input_error(fmt::format("{}: empty item in \"{}\"", option, text));
@@ -68,6 +69,13 @@ void append_range(std::string_view option, std::string_view item, std::size_t do
     }
 }
 
+// "0,05": one level with a decimal comma, for as a list it would be 0 and 5,
+// and 5 is no level.
+bool one_level_with_decimal_comma(std::string_view text)
+{
+    return text.starts_with("0,") && text.find_first_of(",.", 2) == std::string_view::npos;
+}
+
 }  // namespace
 
 std::vector<std::int32_t> parse_count_list(std::string_view option, std::string_view text)
@@ -87,9 +95,18 @@ std::vector<std::int32_t> parse_count_list(std::string_view option, std::string_
 
 std::vector<double> parse_level_list(std::string_view option, std::string_view text)
 {
+    const bool semicolons = text.find(';') != std::string_view::npos;
+    std::vector<std::string_view> items;
+    if (semicolons) {
+        items = split_items(option, text, ';');
+    } else if (one_level_with_decimal_comma(text)) {
+        items = {text};
+    } else {
+        items = split_items(option, text);
+    }
     std::vector<double> levels;
-    for (const std::string_view item : split_items(option, text)) {
-        const std::optional<double> value = parse_number<double>(item);
+    for (const std::string_view item : items) {
+        const std::optional<double> value = parse_number<double>(with_decimal_point(item));
         if (!value || !std::isfinite(*value)) {
             throw input_error(fmt::format("{}: \"{}\" is not a decimal number", option, item));
         }

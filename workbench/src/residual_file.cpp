@@ -13,19 +13,23 @@ namespace workbench {
 namespace {
 
 // The columns the test reads, by their position in the header (0-based).
+// Errors name a column as the header names it.
 struct column_positions {
-    std::size_t count = 0;  // fields of the header
+    std::vector<std::string> header;
+    char separator = ',';
     std::size_t name = 0;
     std::size_t v = 0;
     std::size_t deviation = 0;  // sigma_v, or qvv with sigma0
-    const char* deviation_name = "sigma_v";
+
+    cell_place place(std::size_t line, std::size_t column) const { return {line, column, header[column]}; }
 };
 
 column_positions read_header(const csv_line& line, char separator, bool with_sigma0)
 {
-    const std::vector<std::string> header = csv_fields(line, separator);
     column_positions columns;
-    columns.count = header.size();
+    columns.header = csv_fields(line, separator);
+    columns.separator = separator;
+    const std::vector<std::string>& header = columns.header;
     const std::optional<std::size_t> name = find_csv_column(header, "name", line.number);
     const std::optional<std::size_t> v = find_csv_column(header, "v", line.number);
     const std::optional<std::size_t> sigma_v = find_csv_column(header, "sigma_v", line.number);
@@ -46,13 +50,12 @@ column_positions read_header(const csv_line& line, char separator, bool with_sig
     columns.name = *name;
     columns.v = *v;
     columns.deviation = with_sigma0 ? *qvv : *sigma_v;
-    columns.deviation_name = with_sigma0 ? "qvv" : "sigma_v";
     return columns;
 }
 
-double read_deviation(const std::string& field, const cell_place& place, std::optional<double> sigma0)
+double read_deviation(const std::string& field, const cell_place& place, char separator, std::optional<double> sigma0)
 {
-    const double value = read_csv_number(field, place);
+    const double value = read_csv_number(field, place, separator);
     if (!(value > 0.0)) {
         throw cell_error(place, fmt::format("the {} must be greater than 0, not {}",
                                             sigma0 ? "cofactor" : "standard deviation", field));
@@ -67,19 +70,18 @@ double read_deviation(const std::string& field, const cell_place& place, std::op
     return sigma_v;
 }
 
-observation read_observation(const csv_line& line, char separator, const column_positions& columns,
-                             std::optional<double> sigma0)
+observation read_observation(const csv_line& line, const column_positions& columns, std::optional<double> sigma0)
 {
-    const std::vector<std::string> fields = csv_record(line, separator, columns.count);
+    const std::vector<std::string> fields = csv_record(line, columns.separator, columns.header.size());
     observation result;
     result.line = line.number;
     result.name = fields[columns.name];
     if (result.name.empty()) {
-        throw cell_error({line.number, columns.name, "name"}, "the name is empty");
+        throw cell_error(columns.place(line.number, columns.name), "the name is empty");
     }
-    result.v = read_csv_number(fields[columns.v], {line.number, columns.v, "v"});
-    result.sigma_v =
-        read_deviation(fields[columns.deviation], {line.number, columns.deviation, columns.deviation_name}, sigma0);
+    result.v = read_csv_number(fields[columns.v], columns.place(line.number, columns.v), columns.separator);
+    result.sigma_v = read_deviation(fields[columns.deviation], columns.place(line.number, columns.deviation),
+                                    columns.separator, sigma0);
     return result;
 }
 
@@ -100,10 +102,10 @@ std::vector<observation> read_residuals(std::string_view text, std::optional<dou
     std::vector<observation> observations;
     std::map<std::string, std::size_t, std::less<>> lines_of_names;
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        observation next = read_observation(lines[i], separator, columns, sigma0);
+        observation next = read_observation(lines[i], columns, sigma0);
         const auto [known, added] = lines_of_names.emplace(next.name, next.line);
         if (!added) {
-            throw cell_error({next.line, columns.name, "name"},
+            throw cell_error(columns.place(next.line, columns.name),
                              fmt::format("the name \"{}\" is already on line {}", next.name, known->second));
         }
         observations.push_back(std::move(next));

@@ -4,9 +4,13 @@
 //
 // A file is UTF-8 text with a header line; fields are separated by the first
 // comma or semicolon of the header (outside quotes) and may be quoted ("" in
-// quotes stands for one quote); decimals are written with a point; a byte
-// order mark at the start and blank lines are skipped.  Whatever does not fit
-// is refused with its line and column (input_error), never guessed at.
+// quotes stands for one quote); decimals are written with a point, or, in a
+// file separated by semicolons (as spreadsheets set to Portuguese save it),
+// with a comma as well; there are no thousands separators.  A byte order mark
+// at the start, CRLF line ends and blank lines are read as well.  Columns are
+// found by their English or Portuguese names, whatever their case and accents.
+// Whatever does not fit is refused with its line and column (input_error),
+// never guessed at.
 
 #include "workbench/input_error.hpp"
 
@@ -43,8 +47,10 @@ std::vector<std::string> csv_fields(const csv_line& line, char separator);
 // header's header_fields.
 std::vector<std::string> csv_record(const csv_line& line, char separator, std::size_t header_fields);
 
-// The position of the column named wanted in the header, or nothing; throws
-// input_error when the header names it twice.
+// The position of the column named wanted (its English name) in the header,
+// or nothing; the header may name it in English or Portuguese, in any case,
+// with or without accents (src/column_names.cpp).  Throws input_error when the header
+// names it twice.
 std::optional<std::size_t> find_csv_column(const std::vector<std::string>& header, std::string_view wanted,
                                            std::size_t line_number);
 
@@ -65,15 +71,16 @@ input_error cell_error(const cell_place& place, std::string_view what);
 std::string quoted_cell(std::string_view field);
 
 // The finite number a whole field spells (a leading plus allowed), or
-// nothing.
-std::optional<double> parse_csv_number(std::string_view field);
+// nothing.  In a file whose separator is the semicolon a comma is a decimal
+// mark too; a field with both a comma and a point is no number there.
+std::optional<double> parse_csv_number(std::string_view field, char separator);
 
 // Why a field is no number: empty, or "\"x\" is not a number", with a hint
-// when it holds a decimal comma.
-std::string not_a_number_text(std::string_view field);
+// when it holds a comma.
+std::string not_a_number_text(std::string_view field, char separator);
 
 // The number of a cell; throws cell_error with not_a_number_text.
-double read_csv_number(std::string_view field, const cell_place& place);
+double read_csv_number(std::string_view field, const cell_place& place, char separator);
 
 // The whole of a file of at most max_bytes; throws input_error whose message
 // begins with the path when it is a folder, cannot be opened or read, or is
