@@ -11,7 +11,7 @@ required_packages=(
   libcli11-dev libfmt-dev libboost-dev libeigen3-dev
   fonts-liberation
   xvfb xdotool xclip x11-utils imagemagick openbox
-  python3
+  python3 gettext
   desktop-file-utils appstream lintian dpkg-dev file man-db
   clang libclang-rt-14-dev clang-format
 )

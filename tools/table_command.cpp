@@ -10,6 +10,7 @@
 #include "workbench/number_text.hpp"
 #include "workbench/progress_bar.hpp"
 #include "workbench/table_output.hpp"
+#include "workbench/translation.hpp"
 #include "workbench_plot/pictures.hpp"
 
 #include <fmt/format.h>
@@ -23,6 +24,9 @@
 namespace tool {
 
 namespace {
+
+using workbench::tr;
+using workbench::tr_format;
 
 struct table_settings {
     std::string alphas = "0.05";  // the lists as typed
@@ -52,15 +56,17 @@ void report_failed_cells(const workbench::critical_table& table)
             for (std::size_t j = 0; j < request.r_values.size(); ++j) {
                 const workbench::critical_cell& cell = table.cell(a, i, j);
                 if (cell.status == workbench::cell_status::failed && reported++ < shown) {
-                    fmt::print(stderr, "critical-tau table: alpha {}, n {}, r {}: {}\n",
-                               workbench::shortest(request.alphas[a]), request.n_values[i], request.r_values[j],
-                               cell.error);
+                    std::fputs(tr_format("critical-tau table: alpha {}, n {}, r {}: {}\n",
+                                         workbench::shortest(request.alphas[a]), request.n_values[i],
+                                         request.r_values[j], cell.error)
+                                   .c_str(),
+                               stderr);
                 }
             }
         }
     }
     if (reported > shown) {
-        fmt::print(stderr, "critical-tau table: and {} more cells failed\n", reported - shown);
+        std::fputs(tr_format("critical-tau table: and {} more cells failed\n", reported - shown).c_str(), stderr);
     }
 }
 
@@ -113,23 +119,24 @@ int run_table(const table_settings& settings)
 
 subcommand add_table_command(CLI::App& app)
 {
-    CLI::App& table = add_subcommand(app, "table", "critical tau for a grid of n x r at one or more levels");
+    CLI::App& table = add_subcommand(app, "table", tr("critical tau for a grid of n x r at one or more levels"));
     const auto settings = std::make_shared<table_settings>();
-    table.add_option("--alpha", settings->alphas, "overall levels, e.g. 0.05,0.01 or 0,05;0,01 (0 stands for 0.05)")
+    table
+        .add_option("--alpha", settings->alphas, tr("overall levels, e.g. 0.05,0.01 or 0,05;0,01 (0 stands for 0.05)"))
         ->capture_default_str();
-    table.add_option("--n", settings->n_values, "numbers of observations (rows), e.g. 5,10,20..100:10")->required();
-    table.add_option("--r", settings->r_values, "degrees of freedom (columns), e.g. 2..30")->required();
-    table.add_option("--digits", settings->digits, "decimals shown (0 to 17)")
+    table.add_option("--n", settings->n_values, tr("numbers of observations (rows), e.g. 5,10,20..100:10"))->required();
+    table.add_option("--r", settings->r_values, tr("degrees of freedom (columns), e.g. 2..30"))->required();
+    table.add_option("--digits", settings->digits, tr("decimals shown (0 to 17)"))
         ->check(CLI::Range(0, workbench::max_digits))
         ->capture_default_str();
     add_format_option(table, settings->format, table_formats);
     add_decimal_comma_flag(table, settings->decimal_comma);
     table.add_flag("--exact", settings->exact,
-                   "a row per cell with t, tau, the exact t and tau, and the course tau minus the exact tau");
-    table.add_option("--plot", settings->plot, "FILE.svg or FILE.png: critical tau against n");
-    table.footer("Every value comes from the window's computation.  A cell shows \"-\" for r <= 1\n"
-                 "(nothing is computed) and \"error\" where the computation fails (null in JSON);\n"
-                 "the failures are listed on standard error and the exit status is then 1.");
+                   tr("a row per cell with t, tau, the exact t and tau, and the course tau minus the exact tau"));
+    table.add_option("--plot", settings->plot, tr("FILE.svg or FILE.png: critical tau against n"));
+    table.footer(tr("Every value comes from the window's computation.  A cell shows \"-\" for r <= 1\n"
+                    "(nothing is computed) and \"error\" where the computation fails (null in JSON);\n"
+                    "the failures are listed on standard error and the exit status is then 1."));
     return {&table, [settings] { return run_table(*settings); }};
 }
 

@@ -20,6 +20,10 @@ inline constexpr int exit_gross_error = 3;     // test --fail-on-outlier, and on
 // The formats a subcommand offers, by the names --format takes.
 using format_names = std::map<std::string, workbench::output_format>;
 
+// The headings of app's help (usage, options, subcommands) in the chosen
+// language; its subcommands take them over when added afterwards.
+void translate_help(CLI::App& app);
+
 // --version on app: "critical-tau VERSION" on standard output, exit status 0.
 void add_version_flag(CLI::App& app);
 

@@ -2,6 +2,8 @@
 
 #include "column_names.hpp"
 
+#include "workbench/translation.hpp"
+
 #include <algorithm>
 #include <array>
 #include <initializer_list>
@@ -28,15 +30,17 @@ struct column_aliases {
 
 // The Portuguese names of each column, folded; a column not listed has only
 // its English name (dh, sigma, qvv, x, y read the same in both languages).
+// The English names are marked for the catalogue, whose messages name a
+// missing column in the user's language.
 const std::array<column_aliases, 8> aliases{{
-    {"name", {"nome"}},
-    {"from", {"de"}},
-    {"to", {"para"}},
+    {tr_noop("name"), {"nome"}},
+    {tr_noop("from"), {"de"}},
+    {tr_noop("to"), {"para"}},
     {"v", {"residuo"}},
-    {"sigma_v", {"desvio", "desvio_v"}},
-    {"distance", {"distancia"}},
-    {"point", {"ponto"}},
-    {"height", {"altura", "cota"}},
+    {tr_noop("sigma_v"), {"desvio", "desvio_v"}},
+    {tr_noop("distance"), {"distancia"}},
+    {tr_noop("point"), {"ponto"}},
+    {tr_noop("height"), {"altura", "cota"}},
 }};
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "column_names.hpp"
 #include "csv_fields.hpp"
 
+#include "workbench/translation.hpp"
+
 #include <fmt/format.h>
 
 #include <array>
@@ -55,7 +57,7 @@ std::vector<std::string> csv_fields(const csv_line& line, char separator)
     std::vector<std::string> fields = detail::split_fields(line.text, separator, line.number);
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (detail::invalid_utf8_at(fields[i]) != std::string_view::npos) {
-            throw input_error(fmt::format("line {}, column {}: the text is not UTF-8", line.number, i + 1));
+            throw input_error(tr_format("line {}, column {}: the text is not UTF-8", line.number, i + 1));
         }
     }
     return fields;
@@ -65,12 +67,12 @@ std::vector<std::string> csv_record(const csv_line& line, char separator, std::s
 {
     std::vector<std::string> fields = csv_fields(line, separator);
     if (fields.size() < header_fields) {
-        throw input_error(fmt::format("line {}, column {}: the line ends here, the header has {} columns", line.number,
-                                      fields.size() + 1, header_fields));
+        throw input_error(tr_format("line {}, column {}: the line ends here, the header has {} columns", line.number,
+                                    fields.size() + 1, header_fields));
     }
     if (fields.size() > header_fields) {
-        throw input_error(fmt::format("line {}, column {}: one field more than the {} columns of the header",
-                                      line.number, header_fields + 1, header_fields));
+        throw input_error(tr_format("line {}, column {}: one field more than the {} columns of the header", line.number,
+                                    header_fields + 1, header_fields));
     }
     return fields;
 }
@@ -84,8 +86,8 @@ std::optional<std::size_t> find_csv_column(const std::vector<std::string>& heade
             continue;
         }
         if (found) {
-            throw input_error(fmt::format("line {}, column {}: the column \"{}\" appears twice (also column {})",
-                                          line_number, i + 1, header[i], *found + 1));
+            throw input_error(tr_format("line {}, column {}: the column \"{}\" appears twice (also column {})",
+                                        line_number, i + 1, header[i], *found + 1));
         }
         found = i;
     }
@@ -94,13 +96,13 @@ std::optional<std::size_t> find_csv_column(const std::vector<std::string>& heade
 
 input_error missing_csv_column(std::size_t line_number, std::string_view column, std::string_view hint)
 {
-    return input_error(fmt::format("line {}: the header has no column \"{}\"{}", line_number, column, hint));
+    const std::string name(column);
+    return input_error(tr_format("line {}: the header has no column \"{}\"{}", line_number, tr(name.c_str()), hint));
 }
 
 input_error cell_error(const cell_place& place, std::string_view what)
 {
-    return input_error(
-        fmt::format("line {}, column {} ({}): {}", place.line, place.column + 1, place.column_name, what));
+    return input_error(tr_format("line {}, column {} ({}): {}", place.line, place.column + 1, place.column_name, what));
 }
 
 std::string quoted_cell(std::string_view field)
@@ -137,14 +139,14 @@ std::optional<double> parse_csv_number(std::string_view field, char separator)
 std::string not_a_number_text(std::string_view field, char separator)
 {
     if (field.empty()) {
-        return "the cell is empty";
+        return tr("the cell is empty");
     }
     const char* hint = "";
     if (field.find(',') != std::string_view::npos) {
-        hint = separator == ';' ? " (one decimal mark, a comma or a point, and no thousands separators)"
-                                : " (decimals are written with a point)";
+        hint = separator == ';' ? tr(" (one decimal mark, a comma or a point, and no thousands separators)")
+                                : tr(" (decimals are written with a point)");
     }
-    return fmt::format("{} is not a number{}", quoted_cell(field), hint);
+    return tr_format("{} is not a number{}", quoted_cell(field), hint);
 }
 
 double read_csv_number(std::string_view field, const cell_place& place, char separator)
@@ -160,22 +162,22 @@ std::string read_text_file(const std::filesystem::path& path, std::uintmax_t max
 {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
-        throw input_error(fmt::format("{}: is a folder, not a file", path.string()));
+        throw input_error(tr_format("{}: is a folder, not a file", path.string()));
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        throw input_error(fmt::format("{}: cannot be opened ({})", path.string(), std::strerror(errno)));
+        throw input_error(tr_format("{}: cannot be opened ({})", path.string(), std::strerror(errno)));
     }
     std::string text;
     std::array<char, 65536> buffer{};
     while (file.read(buffer.data(), buffer.size()) || file.gcount() > 0) {
         text.append(buffer.data(), static_cast<std::size_t>(file.gcount()));
         if (text.size() > max_bytes) {
-            throw input_error(fmt::format("{}: larger than {} MiB", path.string(), max_bytes >> 20U));
+            throw input_error(tr_format("{}: larger than {} MiB", path.string(), max_bytes >> 20U));
         }
     }
     if (file.bad()) {
-        throw input_error(fmt::format("{}: cannot be read", path.string()));
+        throw input_error(tr_format("{}: cannot be read", path.string()));
     }
     return text;
 }

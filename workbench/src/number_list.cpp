@@ -3,6 +3,8 @@
 #include "workbench/decimal_comma.hpp"
 #include "workbench/input_error.hpp"
 
+#include "workbench/translation.hpp"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -21,7 +23,7 @@ std::vector<std::string_view> split_items(std::string_view option, std::string_v
         const std::size_t comma = text.find(separator, start);
         const std::string_view item = text.substr(start, comma == std::string_view::npos ? comma : comma - start);
         if (item.empty()) {
-            throw input_error(fmt::format("{}: empty item in \"{}\"", option, text));
+            throw input_error(tr_format("{}: empty item in \"{}\"", option, text));
         }
         items.push_back(item);
         if (comma == std::string_view::npos) {
@@ -35,7 +37,7 @@ std::int32_t parse_count(std::string_view option, std::string_view item, std::st
 {
     const std::optional<std::int32_t> value = parse_number<std::int32_t>(part);
     if (!value) {
-        throw input_error(fmt::format("{}: \"{}\" in \"{}\" is not a whole number", option, part, item));
+        throw input_error(tr_format("{}: \"{}\" in \"{}\" is not a whole number", option, part, item));
     }
     return *value;
 }
@@ -43,7 +45,7 @@ std::int32_t parse_count(std::string_view option, std::string_view item, std::st
 void check_length(std::string_view option, std::size_t length)
 {
     if (length > max_list_length) {
-        throw input_error(fmt::format("{}: more than {} numbers", option, max_list_length));
+        throw input_error(tr_format("{}: more than {} numbers", option, max_list_length));
     }
 }
 
@@ -56,10 +58,10 @@ void append_range(std::string_view option, std::string_view item, std::size_t do
     const std::int32_t last = parse_count(option, item, rest.substr(0, colon));
     const std::int32_t step = colon == std::string_view::npos ? 1 : parse_count(option, item, rest.substr(colon + 1));
     if (step < 1) {
-        throw input_error(fmt::format("{}: the step of \"{}\" must be 1 or more", option, item));
+        throw input_error(tr_format("{}: the step of \"{}\" must be 1 or more", option, item));
     }
     if (last < first) {
-        throw input_error(fmt::format("{}: the range \"{}\" runs backwards", option, item));
+        throw input_error(tr_format("{}: the range \"{}\" runs backwards", option, item));
     }
     // In 64 bits: the range may span the whole of the 32-bit numbers.
     const std::int64_t count = (static_cast<std::int64_t>(last) - first) / step + 1;
@@ -108,7 +110,7 @@ std::vector<double> parse_level_list(std::string_view option, std::string_view t
     for (const std::string_view item : items) {
         const std::optional<double> value = parse_number<double>(with_decimal_point(item));
         if (!value || !std::isfinite(*value)) {
-            throw input_error(fmt::format("{}: \"{}\" is not a decimal number", option, item));
+            throw input_error(tr_format("{}: \"{}\" is not a decimal number", option, item));
         }
         check_length(option, levels.size() + 1);
         levels.push_back(*value);

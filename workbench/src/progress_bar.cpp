@@ -1,5 +1,7 @@
 #include "workbench/progress_bar.hpp"
 
+#include "workbench/translation.hpp"
+
 #include <fmt/format.h>
 
 #include <utility>
@@ -33,8 +35,8 @@ void progress_bar::update(std::size_t done, std::size_t total, clock::time_point
         return;
     }
     const std::size_t filled = done * bar_width / total;
-    write_(fmt::format("\r[{}{}] {:3} % ({} of {} cells)", std::string(filled, '#'),
-                       std::string(bar_width - filled, ' '), done * 100 / total, done, total));
+    write_("\r" + tr_format("[{}{}] {:3} % ({} of {} cells)", std::string(filled, '#'),
+                            std::string(bar_width - filled, ' '), done * 100 / total, done, total));
     drawn_ = true;
     last_drawn_ = now;
 }

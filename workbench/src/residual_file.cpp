@@ -3,6 +3,8 @@
 #include "workbench/csv_file.hpp"
 #include "workbench/input_error.hpp"
 
+#include "workbench/translation.hpp"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -41,11 +43,11 @@ column_positions read_header(const csv_line& line, char separator, bool with_sig
         throw missing_csv_column(line.number, "v", "");
     }
     if (with_sigma0 && !qvv) {
-        throw missing_csv_column(line.number, "qvv", " (--sigma0 scales the cofactors of a column \"qvv\")");
+        throw missing_csv_column(line.number, "qvv", tr(" (--sigma0 scales the cofactors of a column \"qvv\")"));
     }
     if (!with_sigma0 && !sigma_v) {
         throw missing_csv_column(line.number, "sigma_v",
-                                 qvv ? " (the cofactors of the column \"qvv\" need --sigma0)" : "");
+                                 qvv ? tr(" (the cofactors of the column \"qvv\" need --sigma0)") : "");
     }
     columns.name = *name;
     columns.v = *v;
@@ -57,15 +59,15 @@ double read_deviation(const std::string& field, const cell_place& place, char se
 {
     const double value = read_csv_number(field, place, separator);
     if (!(value > 0.0)) {
-        throw cell_error(place, fmt::format("the {} must be greater than 0, not {}",
-                                            sigma0 ? "cofactor" : "standard deviation", field));
+        throw cell_error(place, tr_format("the {} must be greater than 0, not {}",
+                                          sigma0 ? tr("cofactor") : tr("standard deviation"), field));
     }
     if (!sigma0) {
         return value;
     }
     const double sigma_v = *sigma0 * std::sqrt(value);
     if (!(sigma_v > 0.0) || !std::isfinite(sigma_v)) {
-        throw cell_error(place, fmt::format("sigma0 sqrt(qvv) is no usable standard deviation for qvv {}", field));
+        throw cell_error(place, tr_format("sigma0 sqrt(qvv) is no usable standard deviation for qvv {}", field));
     }
     return sigma_v;
 }
@@ -77,7 +79,7 @@ observation read_observation(const csv_line& line, const column_positions& colum
     result.line = line.number;
     result.name = fields[columns.name];
     if (result.name.empty()) {
-        throw cell_error(columns.place(line.number, columns.name), "the name is empty");
+        throw cell_error(columns.place(line.number, columns.name), tr("the name is empty"));
     }
     result.v = read_csv_number(fields[columns.v], columns.place(line.number, columns.v), columns.separator);
     result.sigma_v = read_deviation(fields[columns.deviation], columns.place(line.number, columns.deviation),
@@ -92,12 +94,13 @@ std::vector<observation> read_residuals(std::string_view text, std::optional<dou
     const csv_text csv = split_csv_text(text);
     const std::vector<csv_line>& lines = csv.lines;
     if (lines.empty()) {
-        throw input_error("line 1, column 1: the file is empty; a header line and a line per observation are expected");
+        throw input_error(
+            tr("line 1, column 1: the file is empty; a header line and a line per observation are expected"));
     }
     const char separator = csv.separator;
     const column_positions columns = read_header(lines.front(), separator, sigma0.has_value());
     if (lines.size() == 1) {
-        throw input_error(fmt::format("line {}, column 1: no observations after the header", lines.front().number + 1));
+        throw input_error(tr_format("line {}, column 1: no observations after the header", lines.front().number + 1));
     }
     std::vector<observation> observations;
     std::map<std::string, std::size_t, std::less<>> lines_of_names;
@@ -106,7 +109,7 @@ std::vector<observation> read_residuals(std::string_view text, std::optional<dou
         const auto [known, added] = lines_of_names.emplace(next.name, next.line);
         if (!added) {
             throw cell_error(columns.place(next.line, columns.name),
-                             fmt::format("the name \"{}\" is already on line {}", next.name, known->second));
+                             tr_format("the name \"{}\" is already on line {}", next.name, known->second));
         }
         observations.push_back(std::move(next));
     }

@@ -4,6 +4,8 @@
 #include "workbench/number_text.hpp"
 #include "workbench/table_output.hpp"
 
+#include "workbench/translation.hpp"
+
 #include <fmt/format.h>
 
 #include <string_view>
@@ -38,7 +40,7 @@ std::string text_grid(const critical_table& table, int digits)
     const std::vector<double>& alphas = table.request().alphas;
     for (std::size_t a = 0; a < alphas.size(); ++a) {
         out += a > 0 ? "\n" : "";
-        out += fmt::format("critical tau, alpha = {}\n", shortest(alphas[a]));
+        out += tr_format("critical tau, alpha = {}\n", shortest(alphas[a]));
         out += aligned_rows(grid_rows(table, a, digits, "r="), 0);
     }
     return out;
@@ -65,7 +67,7 @@ std::string markdown_grid(const critical_table& table, int digits)
     const std::vector<double>& alphas = table.request().alphas;
     for (std::size_t a = 0; a < alphas.size(); ++a) {
         out += a > 0 ? "\n" : "";
-        out += fmt::format("Critical tau, alpha = {}\n\n", shortest(alphas[a]));
+        out += tr_format("Critical tau, alpha = {}\n\n", shortest(alphas[a]));
         out += markdown_rows(grid_rows(table, a, digits, "r = "), 0);
     }
     return out;

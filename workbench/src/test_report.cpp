@@ -2,6 +2,7 @@
 
 #include "workbench/number_text.hpp"
 #include "workbench/text_layout.hpp"
+#include "workbench/translation.hpp"
 
 #include <fmt/format.h>
 
@@ -11,19 +12,18 @@ namespace {
 
 std::string settings_text(const tau_test_result& result)
 {
-    return fmt::format("alpha {}, n {}, r {}", shortest(result.alpha), result.n_observations,
-                       result.degrees_of_freedom);
+    return tr_format("alpha {}, n {}, r {}", shortest(result.alpha), result.n_observations, result.degrees_of_freedom);
 }
 
 std::string text_report(const tau_test_result& result, int digits)
 {
-    std::vector<text_row> rows{{"name", "v", "sigma_v", "tau", ""}};
+    std::vector<text_row> rows{{tr("name"), "v", "sigma_v", "tau", ""}};
     for (const tested_observation& tested : result.observations) {
         rows.push_back({tested.data.name, shortest(tested.data.v), shortest(tested.data.sigma_v),
                         fixed(tested.statistic, digits), tested.exceeds ? "*" : ""});
     }
-    return aligned_rows(rows, 1) + fmt::format("\ncritical tau {} ({})\n{}\n", fixed(result.critical_tau, digits),
-                                               settings_text(result), test_summary(result));
+    return aligned_rows(rows, 1) + tr_format("\ncritical tau {} ({})\n{}\n", fixed(result.critical_tau, digits),
+                                             settings_text(result), test_summary(result));
 }
 
 std::string csv_report(const tau_test_result& result, int digits)
@@ -60,7 +60,7 @@ std::string json_report(const tau_test_result& result)
 std::string test_summary(const tau_test_result& result)
 {
     if (result.gross_errors == 0) {
-        return "no observation exceeds the critical tau";
+        return tr("no observation exceeds the critical tau");
     }
     std::string names;
     for (const tested_observation& tested : result.observations) {
@@ -68,8 +68,12 @@ std::string test_summary(const tau_test_result& result)
             names += (names.empty() ? "" : ", ") + tested.data.name;
         }
     }
-    return fmt::format("{} of {} observations {} the critical tau (*): {}", result.gross_errors,
-                       result.observations.size(), result.gross_errors == 1 ? "exceeds" : "exceed", names);
+    if (result.gross_errors == 1) {
+        return tr_format("{} of {} observations exceeds the critical tau (*): {}", result.gross_errors,
+                         result.observations.size(), names);
+    }
+    return tr_format("{} of {} observations exceed the critical tau (*): {}", result.gross_errors,
+                     result.observations.size(), names);
 }
 
 std::string render_test_report(const tau_test_result& result, output_format format, int digits)
