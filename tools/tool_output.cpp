@@ -8,10 +8,13 @@
 #include "workbench/translation.hpp"
 #include "workbench_plot/pictures.hpp"
 
+#include <fmt/args.h>
 #include <fmt/format.h>
 
+#include <array>
 #include <cstdio>
 #include <memory>
+#include <regex>
 #include <string_view>
 
 namespace tool {
@@ -107,10 +110,42 @@ void check_picture_name(const std::string& plot)
     }
 }
 
+std::string parse_error_text(const std::string& message)
+{
+    // CLI11's wording, each as the catalogue's message for its parts (the
+    // English message is CLI11's own).
+    struct known_error {
+        const char* pattern;
+        const char* text;
+    };
+    static const std::array<known_error, 7> known{{
+        {R"(^(\S+) is required$)", tr_noop("{} is required")},
+        {R"(^Could not convert: (.+)$)", tr_noop("Could not convert: {}")},
+        {R"(^The following argument was not expected: (.+)$)", tr_noop("The following argument was not expected: {}")},
+        {R"(^The following arguments were not expected: (.+)$)",
+         tr_noop("The following arguments were not expected: {}")},
+        {R"(^(\S+): Value (\S+) not in range (\S+) to (\S+)$)", tr_noop("{}: Value {} not in range {} to {}")},
+        {R"(^(\S+): (.+) not in (\{.*\})$)", tr_noop("{}: {} not in {}")},
+        {R"(^(\S+): 1 required (\S+) missing$)", tr_noop("{}: 1 required {} missing")},
+    }};
+    for (const known_error& error : known) {
+        std::smatch parts;
+        if (!std::regex_match(message, parts, std::regex(error.pattern))) {
+            continue;
+        }
+        fmt::dynamic_format_arg_store<fmt::format_context> arguments;
+        for (std::size_t i = 1; i < parts.size(); ++i) {
+            arguments.push_back(parts[i].str());
+        }
+        return fmt::vformat(tr(error.text), arguments);
+    }
+    return message;
+}
+
 int usage_error(const std::string& subcommand, const std::string& message)
 {
-    std::fputs(tr_format("critical-tau {}: {}\nRun \"critical-tau {} --help\" for the options.\n", subcommand, message,
-                         subcommand)
+    std::fputs(tr_format("critical-tau {}: {}\nRun \"critical-tau {} --help\" for the options.\n", subcommand,
+                         parse_error_text(message), subcommand)
                    .c_str(),
                stderr);
     return exit_usage;

@@ -115,6 +115,53 @@ TEST(critical_tau_language, help_and_usage_in_portuguese)
     EXPECT_EQ(level.errors, "critical-tau table: --alpha: \"x\" não é um número decimal\n");
 }
 
+struct bad_command_line {
+    const char* arguments;
+    const char* english;  // the first line of standard error
+    const char* portuguese;
+};
+
+std::ostream& operator<<(std::ostream& out, const bad_command_line& row)
+{
+    return out << row.arguments;
+}
+
+class every_usage_error : public ::testing::TestWithParam<bad_command_line> {};
+
+TEST_P(every_usage_error, in_both_languages)
+{
+    const bad_command_line& row = GetParam();
+    for (const auto& [settings, message] : {std::pair{english, row.english}, std::pair{portuguese, row.portuguese}}) {
+        const tool_run run = run_tool_with(settings, row.arguments);
+        EXPECT_EQ(run.exit_status, 2);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.errors.substr(0, run.errors.find('\n')), message) << settings;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    critical_tau_language, every_usage_error,
+    ::testing::Values(
+        bad_command_line{"table --n 5", "critical-tau table: --r is required", "critical-tau table: --r é obrigatório"},
+        bad_command_line{"table --n 5 --r x", "critical-tau table: --r: \"x\" in \"x\" is not a whole number",
+                         "critical-tau table: --r: \"x\" em \"x\" não é um número inteiro"},
+        bad_command_line{"table --n 5..1 --r 3", "critical-tau table: --n: the range \"5..1\" runs backwards",
+                         "critical-tau table: --n: o intervalo \"5..1\" está de trás para a frente"},
+        bad_command_line{"test a.csv --r x", "critical-tau test: Could not convert: --r = x",
+                         "critical-tau test: não foi possível ler o valor: --r = x"},
+        bad_command_line{"test a.csv --r 8 y", "critical-tau test: The following argument was not expected: y",
+                         "critical-tau test: argumento inesperado: y"},
+        bad_command_line{"test a.csv --r 8 --digits 30", "critical-tau test: --digits: Value 30 not in range 0 to 17",
+                         "critical-tau test: --digits: o valor 30 não está entre 0 e 17"},
+        bad_command_line{"test a.csv --r 8 --format xx", "critical-tau test: --format: xx not in {csv,json,text}",
+                         "critical-tau test: --format: xx não é um de {csv,json,text}"},
+        bad_command_line{"test a.csv --r 8 --sigma0 -1", "critical-tau test: --sigma0: must be a number greater than 0",
+                         "critical-tau test: --sigma0: deve ser um número maior que 0"},
+        bad_command_line{"0.05 --exact table --n 5 --r 3",
+                         "critical-tau table: ALPHA N R and --exact before a subcommand belong to the plain form",
+                         "critical-tau table: ALPHA N R e --exact antes de um subcomando pertencem à forma simples"},
+        bad_command_line{"1 2", "usage: critical-tau ALPHA N R", "uso: critical-tau ALFA N R"}));
+
 struct bad_file {
     const char* name;
     std::string text;
