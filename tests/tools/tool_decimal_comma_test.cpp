@@ -94,6 +94,20 @@ INSTANTIATE_TEST_SUITE_P(
                                 }}),
     [](const ::testing::TestParamInfo<file_form>& info) { return std::string(info.param.name); });
 
+// The students' example of the README: the example's residuals as a
+// spreadsheet set to Portuguese saves them.
+TEST(critical_tau_test, the_portuguese_example_holds_the_residuals_of_the_english_one)
+{
+    const std::string english = std::string("'") + EXAMPLE_RESIDUALS + "'";
+    const std::string portuguese = std::string("'") + EXAMPLE_RESIDUOS + "'";
+    for (const char* format : {"text", "csv", "json"}) {
+        const std::string options = std::string(" --r 8 --format ") + format;
+        const tool_run run = run_tool("test " + portuguese + options);
+        EXPECT_EQ(run.exit_status, 0) << run.errors;
+        EXPECT_EQ(run.output, run_tool("test " + english + options).output) << format;
+    }
+}
+
 TEST(critical_tau_test, decimal_comma_output_reads_back_as_the_same_residuals)
 {
     const std::string example = std::string("'") + EXAMPLE_RESIDUALS + "'";
