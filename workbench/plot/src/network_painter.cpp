@@ -37,42 +37,55 @@ namespace {
 constexpr int picture_width = 1000;
 constexpr double side_margin = 70;
 constexpr double top_margin = 120;  // the title and the legend
-constexpr double bottom_margin = 50;
+constexpr double bottom_margin = 30;
+constexpr double inner_margin = 20;  // between the outermost points and the margins
 constexpr double line_width = 3;
 constexpr double flagged_width = 6;
 const QColor ink(0x33, 0x33, 0x33);
 
+// The smallest rectangle around the nodes, in their coordinates.
+struct extent {
+    explicit extent(const std::vector<workbench::network_node>& nodes)
+    {
+        for (const workbench::network_node& node : nodes) {
+            low_x = std::min(low_x, node.x);
+            high_x = std::max(high_x, node.x);
+            low_y = std::min(low_y, node.y);
+            high_y = std::max(high_y, node.y);
+        }
+        if (nodes.empty()) {
+            low_x = high_x = low_y = high_y = 0;
+        }
+    }
+    // All points in one place, or on one line, still get a finite scale.
+    double width() const { return std::max(high_x - low_x, span() * 1e-3); }
+    double height() const { return std::max(high_y - low_y, span() * 1e-3); }
+    double span() const { return std::max({high_x - low_x, high_y - low_y, 1e-300}); }
+
+    double low_x = HUGE_VAL;
+    double high_x = -HUGE_VAL;
+    double low_y = HUGE_VAL;
+    double high_y = -HUGE_VAL;
+};
+
 // The nodes' coordinates onto the plot area, one scale for both axes, y up.
 class network_frame {
 public:
-    network_frame(const QRectF& area, const std::vector<workbench::network_node>& nodes) : area_(area)
-    {
-        for (const workbench::network_node& node : nodes) {
-            low_x_ = std::min(low_x_, node.x);
-            high_x_ = std::max(high_x_, node.x);
-            low_y_ = std::min(low_y_, node.y);
-            high_y_ = std::max(high_y_, node.y);
-        }
-        const double width = high_x_ - low_x_;
-        const double height = high_y_ - low_y_;
-        // All points in one place (or on one line) still get a finite scale.
-        const double span = std::max({width, height, 1e-300});
-        scale_ = std::min(area.width() / std::max(width, span * 1e-3), area.height() / std::max(height, span * 1e-3));
-    }
+    network_frame(const QRectF& area, const std::vector<workbench::network_node>& nodes)
+        : area_(area), extent_(nodes),
+          scale_(std::min(area.width() / extent_.width(), area.height() / extent_.height()))
+    {}
 
     QPointF at(const workbench::network_node& node) const
     {
-        const double middle_x = (low_x_ + high_x_) / 2;
-        const double middle_y = (low_y_ + high_y_) / 2;
+        const double middle_x = (extent_.low_x + extent_.high_x) / 2;
+        const double middle_y = (extent_.low_y + extent_.high_y) / 2;
         return {area_.center().x() + (node.x - middle_x) * scale_, area_.center().y() - (node.y - middle_y) * scale_};
     }
 
 private:
     QRectF area_;
-    double low_x_ = HUGE_VAL;
-    double high_x_ = -HUGE_VAL;
-    double low_y_ = HUGE_VAL;
-    double high_y_ = -HUGE_VAL;
+    extent extent_;
     double scale_ = 1;
 };
 
@@ -132,7 +145,7 @@ void draw_legend(QPainter& painter, const QRectF& band, const std::string& scale
     painter.drawRect(QRectF(x, middle - 4, 28, 8));
     painter.setPen(ink);
     painter.drawText(QRectF(x + 34, band.top(), 140, band.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("flagged"));
+                     QStringLiteral("flagged or removed"));
     x += 140;
     painter.setPen(QPen(QColor(untested_line_colour), 2, Qt::DashLine));
     painter.setBrush(Qt::NoBrush);
@@ -149,9 +162,15 @@ void draw_legend(QPainter& painter, const QRectF& band, const std::string& scale
 
 }  // namespace
 
-QSize network_chart_size(const workbench::network_chart& /*chart*/)
+QSize network_chart_size(const workbench::network_chart& chart)
 {
-    return {picture_width, 800};
+    // As tall as the network's shape asks, within reason.
+    const double drawing_width = picture_width - 2 * (side_margin + inner_margin);
+    const extent nodes(chart.nodes);
+    const double drawing_height =
+        std::clamp(drawing_width * nodes.height() / nodes.width(), drawing_width * 0.4, drawing_width);
+    return {picture_width,
+            static_cast<int>(std::lround(drawing_height + top_margin + bottom_margin + 2 * inner_margin))};
 }
 
 void paint_network_chart(QPainter& painter, const QSize& size, const workbench::network_chart& chart)
@@ -160,8 +179,9 @@ void paint_network_chart(QPainter& painter, const QSize& size, const workbench::
     painter.setRenderHint(QPainter::Antialiasing);
     draw_title(painter, QRectF(0, 10, size.width(), 36), chart.title);
     draw_legend(painter, QRectF(side_margin, 56, size.width() - 2 * side_margin, 30), chart.scale_label);
-    const QRectF area(side_margin, top_margin, size.width() - 2 * side_margin,
-                      size.height() - top_margin - bottom_margin);
+    const QRectF area =
+        QRectF(side_margin, top_margin, size.width() - 2 * side_margin, size.height() - top_margin - bottom_margin)
+            .adjusted(inner_margin, inner_margin, -inner_margin, -inner_margin);
     const network_frame frame(area, chart.nodes);
     painter.setBrush(Qt::NoBrush);
     // The flagged lines last, on top of the others.
