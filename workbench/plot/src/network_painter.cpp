@@ -43,29 +43,44 @@ constexpr double line_width = 3;
 constexpr double flagged_width = 6;
 const QColor ink(0x33, 0x33, 0x33);
 
-// The smallest rectangle around the nodes, in their coordinates.
-struct extent {
+// The smallest rectangle around the nodes, and their coordinates within it
+// as fractions of its longer side, so that tiny and huge coordinates alike
+// come out between 0 and 1.
+class extent {
+public:
     explicit extent(const std::vector<workbench::network_node>& nodes)
     {
         for (const workbench::network_node& node : nodes) {
-            low_x = std::min(low_x, node.x);
-            high_x = std::max(high_x, node.x);
-            low_y = std::min(low_y, node.y);
-            high_y = std::max(high_y, node.y);
+            low_x_ = std::min(low_x_, node.x);
+            high_x_ = std::max(high_x_, node.x);
+            low_y_ = std::min(low_y_, node.y);
+            high_y_ = std::max(high_y_, node.y);
         }
         if (nodes.empty()) {
-            low_x = high_x = low_y = high_y = 0;
+            low_x_ = high_x_ = low_y_ = high_y_ = 0;
         }
+        // Halved where the differences overflow (coordinates near the
+        // largest double).
+        if (!std::isfinite(high_x_ - low_x_) || !std::isfinite(high_y_ - low_y_)) {
+            halve_ = 0.5;
+        }
+        const double span = std::max(high_x_ * halve_ - low_x_ * halve_, high_y_ * halve_ - low_y_ * halve_);
+        span_ = span > 0 ? span : 1.0;
     }
-    // All points in one place, or on one line, still get a finite scale.
-    double width() const { return std::max(high_x - low_x, span() * 1e-3); }
-    double height() const { return std::max(high_y - low_y, span() * 1e-3); }
-    double span() const { return std::max({high_x - low_x, high_y - low_y, 1e-300}); }
 
-    double low_x = HUGE_VAL;
-    double high_x = -HUGE_VAL;
-    double low_y = HUGE_VAL;
-    double high_y = -HUGE_VAL;
+    // All points in one place, or on one line, still get a finite scale.
+    double width() const { return std::max(fraction_x(high_x_), 1e-3); }
+    double height() const { return std::max(fraction_y(high_y_), 1e-3); }
+    double fraction_x(double x) const { return (x * halve_ - low_x_ * halve_) / span_; }
+    double fraction_y(double y) const { return (y * halve_ - low_y_ * halve_) / span_; }
+
+private:
+    double low_x_ = HUGE_VAL;
+    double high_x_ = -HUGE_VAL;
+    double low_y_ = HUGE_VAL;
+    double high_y_ = -HUGE_VAL;
+    double halve_ = 1.0;
+    double span_ = 1.0;
 };
 
 // The nodes' coordinates onto the plot area, one scale for both axes, y up.
@@ -78,9 +93,8 @@ public:
 
     QPointF at(const workbench::network_node& node) const
     {
-        const double middle_x = (extent_.low_x + extent_.high_x) / 2;
-        const double middle_y = (extent_.low_y + extent_.high_y) / 2;
-        return {area_.center().x() + (node.x - middle_x) * scale_, area_.center().y() - (node.y - middle_y) * scale_};
+        return {area_.center().x() + (extent_.fraction_x(node.x) - extent_.width() / 2) * scale_,
+                area_.center().y() - (extent_.fraction_y(node.y) - extent_.height() / 2) * scale_};
     }
 
 private:
