@@ -221,6 +221,18 @@ TEST(critical_tau_adjust, snooping_removes_the_planted_gross_error_and_nothing_e
     EXPECT_NE(run.output.find("global test: chi-square 6.75 within"), std::string::npos) << run.output;
 }
 
+TEST(critical_tau_adjust, reports_a_critical_value_that_cannot_be_computed_with_status_1)
+{
+    // A level too small to change (1 - alpha)^(1/n) in double precision:
+    // the heights are still adjusted and reported, nothing is tested.
+    const tool_run run = run_tool(example + " --alpha 1e-20 --fail-on-outlier");
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.errors, "critical-tau adjust: the critical value cannot be computed: M6103: MATH - floating-point "
+                          "error: divide by zero\n");
+    EXPECT_NE(run.output.find("no observation is tested without a critical tau\n"), std::string::npos) << run.output;
+    EXPECT_EQ(observation_rows(run.output).size(), static_cast<std::size_t>(example_observations));
+}
+
 TEST(critical_tau_adjust, csv_json_and_markdown_hold_the_same_observations)
 {
     const std::vector<std::string> csv = split(run_tool(example + " --format csv").output, '\n');
