@@ -1,7 +1,14 @@
+// The frame window: builds the console window, its menus, the status bar
+// and the frame's parts, shows the run's state, and ends the program when
+// closed.
+
 #include "dialogue_window/ConsoleFrame.hpp"
 
+#include "console_drawing.hpp"
+#include "console_widgets.hpp"
 #include "dialogue_window/ConsoleView.hpp"
 #include "dialogue_window/program_identity.hpp"
+#include "end_of_run_boxes.hpp"
 #include "typed_feedback.hpp"
 #include "worker_console.hpp"
 
@@ -14,7 +21,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 
@@ -38,11 +44,24 @@ QString without_mnemonic_shortcut(const QString& text)
 ConsoleFrame::ConsoleFrame(QString title, QSize screen_size, std::function<void(int)> end_process)
     : title_(std::move(title)), end_process_(std::move(end_process)),
       grid_(screen_size.width() / cell_width, screen_size.height() / cell_height), picture_(screen_size),
-      run_(drawing_lock_), feedback_(std::make_unique<typed_feedback>(*this)), input_(*feedback_),
-      worker_console_(std::make_unique<worker_console>(*this))
+      run_(drawing_lock_)
 {
     setWindowTitle(title_);
     build_console_window();
+    const console_widgets widgets{*this, *area_, *child_, *view_};
+    drawing_ = std::make_unique<console_drawing>(drawing_lock_, grid_, picture_, *view_);
+    feedback_ = std::make_unique<typed_feedback>(drawing_lock_, run_, *drawing_, *this, [this] { refresh_status(); });
+    input_ = std::make_unique<console_input>(*feedback_);
+    boxes_ = std::make_unique<end_of_run_boxes>(*this, title_, [this] {
+        if (!closing_for_good_) {
+            // The keyboard goes back to the console, where the user types.
+            activateWindow();
+            activate_input();
+        }
+    });
+    worker_console_ =
+        std::make_unique<worker_console>(widgets, run_, *drawing_, *input_, *boxes_, [this] { close_for_good(); });
+    connect_console_view();
     build_menus();
     watch_menus_for_help();
     build_status_bar();
@@ -51,7 +70,7 @@ ConsoleFrame::ConsoleFrame(QString title, QSize screen_size, std::function<void(
 
 ConsoleFrame::~ConsoleFrame()
 {
-    input_.shut_down();
+    input_->shut_down();
     // The widgets paint from the picture, which goes with the members.
     delete takeCentralWidget();
 }
@@ -81,10 +100,13 @@ void ConsoleFrame::build_console_window()
     child_->show();
     area_->setActiveSubWindow(child_);
     view_->setFocus();
+}
 
+void ConsoleFrame::connect_console_view()
+{
     connect(view_, &ConsoleView::character_typed, this,
-            [this](char character) { input_.type_character(character, run_.paused()); });
-    connect(view_, &ConsoleView::character_refused, this, &ConsoleFrame::beep);
+            [this](char character) { input_->type_character(character, run_.paused()); });
+    connect(view_, &ConsoleView::character_refused, this, [this] { feedback_->beep(); });
     connect(view_, &ConsoleView::escape_pressed, this, &ConsoleFrame::resume_run);
     connect(view_, &ConsoleView::pause_key_pressed, this, &ConsoleFrame::pause_run);
     connect(view_, &ConsoleView::resume_key_pressed, this, &ConsoleFrame::resume_run);
@@ -207,8 +229,8 @@ void ConsoleFrame::build_status_bar()
 void ConsoleFrame::refresh_status()
 {
     state_label_->setText(state_text());
-    const bool waiting = input_.waiting();
-    const bool pasted = input_.paste_pending();
+    const bool waiting = input_->waiting();
+    const bool pasted = input_->paste_pending();
     message_label_->setText(pasted ? paste_pending_text : waiting ? input_pending_text : QString());
     input_action_->setEnabled(waiting);
     if (run_.paused()) {
@@ -241,92 +263,27 @@ QString ConsoleFrame::message_text() const
 
 QImage ConsoleFrame::picture() const
 {
-    std::lock_guard drawing(drawing_lock_);
-    return picture_.image().copy();
+    return drawing_->picture();
 }
 
 std::string ConsoleFrame::grid_text(cell_position first, cell_position last) const
 {
-    std::lock_guard drawing(drawing_lock_);
-    return grid_.area_text(first, last);
+    return drawing_->text(first, last);
 }
 
 cell_position ConsoleFrame::cursor() const
 {
-    std::lock_guard drawing(drawing_lock_);
-    return grid_.cursor();
+    return drawing_->cursor();
 }
 
-void ConsoleFrame::post_damage()
+int ConsoleFrame::beep_count() const noexcept
 {
-    // Called with the drawing lock held; the view repaints the area later.
-    const QRect damage = picture_.take_damage();
-    if (damage.isEmpty())
-        return;
-    QMetaObject::invokeMethod(
-        view_, [view = view_, damage] { view->picture_changed(damage); }, Qt::QueuedConnection);
+    return feedback_->beep_count();
 }
 
-void ConsoleFrame::beep()
+int ConsoleFrame::close_exit_code() const noexcept
 {
-    ++beeps_;
-    QApplication::beep();
-}
-
-int ConsoleFrame::apply_frame_request(const dialogue::window_request& request)
-{
-    if (isMinimized() || isMaximized())
-        showNormal();
-    switch (request.type) {
-    case 1:
-        showMinimized();
-        return 0;
-    case 2:
-        // Without a window manager to honour the request the frame is given
-        // the screen's room itself.
-        if (const QScreen* shown_on = screen())
-            setGeometry(shown_on->availableGeometry());
-        showMaximized();
-        return 0;
-    case 3:
-        showNormal();
-        return 0;
-    case 4: {
-        move(request.x, request.y);
-        const int bars = menuBar()->height() + (statusBar()->isVisible() ? statusBar()->height() : 0);
-        resize(request.width, request.height + bars);
-        area_->cascadeSubWindows();
-        return 0;
-    }
-    default:
-        return -1;
-    }
-}
-
-int ConsoleFrame::apply_console_request(const dialogue::window_request& request)
-{
-    switch (request.type) {
-    case 1:
-        child_->showMinimized();
-        return 0;
-    case 2:
-        child_->showMaximized();
-        return 0;
-    case 3:
-        child_->showNormal();
-        return 0;
-    case 4: {
-        // Room for width columns and height rows besides the window's own border.
-        const QSize border = child_->size() - view_->viewport()->size();
-        child_->showNormal();
-        child_->setGeometry(request.x * cell_width, request.y * cell_height,
-                            request.width * cell_width + border.width(),
-                            request.height * cell_height + border.height());
-        return 0;
-    }
-    default:
-        return -1;
-    }
+    return worker_console_->close_exit_code();
 }
 
 void ConsoleFrame::run_finished()
@@ -335,15 +292,21 @@ void ConsoleFrame::run_finished()
     refresh_status();
 }
 
+void ConsoleFrame::close_for_good()
+{
+    closing_for_good_ = true;
+    close();
+}
+
 void ConsoleFrame::closeEvent(QCloseEvent* event)
 {
     event->accept();
     if (closing_for_good_)
         return;
     closing_for_good_ = true;
-    input_.shut_down();
-    end_process_(close_exit_code_.load());
-    close_open_boxes();
+    input_->shut_down();
+    end_process_(close_exit_code());
+    boxes_->close_all();
 }
 
 bool ConsoleFrame::eventFilter(QObject* watched, QEvent* event)

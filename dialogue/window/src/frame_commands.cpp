@@ -4,6 +4,7 @@
 
 #include "dialogue_window/ConsoleFrame.hpp"
 
+#include "console_widgets.hpp"
 #include "dialogue_window/ConsoleView.hpp"
 #include "records/cp1252.hpp"
 
@@ -84,12 +85,12 @@ void ConsoleFrame::copy_selection()
 void ConsoleFrame::paste_input()
 {
     const QString text = QGuiApplication::clipboard()->text();
-    input_.paste(records::utf8_to_cp1252(text.toStdString()));
+    input_->paste(records::utf8_to_cp1252(text.toStdString()));
 }
 
 void ConsoleFrame::clear_paste()
 {
-    input_.clear_paste();
+    input_->clear_paste();
 }
 
 void ConsoleFrame::save_picture()
