@@ -11,27 +11,26 @@
 #include "dialogue_window/console_picture.hpp"
 #include "dialogue_window/run_control.hpp"
 
-#include <QFrame>
 #include <QMainWindow>
 #include <QString>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
+#include <string>
 
 class QAction;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
-class QShortcut;
 
 namespace dialogue_window {
 
 class ConsoleView;
 class console_drawing;
 class end_of_run_boxes;
+class frame_commands;
+class frame_menus;
 class typed_feedback;
 class worker_console;
 
@@ -72,6 +71,7 @@ public:
     void run_finished();
 
 public slots:
+    // The commands of the menus and keys.
     void exit_program();
     void pause_run();
     void resume_run();
@@ -97,24 +97,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void build_menus();
-    void build_status_bar();
     void build_console_window();
     void connect_console_view();
-    QAction* add_entry(QMenu* menu, const QString& menu_title, const QString& entry);
+    void build_status_bar();
     void refresh_status();
-    void end_selection();
     // The worker closes the frame: no question, and the close box's exit
     // code does not apply.
     void close_for_good();
-    void enter_full_screen();
-    void leave_full_screen();
-    void keep_console_useful();
-    // F1 on a highlighted menu entry.
-    void watch_menus_for_help();
-    void show_menu_item_help();
-    // What the window's help says of every entry: it has no topics.
-    static QString no_help_text();
 
     QString title_;
     std::function<void(int)> end_process_;
@@ -123,28 +112,12 @@ private:
     console_picture picture_;
     run_control run_;
     bool closing_for_good_ = false;
-    bool picture_selection_ = false;
 
     QMdiArea* area_ = nullptr;
     QMdiSubWindow* child_ = nullptr;
     ConsoleView* view_ = nullptr;
     QLabel* state_label_ = nullptr;
     QLabel* message_label_ = nullptr;
-    QAction* state_action_ = nullptr;
-    QAction* input_action_ = nullptr;
-    QShortcut* paused_pause_key_ = nullptr;
-    QShortcut* leave_full_screen_key_ = nullptr;
-    // What full screen hides, to be given back when it ends.
-    struct earlier_view {
-        Qt::WindowStates frame_state;
-        bool console_maximised;
-        bool status_bar_shown;
-        Qt::WindowFlags console_flags;
-        QFrame::Shape console_frame_shape;
-        QFrame::Shape area_frame_shape;
-    };
-    std::optional<earlier_view> full_screen_from_;
-    std::map<std::pair<QString, QString>, QAction*> actions_;
 
     // The frame's parts, built once its widgets are there.
     std::unique_ptr<console_drawing> drawing_;
@@ -152,6 +125,8 @@ private:
     std::unique_ptr<console_input> input_;
     std::unique_ptr<end_of_run_boxes> boxes_;
     std::unique_ptr<worker_console> worker_console_;
+    std::unique_ptr<frame_commands> commands_;
+    std::unique_ptr<frame_menus> menus_;
 };
 
 }  // namespace dialogue_window
