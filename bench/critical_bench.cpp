@@ -2,7 +2,7 @@
 // few thousand to a billion points, long series and the long search of a
 // very small level.
 
-#include "critical/critical_tau.hpp"
+#include "critical/critical_value.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -41,14 +41,10 @@ void critical_tau_of_input(benchmark::State& state)
     std::snprintf(label.data(), label.size(), "alpha %g n %d r %d", input.alpha, static_cast<int>(input.n_observations),
                   static_cast<int>(input.degrees_of_freedom));
     state.SetLabel(label.data());
-    critical::set_worker_floating_point_environment();
     for (auto _ : state) {
-        double alpha = input.alpha;
-        std::int32_t n_observations = input.n_observations;
-        std::int32_t degrees_of_freedom = input.degrees_of_freedom;
-        double tau = 0;
-        critical::critical_tau(alpha, n_observations, degrees_of_freedom, tau);
-        benchmark::DoNotOptimize(tau);
+        const critical::critical_result value =
+            critical::compute_critical_value(input.alpha, input.n_observations, input.degrees_of_freedom);
+        benchmark::DoNotOptimize(value->tau);
     }
 }
 

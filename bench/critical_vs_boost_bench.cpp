@@ -5,7 +5,7 @@
 // Boost quantile and tau, timed right after our loop) and ratio (our time
 // per call over Boost's).
 
-#include "critical/critical_tau.hpp"
+#include "critical/critical_value.hpp"
 
 #include <benchmark/benchmark.h>
 #include <boost/math/distributions/students_t.hpp>
@@ -47,8 +47,8 @@ double boost_tau(const bench_input& input)
 
 double ours_tau(const bench_input& input, std::int64_t& points)
 {
-    double alpha = input.alpha;
-    const auto value = critical::compute_critical_value(alpha, input.n_observations, input.degrees_of_freedom);
+    const critical::critical_result value =
+        critical::compute_critical_value(input.alpha, input.n_observations, input.degrees_of_freedom);
     points = value->points_evaluated;
     return value->tau;
 }
@@ -60,7 +60,6 @@ void critical_value_beside_boost(benchmark::State& state)
     std::snprintf(label.data(), label.size(), "%g/%d/%d", input.alpha, static_cast<int>(input.n_observations),
                   static_cast<int>(input.degrees_of_freedom));
     state.SetLabel(label.data());
-    critical::set_worker_floating_point_environment();
 
     using clock = std::chrono::steady_clock;
     std::int64_t points = 0;

@@ -13,7 +13,7 @@ required_packages=(
   xvfb xdotool xclip x11-utils imagemagick openbox
   python3
   desktop-file-utils appstream lintian dpkg-dev file man-db
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 
 install_missing_packages() {
@@ -31,10 +31,15 @@ install_missing_packages() {
   fi
 }
 
-# configure_and_build BUILD_DIR [CMAKE_OPTION...]
+# configure_and_build PRESET [TARGET...]: configures with a preset of
+# CMakePresets.json and builds (everything, or the targets given).
 configure_and_build() {
-  local dir="$1"
+  local preset="$1"
   shift
-  cmake -S "$repo_root" -B "$repo_root/$dir" "$@"
-  cmake --build "$repo_root/$dir" -j "$(nproc)"
+  (cd "$repo_root" && cmake --preset "$preset" >/dev/null)
+  local targets=()
+  if (($#)); then
+    targets=(--target "$@")
+  fi
+  (cd "$repo_root" && cmake --build --preset "$preset" -j "$(nproc)" "${targets[@]}")
 }

@@ -16,9 +16,7 @@ declare -A max_len=([scan_fuzz]=300 [field_fuzz]=16 [dialogue_fuzz]=600)
 # freedom sums a billion series terms: several seconds with the sanitizers.
 declare -A input_timeout=([scan_fuzz]=10 [field_fuzz]=10 [dialogue_fuzz]=60)
 
-CC=clang CXX=clang++ cmake -S "$repo_root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTESTETAU_WERROR=ON -DTESTETAU_FUZZ=ON -DTESTETAU_WINDOW=OFF -DTESTETAU_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+configure_and_build fuzz "${targets[@]}"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

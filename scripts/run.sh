@@ -4,6 +4,6 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_missing_packages
-configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cd "$repo_root"
+configure_and_build default
+# The program leaves its report file in the working directory: the caller's.
 exec "$repo_root/build/bin/testetau"

@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # Builds the Qt window, its tests and the program with ThreadSanitizer (clang)
 # in build-tsan/ and runs the window tests and the end-to-end test there: the
-# worker thread, Pause, Resume, Paste and Exit during a computation.  Any
-# report of the sanitizer fails the run.
+# worker thread, Pause, Resume, Paste and Exit during a computation; and the
+# computation called from several threads at once.  Any report of the
+# sanitizer fails the run.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 build="$repo_root/build-tsan"
-CC=clang CXX=clang++ cmake -S "$repo_root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTESTETAU_WERROR=ON -DTESTETAU_TSAN=ON -DTESTETAU_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target window_tests testetau
+configure_and_build tsan window_tests critical_tests workbench_tests testetau
 
 # Qt and the libraries under it are not instrumented: their own calls into
 # the sanitizer are not checked (tests/tsan/qt_suppressions.txt says why).
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 suppressions=$repo_root/tests/tsan/qt_suppressions.txt"
 status=0
 QT_QPA_PLATFORM=offscreen "$build/bin/window_tests" --gtest_brief=1 || status=1
+# The computation from several threads at once, and tables on the thread pool.
+"$build/bin/critical_tests" --gtest_brief=1 --gtest_filter='concurrency.*' || status=1
+"$build/bin/workbench_tests" --gtest_brief=1 --gtest_filter='critical_table.*' || status=1
 ctest --test-dir "$build" -R '^window_e2e$' --output-on-failure --timeout 300 || status=1
 exit "$status"

@@ -1,34 +1,23 @@
+// The checked mathematical functions and the failures of the checked
+// arithmetic, raised as the typed error the computation returns.
+
 #include "checked_double.hpp"
 
-#include "records/run_time_error.hpp"
-
 #include <cmath>
-#include <string>
 #include <string_view>
 
 namespace critical::detail {
 
 namespace {
 
-// Error numbers of the MATH category.
-constexpr int invalid_operation_error = 6101;
-constexpr int division_by_zero_error = 6103;
-constexpr int overflow_error = 6104;
-constexpr int domain_error = 6201;
-constexpr int singularity_error = 6202;
-
-[[noreturn]] void raise_function_error(int number, std::string_view function, std::string_view kind)
+[[noreturn]] void raise_function_error(math_error_kind kind, std::string_view function)
 {
-    std::string description(function);
-    description += ": ";
-    description += kind;
-    description += " error";
-    records::raise_math_error(number, description);
+    throw math_failure{math_error{kind, function}};
 }
 
 [[noreturn]] void raise_domain_error(std::string_view function)
 {
-    raise_function_error(domain_error, function, "DOMAIN");
+    raise_function_error(math_error_kind::domain, function);
 }
 
 void reject_nan(const checked_double& x, std::string_view function)
@@ -44,12 +33,12 @@ void raise_trapped_exception(int flags)
 {
     clear_floating_point_flags();
     if ((flags & FE_INVALID) != 0) {
-        records::raise_math_error(invalid_operation_error, "floating-point error: invalid");
+        throw math_failure{math_error{math_error_kind::invalid_operation, {}}};
     }
     if ((flags & FE_DIVBYZERO) != 0) {
-        records::raise_math_error(division_by_zero_error, "floating-point error: divide by zero");
+        throw math_failure{math_error{math_error_kind::division_by_zero, {}}};
     }
-    records::raise_math_error(overflow_error, "floating-point error: overflow");
+    throw math_failure{math_error{math_error_kind::overflow, {}}};
 }
 
 checked_double checked_sqrt(const checked_double& x)
@@ -73,7 +62,7 @@ checked_double checked_pow(const checked_double& base, const checked_double& exp
         raise_domain_error("pow");
     }
     if (b == 0.0 && std::isless(e, 0.0)) {
-        raise_function_error(singularity_error, "pow", "SING");
+        raise_function_error(math_error_kind::singularity, "pow");
     }
     return checked_result(std::pow(b, e));
 }

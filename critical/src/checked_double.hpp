@@ -4,7 +4,7 @@
 // end in a signal that cannot be unwound through C++ frames, so each
 // operation instead tests the sticky exception flags right after it computes
 // (they are cleared when the computation starts); the first operation that raises one of the three ends
-// the run with its MATH report.
+// the computation with its typed error.
 //
 // Every operand is read from, and every result written to, volatile storage.
 // The compiler therefore cannot move an operation across the flag test of
@@ -12,21 +12,49 @@
 // it.  The library is also compiled with -frounding-math -ffp-contract=off:
 // no constant folding under an assumed rounding mode, no fused multiply-add.
 
+#include "critical/critical_value.hpp"
+
 #include <cfenv>
 #include <cstdint>
+#if defined(__x86_64__) && defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 namespace critical::detail {
+
+// Thrown by the first failing operation and caught where the computation
+// returns, which turns it into the computation's error.
+struct math_failure {
+    math_error error;
+};
 
 // The exceptions whose traps the worker thread enables.
 inline constexpr int trapped_exceptions = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
-// Raises the MATH error of the first trapped exception among the flags
+// Throws the failure of the first trapped exception among the flags
 // (invalid, then division by zero, then overflow) and clears them.
 [[noreturn]] void raise_trapped_exception(int flags);
 
+// The raised flags among excepts.  On x86-64 the doubles of the computation
+// live in SSE2 registers and the library functions it calls use them too, so
+// their flags are all in MXCSR, whose low bits sit where the FE_ macros put
+// them; reading MXCSR is one instruction, where fetestexcept also stores
+// the x87 status word.  Reading it is an ordered side effect for the
+// compiler, so it stays after the volatile store of the operation's result.
+inline int raised_flags(int excepts) noexcept
+{
+#if defined(__x86_64__) && defined(__SSE2__)
+    static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08,
+                  "the FE_ macros sit at the MXCSR flag bits");
+    return static_cast<int>(_mm_getcsr()) & excepts;
+#else
+    return std::fetestexcept(excepts);
+#endif
+}
+
 inline void check_floating_point_flags()
 {
-    const int flags = std::fetestexcept(trapped_exceptions);
+    const int flags = raised_flags(trapped_exceptions);
     if (flags != 0) {
         raise_trapped_exception(flags);
     }

@@ -1,48 +1,84 @@
-#include "critical/critical_tau.hpp"
+// Sets and gives back the floating-point environment of one computation, and
+// passes the caller's checkpoint without letting its flags leak in.
+
+#include "floating_point_environment.hpp"
+
+#include "checked_double.hpp"
 #include "search_checkpoint.hpp"
 
-#include <atomic>
 #include <cfenv>
 
-namespace critical {
+namespace critical::detail {
 
 namespace {
 
-// Set by the window thread, read by the worker between search steps.
-std::atomic<checkpoint_function> search_checkpoint{nullptr};
+// Traps are a glibc extension; elsewhere there are none to switch off.
+int enabled_traps() noexcept
+{
+#if defined(__GLIBC__)
+    return fegetexcept();
+#else
+    return 0;
+#endif
+}
+
+void set_traps(int enable, int disable) noexcept
+{
+#if defined(__GLIBC__)
+    if (disable != 0) {
+        fedisableexcept(disable);
+    }
+    if (enable != 0) {
+        feenableexcept(enable);
+    }
+#else
+    static_cast<void>(enable);
+    static_cast<void>(disable);
+#endif
+}
 
 }  // namespace
 
-void set_worker_floating_point_environment()
+// Each step is taken only when it changes something: clearing or setting the
+// flags rewrites the whole x87 environment, while testing them is cheap, and
+// the usual caller has the environment the computation wants already.  Only
+// the flags the checked arithmetic tests are cleared and given back; inexact
+// and underflow may be raised, as by any mathematical function.
+scoped_floating_point_environment::scoped_floating_point_environment() noexcept
+    : rounding_(std::fegetround()), traps_(enabled_traps()), flags_raised_(std::fetestexcept(trapped_exceptions))
 {
-    // On x86-64 doubles live in SSE2 registers, whose significands are
-    // 53 bits wide already; only the rounding and the flags need setting.
-    // The traps themselves are emulated by testing the flags after each
-    // operation of the computation.
-    std::fesetround(FE_TONEAREST);
-    std::feclearexcept(FE_ALL_EXCEPT);
+    set_traps(0, traps_);
+    if (flags_raised_ != 0) {
+        std::fegetexceptflag(&flags_, trapped_exceptions);
+        std::feclearexcept(trapped_exceptions);
+    }
+    if (rounding_ != FE_TONEAREST) {
+        std::fesetround(FE_TONEAREST);
+    }
 }
 
-void set_search_checkpoint(checkpoint_function checkpoint) noexcept
+scoped_floating_point_environment::~scoped_floating_point_environment()
 {
-    search_checkpoint.store(checkpoint, std::memory_order_release);
+    if (rounding_ != FE_TONEAREST) {
+        std::fesetround(rounding_);
+    }
+    if (std::fetestexcept(trapped_exceptions) != flags_raised_) {
+        std::feclearexcept(trapped_exceptions);
+        if (flags_raised_ != 0) {
+            std::fesetexceptflag(&flags_, trapped_exceptions);
+        }
+    }
+    set_traps(traps_, 0);
 }
 
-namespace detail {
-
-void pass_search_checkpoint()
+void pass_search_checkpoint(const std::function<void()>& checkpoint)
 {
-    const checkpoint_function checkpoint = search_checkpoint.load(std::memory_order_acquire);
-    if (checkpoint == nullptr) {
+    if (!checkpoint) {
         return;
     }
-    // The checkpoint is foreign code: whatever it leaves in the exception
-    // flags must not be taken for a failure of the next search step.
     const int flags_before = std::fetestexcept(FE_ALL_EXCEPT);
     checkpoint();
     std::feclearexcept(FE_ALL_EXCEPT & ~flags_before);
 }
 
-}  // namespace detail
-
-}  // namespace critical
+}  // namespace critical::detail

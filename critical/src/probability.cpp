@@ -87,10 +87,17 @@ double half_ulp(double z)
 
 }  // namespace
 
-probability_evaluator::probability_evaluator(std::int32_t m, double c)
-    : m_(m), k_(static_cast<std::int64_t>(m) - 2), fm_(static_cast<double>(m)), c_(c),
+probability_evaluator::probability_evaluator(std::int32_t m, double c, const std::function<void()>* checkpoint)
+    : checkpoint_(checkpoint), m_(m), k_(static_cast<std::int64_t>(m) - 2), fm_(static_cast<double>(m)), c_(c),
       c_error_(std::abs((c - two_over_pi_high) - two_over_pi_low) * (1.0 + 0x1p-40)), r1_(std::sqrt(fm_))
 {}
+
+void probability_evaluator::pass_checkpoint() const
+{
+    if (checkpoint_ != nullptr) {
+        pass_search_checkpoint(*checkpoint_);
+    }
+}
 
 // The series of the step-by-step search at `count` points at once: the same
 // operations in the same order for each point, interleaved so that the
@@ -134,7 +141,7 @@ void probability_evaluator::sum_series(const double* q, series_sums* sums) const
             }
         }
         if (j <= k_) {
-            pass_search_checkpoint();
+            pass_checkpoint();
         }
     }
     for (std::size_t c = 0; c < count; ++c) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace critical::detail {
@@ -22,9 +23,14 @@ struct evaluated_point {
 class probability_evaluator {
 public:
     // m >= 3 degrees of freedom; c = 2 / pi as the computation has it.
-    probability_evaluator(std::int32_t m, double c);
+    // checkpoint, when given, is passed between blocks of a long series and
+    // must outlive the evaluator.
+    probability_evaluator(std::int32_t m, double c, const std::function<void()>* checkpoint = nullptr);
 
     std::int32_t degrees() const noexcept { return m_; }
+
+    // Passes the caller's checkpoint, if there is one.
+    void pass_checkpoint() const;
 
     // The probability alone, for the walk through the points in order.
     double probability(double x) const;
@@ -54,6 +60,7 @@ private:
     double error_at(double x, const series_sums& sums) const;
     double error_beyond(double x, double w, const series_sums& sums) const;
 
+    const std::function<void()>* checkpoint_;
     std::int32_t m_;
     std::int64_t k_;  // m - 2, the last index of the series
     double fm_;       // m as a double

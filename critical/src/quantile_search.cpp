@@ -18,7 +18,6 @@
 #include "quantile_search.hpp"
 
 #include "checked_double.hpp"
-#include "search_checkpoint.hpp"
 
 #include <boost/math/distributions/students_t.hpp>
 
@@ -132,7 +131,7 @@ void stop_finder::evaluate(std::span<const std::int64_t> indices)
         return;
     }
     std::array<evaluated_point, probability_evaluator::max_batch> points{};
-    pass_search_checkpoint();
+    evaluator_.pass_checkpoint();
     evaluator_.evaluate(std::span(xs.data(), count), std::span(points.data(), count));
     points_evaluated_ += static_cast<std::int64_t>(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -168,7 +167,7 @@ double stop_finder::probability(std::int64_t index)
     if (const cached_point* c = cached(index)) {
         return c->point.a;
     }
-    pass_search_checkpoint();
+    evaluator_.pass_checkpoint();
     ++points_evaluated_;
     return evaluator_.probability(path_.point(index));
 }
@@ -237,7 +236,7 @@ bool stop_finder::walk_from(std::int64_t last_clear, search_stop& stop)
             ++next_cached;
         } else {
             current.x = x;
-            pass_search_checkpoint();
+            evaluator_.pass_checkpoint();
             current.a = evaluator_.probability(x);
             ++points_evaluated_;
         }
@@ -349,6 +348,7 @@ search_stop stop_finder::bisection_fallback()
     }
     search_stop stop;
     stop.last = last;
+    stop.proven = false;
     stop.lower = {path_.point(last), probability(last), 0, 0};
     if (last > 1) {
         stop.upper = {path_.point(last - 1), probability(last - 1), 0, 0};

@@ -17,6 +17,9 @@ struct search_stop {
     evaluated_point lower{};
     evaluated_point upper{};
     std::int64_t points_evaluated = 0;
+    // False where the proven bound left too many points undecided and the
+    // stop is the bisection's, not proven to be the step-by-step one.
+    bool proven = true;
 };
 
 // predicted_x: where the exact probability crosses p, as nearly as known

@@ -1,8 +1,14 @@
 #pragma once
-// The quantile search passes the checkpoint set by set_search_checkpoint.
+// The quantile search passes its caller's checkpoint between points, so that
+// a paused run can hold the computing thread there.
+
+#include <functional>
 
 namespace critical::detail {
 
-void pass_search_checkpoint();
+// Calls checkpoint when it is set.  The checkpoint is foreign code: whatever
+// it leaves in the exception flags is not taken for a failure of the next
+// search step.
+void pass_search_checkpoint(const std::function<void()>& checkpoint);
 
 }  // namespace critical::detail

@@ -3,8 +3,9 @@
 // widened 0.001 subtracted i times, each subtraction rounded; the path lets
 // the search look at any point without making the i subtractions before it.
 
+#include <boost/container/small_vector.hpp>
+
 #include <cstdint>
-#include <vector>
 
 namespace critical::detail {
 
@@ -30,7 +31,9 @@ private:
         double spacing;
     };
     double step_;
-    std::vector<run> runs_;
+    // One run below 2^20, where ordinary searches start; a few per binade
+    // above it.  Kept in place for the usual few, so a search allocates nothing.
+    boost::container::small_vector<run, 8> runs_;
 };
 
 }  // namespace critical::detail

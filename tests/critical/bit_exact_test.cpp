@@ -2,7 +2,7 @@
 // arithmetic (reference_values.py, which wrote reference_values.txt): the
 // 64-bit patterns of t and tau must agree, as must the search points.
 
-#include "critical/critical_tau.hpp"
+#include "critical/critical_value.hpp"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +55,8 @@ TEST(bit_exact, matches_the_independent_recomputation)
     ASSERT_GE(rows.size(), 40U) << CRITICAL_REFERENCE_VALUES;
     for (const reference_value& row : rows) {
         SCOPED_TRACE(row.line);
-        double alpha = std::bit_cast<double>(row.alpha_bits);
-        const std::optional<critical::critical_value> value = critical::compute_critical_value(alpha, row.n, row.r);
+        const double alpha = std::bit_cast<double>(row.alpha_bits);
+        const critical::critical_result value = critical::compute_critical_value(alpha, row.n, row.r);
         ASSERT_TRUE(value.has_value());
         EXPECT_EQ(std::bit_cast<std::uint64_t>(value->t), row.t_bits) << value->t;
         EXPECT_EQ(std::bit_cast<std::uint64_t>(value->tau), row.tau_bits) << value->tau;

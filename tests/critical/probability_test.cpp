@@ -6,7 +6,7 @@
 #include "quantile_search.hpp"
 #include "search_path.hpp"
 
-#include "critical/critical_tau.hpp"
+#include "critical/critical_value.hpp"
 
 #include <gtest/gtest.h>
 
@@ -126,8 +126,7 @@ class prediction_misses : public ::testing::TestWithParam<stop_case> {};
 TEST_P(prediction_misses, end_on_the_same_point)
 {
     const stop_case& c = GetParam();
-    double alpha = c.alpha;
-    const std::optional<critical::critical_value> value = critical::compute_critical_value(alpha, c.n, c.r);
+    const critical::critical_result value = critical::compute_critical_value(c.alpha, c.n, c.r);
     ASSERT_TRUE(value.has_value());
 
     // The same level and start as the computation.

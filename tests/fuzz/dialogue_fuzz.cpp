@@ -7,7 +7,7 @@
 // The report file ".txt" is created in the working directory: run the
 // fuzzer in a directory of its own.
 
-#include "critical/critical_tau.hpp"
+#include "dialogue/critical_tau.hpp"
 #include "dialogue/dialogue.hpp"
 #include "dialogue/terminal_window.hpp"
 #include "records/console_connection.hpp"
@@ -34,8 +34,9 @@ struct search_cut_short {};
 
 void cap_search_time()
 {
-    if (search_clock::now() - run_started > search_time_cap)
+    if (search_clock::now() - run_started > search_time_cap) {
         throw search_cut_short{};
+    }
 }
 
 struct file_closer {
@@ -72,8 +73,9 @@ constexpr std::string_view stop_words = "Stop - Program terminated.";
 
 void check(bool condition)
 {
-    if (!condition)
+    if (!condition) {
         std::abort();
+    }
 }
 
 }  // namespace
@@ -86,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     memory_stream err;
     check(in && out.get() && err.get());
 
-    critical::set_search_checkpoint(cap_search_time);
+    dialogue::set_search_checkpoint(cap_search_time);
     run_started = search_clock::now();
     int exit_code = -1;
     {

@@ -1,7 +1,7 @@
 // The exact quantile beside the course value: against printed Student t
 // tables, and against the course's own grid value.
 
-#include "critical/critical_tau.hpp"
+#include "critical/critical_value.hpp"
 #include "workbench/exact_value.hpp"
 
 #include <gtest/gtest.h>
@@ -59,7 +59,6 @@ TEST(exact_value, tau_of_quantile_is_popes_transform)
 // degrees of freedom are exact but for the offset.
 TEST(exact_value, lies_within_a_grid_step_of_the_course_value)
 {
-    critical::set_worker_floating_point_environment();
     struct input {
         double alpha;
         std::int32_t n;
@@ -67,9 +66,8 @@ TEST(exact_value, lies_within_a_grid_step_of_the_course_value)
     };
     for (const input& in : {input{0.05, 1, 2}, input{0.05, 10, 3}, input{0.05, 10, 4}, input{0.05, 10, 5},
                             input{0.05, 20, 10}, input{0.01, 50, 30}, input{0.05, 100, 100}, input{0.001, 3, 7}}) {
-        double alpha = in.alpha;
-        const std::optional<critical::critical_value> course = critical::compute_critical_value(alpha, in.n, in.r);
-        const std::optional<workbench::exact_value> exact = workbench::exact_critical_value(alpha, in.n, in.r);
+        const critical::critical_result course = critical::compute_critical_value(in.alpha, in.n, in.r);
+        const std::optional<workbench::exact_value> exact = workbench::exact_critical_value(in.alpha, in.n, in.r);
         ASSERT_TRUE(course && exact);
         const double bound = in.r <= 3 ? 0.0005 + 1e-9 : 0.001 + 1e-9;
         EXPECT_NEAR(course->t, exact->t, bound) << "alpha " << in.alpha << " n " << in.n << " r " << in.r;

@@ -2,7 +2,7 @@
 // bars, an overflowing statistic, a table without a single value, and the
 // names the library refuses.
 
-#include "svg_bars.hpp"
+#include "support/svg_bars.hpp"
 #include "workbench_plot/pictures.hpp"
 
 #include <QImage>

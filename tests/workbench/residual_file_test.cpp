@@ -1,6 +1,6 @@
 // Residual files as spreadsheets and adjustment programs write them.  The
 // refused files are tested through the tool, with their messages and exit
-// status, in one table (tool_test_file_test.cpp).
+// status, in one table (tests/tools/tool_test_file_test.cpp).
 
 #include "workbench/input_error.hpp"
 #include "workbench/residual_file.hpp"

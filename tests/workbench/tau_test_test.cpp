@@ -1,8 +1,7 @@
 // The tau test itself: the statistic, the strict comparison, the order and
 // the settings it refuses.
 
-#include "critical/critical_tau.hpp"
-#include "records/run_time_error.hpp"
+#include "critical/critical_value.hpp"
 #include "workbench/input_error.hpp"
 #include "workbench/tau_test.hpp"
 #include "workbench/test_report.hpp"
@@ -18,7 +17,6 @@ using workbench::observation;
 
 double course_tau(double alpha, std::int32_t n, std::int32_t r)
 {
-    critical::set_worker_floating_point_environment();
     return critical::compute_critical_value(alpha, n, r).value().tau;
 }
 
@@ -66,7 +64,7 @@ TEST(tau_test, passes_on_a_failure_of_the_computation)
 {
     // A level too small to move (1 - alpha)^(1/n) in double precision: p = 1.
     const std::vector<observation> observations{{"a", 1.0, 1.0, 2}};
-    EXPECT_THROW(workbench::run_tau_test(observations, 1e-20, std::nullopt, 5), records::run_time_error);
+    EXPECT_THROW(workbench::run_tau_test(observations, 1e-20, std::nullopt, 5), workbench::critical_value_error);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "workbench/tau_test.hpp"
 
-#include "critical/critical_tau.hpp"
+#include "critical/critical_value.hpp"
 #include "workbench/input_error.hpp"
 
 #include <fmt/format.h>
@@ -38,13 +38,17 @@ tau_test_result run_tau_test(const std::vector<observation>& observations, doubl
     }
     const std::int32_t n_observations = n_given ? *n_given : static_cast<std::int32_t>(observations.size());
     check_settings(alpha, n_observations, degrees_of_freedom);
-    critical::set_worker_floating_point_environment();
     tau_test_result result;
     result.alpha = alpha;
     result.n_observations = n_observations;
     result.degrees_of_freedom = degrees_of_freedom;
+    const critical::critical_result critical_value =
+        critical::compute_critical_value(alpha, n_observations, degrees_of_freedom);
+    if (const critical::math_error* failure = critical_value.failure()) {
+        throw critical_value_error(*failure);
+    }
     // r >= 2 was checked, so there is a value.
-    result.critical_tau = critical::compute_critical_value(alpha, n_observations, degrees_of_freedom).value().tau;
+    result.critical_tau = critical_value->tau;
     for (const observation& data : observations) {
         const double statistic = std::abs(data.v) / data.sigma_v;
         const bool exceeds = statistic > result.critical_tau;

@@ -40,17 +40,19 @@ std::string csv_report(const tau_test_result& result, int digits)
     return out;
 }
 
-std::string json_report(const tau_test_result& result, int digits)
+// Numbers in full precision: JSON is read by programs, which round for
+// themselves.
+std::string json_report(const tau_test_result& result)
 {
     std::string out = fmt::format("{{\"alpha\": {}, \"n\": {}, \"r\": {}, \"critical_tau\": {},\n \"observations\": [",
                                   shortest(result.alpha), result.n_observations, result.degrees_of_freedom,
-                                  json_fixed(result.critical_tau, digits));
+                                  shortest(result.critical_tau));
     const char* separator = "\n";
     for (const tested_observation& tested : result.observations) {
         out += fmt::format(
             "{}  {{\"name\": {}, \"line\": {}, \"v\": {}, \"sigma_v\": {}, \"tau\": {}, \"gross_error\": {}}}",
             separator, json_string(tested.data.name), tested.data.line, shortest(tested.data.v),
-            shortest(tested.data.sigma_v), json_fixed(tested.statistic, digits), tested.exceeds);
+            shortest(tested.data.sigma_v), shortest(tested.statistic), tested.exceeds);
         separator = ",\n";
     }
     return out + fmt::format("\n ],\n \"gross_errors\": {}}}\n", result.gross_errors);
@@ -79,7 +81,7 @@ std::string render_test_report(const tau_test_result& result, output_format form
     case output_format::csv:
         return csv_report(result, digits);
     case output_format::json:
-        return json_report(result, digits);
+        return json_report(result);
     case output_format::text:
     case output_format::markdown:
     case output_format::latex:

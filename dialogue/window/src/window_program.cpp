@@ -1,6 +1,6 @@
 #include "dialogue_window/window_program.hpp"
 
-#include "critical/critical_tau.hpp"
+#include "dialogue/critical_tau.hpp"
 #include "dialogue/dialogue.hpp"
 #include "dialogue_window/ConsoleFrame.hpp"
 #include "dialogue_window/program_identity.hpp"
@@ -64,11 +64,10 @@ int run_window_program(int argc, char** argv)
     frame.show();
 
     checkpoint_frame = &frame;
-    critical::set_search_checkpoint(&computation_checkpoint);
+    dialogue::set_search_checkpoint(&computation_checkpoint);
     std::atomic<bool> worker_done{false};
     std::thread worker([&frame, &worker_done] {
         lower_worker_priority();
-        critical::set_worker_floating_point_environment();
         const int exit_code = dialogue::run_dialogue(frame.console());
         worker_done = true;
         QMetaObject::invokeMethod(
@@ -83,7 +82,7 @@ int run_window_program(int argc, char** argv)
     const int exit_code = QApplication::exec();
     if (worker_done.load()) {
         worker.join();
-        critical::set_search_checkpoint(nullptr);
+        dialogue::set_search_checkpoint(nullptr);
         checkpoint_frame = nullptr;
         return exit_code;
     }

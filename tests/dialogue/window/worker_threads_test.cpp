@@ -4,7 +4,7 @@
 // Built with ThreadSanitizer these runs also show whether the worker and the
 // window thread share anything without a lock.
 
-#include "critical/critical_tau.hpp"
+#include "dialogue/critical_tau.hpp"
 #include "dialogue/dialogue.hpp"
 #include "dialogue_window/ConsoleFrame.hpp"
 #include "dialogue_window/ConsoleView.hpp"
@@ -77,7 +77,7 @@ protected:
         }
         gate.points = 0;
         gate.frame = &frame_;
-        critical::set_search_checkpoint(&gated_checkpoint);
+        dialogue::set_search_checkpoint(&gated_checkpoint);
     }
 
     ~dialogue_on_its_worker() override
@@ -98,7 +98,7 @@ protected:
         } else if (worker_.joinable()) {
             worker_.detach();
         }
-        critical::set_search_checkpoint(nullptr);
+        dialogue::set_search_checkpoint(nullptr);
         gate.frame = nullptr;
     }
 
@@ -107,7 +107,6 @@ protected:
     {
         QGuiApplication::clipboard()->setText(answers);
         worker_ = std::thread([this] {
-            critical::set_worker_floating_point_environment();
             exit_code_ = dialogue::run_dialogue(frame_.console());
             worker_done_ = true;
         });

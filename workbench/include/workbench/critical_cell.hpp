@@ -2,7 +2,7 @@
 // One critical value as a table shows it: computed by the course computation,
 // or none for r <= 1, or the run-time error that stopped it.
 
-#include "critical/critical_tau.hpp"
+#include "critical/critical_value.hpp"
 #include "workbench/exact_value.hpp"
 
 #include <cstdint>
@@ -26,14 +26,7 @@ struct critical_cell {
 };
 
 // The course computation (critical::compute_critical_value, bit for bit the
-// window's) and, with with_exact, the exact values beside it.  The worker's
-// floating-point environment must be set on the calling thread.
+// window's) and, with with_exact, the exact values beside it.
 critical_cell compute_cell(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom, bool with_exact);
-
-// A run-time error report with each of its line breaks written as
-// line_break: "M6103: MATH\r\n- floating-point error: divide by zero" with
-// " " is one line, "M6103: MATH - floating-point error: divide by zero";
-// with "\n" it is as a terminal shows it.
-std::string report_with_line_breaks(const std::string& report_text, std::string_view line_break);
 
 }  // namespace workbench

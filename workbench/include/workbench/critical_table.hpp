@@ -22,7 +22,8 @@ struct table_request {
     bool exact = false;                  // the exact values beside each cell
 };
 
-// Called after each cell with the cells done and the cells in all.
+// Called on the calling thread, after cells are done, with the cells done
+// and the cells in all; the last call has done == total.
 using progress_function = std::function<void(std::size_t done, std::size_t total)>;
 
 class critical_table {
@@ -41,9 +42,10 @@ private:
 // Throws input_error when a list is empty or the table exceeds max_table_cells.
 void check_table_request(const table_request& request);
 
-// Sets the worker's floating-point environment on the calling thread and
-// computes the cells in order.  A failing cell is kept as failed and the
-// table goes on.
-critical_table compute_table(const table_request& request, const progress_function& progress = {});
+// Computes the cells on `threads` threads (0: one per core of the machine),
+// each cell the same bits whatever thread computes it, and keeps them in
+// table order.  A failing cell is kept as failed and the table goes on.
+critical_table compute_table(const table_request& request, const progress_function& progress = {},
+                             std::size_t threads = 0);
 
 }  // namespace workbench

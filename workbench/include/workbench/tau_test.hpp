@@ -2,11 +2,13 @@
 // The tau test of an adjustment's residuals: each standardised residual
 // |v| / sigma_v against the critical tau of the course.
 
+#include "critical/critical_value.hpp"
 #include "workbench/residual_file.hpp"
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace workbench {
@@ -26,9 +28,21 @@ struct tau_test_result {
     std::size_t gross_errors = 0;
 };
 
+// The course computation could not compute the critical value.
+class critical_value_error : public std::runtime_error {
+public:
+    explicit critical_value_error(const critical::math_error& error)
+        : std::runtime_error(error.report_text(" ")), error_(error)
+    {}
+    const critical::math_error& error() const noexcept { return error_; }
+
+private:
+    critical::math_error error_;
+};
+
 // Checks the settings (0 < alpha < 1, n >= 1, r >= 2; input_error
 // otherwise), computes the critical value with the course computation (a
-// records::run_time_error when it fails) and tests every observation.
+// critical_value_error when it fails) and tests every observation.
 // Without n_observations the number of observations given is used.
 tau_test_result run_tau_test(const std::vector<observation>& observations, double alpha,
                              std::optional<std::int32_t> n_observations, std::int32_t degrees_of_freedom);

@@ -1,7 +1,7 @@
 // critical-tau test FILE: the example with its planted gross error, every
 // kind of bad file, and the bar chart read back.
 
-#include "svg_bars.hpp"
+#include "support/svg_bars.hpp"
 #include "tool_run.hpp"
 #include "workbench_plot/pictures.hpp"
 
@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 
@@ -37,6 +38,18 @@ std::vector<std::string> lines_of(const std::string& text)
         at = end + 1;
     }
     return lines;
+}
+
+// The tab-separated values of the plain form's one line.
+std::vector<std::string> fields_of(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::size_t at = 0;
+    for (std::size_t end = line.find_first_of("\t\n"); end != std::string::npos; end = line.find_first_of("\t\n", at)) {
+        fields.push_back(line.substr(at, end - at));
+        at = end + 1;
+    }
+    return fields;
 }
 
 TEST(critical_tau_test, flags_exactly_the_planted_gross_error_of_the_example)
@@ -85,13 +98,22 @@ TEST(critical_tau_test, csv_and_json_name_the_planted_observation_alone)
     const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(json.output), &error).object();
     ASSERT_EQ(error.error, QJsonParseError::NoError) << json.output;
     EXPECT_EQ(report.value(QStringLiteral("gross_errors")).toInt(), 1);
-    EXPECT_DOUBLE_EQ(report.value(QStringLiteral("critical_tau")).toDouble(), 2.38605);
+    // Full precision whatever --digits says: the very tau of the plain form.
+    const tool_run plain = run_tool("0.05 12 8");
+    const std::vector<std::string> values = fields_of(plain.output);
+    ASSERT_EQ(values.size(), 3U) << plain.output;
+    EXPECT_EQ(report.value(QStringLiteral("critical_tau")).toDouble(), std::stod(values[1]));
+    EXPECT_NEAR(report.value(QStringLiteral("critical_tau")).toDouble(), 2.38605, 5e-6);
     const QJsonArray observations = report.value(QStringLiteral("observations")).toArray();
     ASSERT_EQ(observations.size(), example_observations);
     for (const QJsonValue& entry : observations) {
         const QJsonObject observation = entry.toObject();
         EXPECT_EQ(observation.value(QStringLiteral("gross_error")).toBool(),
                   observation.value(QStringLiteral("name")).toString() == QLatin1String(planted));
+        // |v| / sigma_v to the last bit, not rounded to --digits.
+        EXPECT_EQ(observation.value(QStringLiteral("tau")).toDouble(),
+                  std::abs(observation.value(QStringLiteral("v")).toDouble()) /
+                      observation.value(QStringLiteral("sigma_v")).toDouble());
     }
 }
 

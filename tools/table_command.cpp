@@ -1,7 +1,8 @@
 // critical-tau table: a grid of critical values, written in the chosen
 // format, with its failures on standard error and its curves as a picture.
 
-#include "result_output.hpp"
+#include "subcommand.hpp"
+#include "tool_output.hpp"
 
 #include "workbench/chart_data.hpp"
 #include "workbench/critical_table.hpp"
@@ -9,7 +10,6 @@
 #include "workbench/number_text.hpp"
 #include "workbench/progress_bar.hpp"
 #include "workbench/table_output.hpp"
-#include "workbench_commands/commands.hpp"
 #include "workbench_plot/pictures.hpp"
 
 #include <fmt/format.h>
@@ -17,10 +17,28 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
+#include <string>
 
-namespace workbench_commands {
+namespace tool {
 
 namespace {
+
+struct table_settings {
+    std::string alphas = "0.05";  // the lists as typed
+    std::string n_values;
+    std::string r_values;
+    int digits = 2;
+    workbench::output_format format = workbench::output_format::text;
+    bool exact = false;
+    std::string plot;  // FILE.svg or FILE.png, or empty
+};
+
+const format_names table_formats{
+    {"text", workbench::output_format::text},         {"csv", workbench::output_format::csv},
+    {"markdown", workbench::output_format::markdown}, {"latex", workbench::output_format::latex},
+    {"json", workbench::output_format::json},
+};
 
 // The failed cells on standard error, the first few of them in full.
 void report_failed_cells(const workbench::critical_table& table)
@@ -63,8 +81,9 @@ workbench::critical_table compute_with_progress(const workbench::table_request& 
     });
 }
 
-}  // namespace
-
+// The table on standard output, a progress bar on a terminal's standard
+// error for long ones; exit status 1 when a cell failed (the failures are
+// listed on standard error).
 int run_table(const table_settings& settings)
 {
     workbench::table_request request;
@@ -73,10 +92,10 @@ int run_table(const table_settings& settings)
     request.r_values = workbench::parse_count_list("--r", settings.r_values);
     request.exact = settings.exact;
     workbench::check_table_request(request);
-    detail::check_picture_name(settings.plot);
+    check_picture_name(settings.plot);
 
     const workbench::critical_table table = compute_with_progress(request);
-    int status = detail::print_result(workbench::render_table(table, settings.format, settings.digits));
+    int status = print_result(workbench::render_table(table, settings.format, settings.digits));
     if (table.failed_cells() > 0) {
         report_failed_cells(table);
         status = exit_run_time_error;
@@ -87,4 +106,27 @@ int run_table(const table_settings& settings)
     return status;
 }
 
-}  // namespace workbench_commands
+}  // namespace
+
+subcommand add_table_command(CLI::App& app)
+{
+    CLI::App& table = add_subcommand(app, "table", "critical tau for a grid of n x r at one or more levels");
+    const auto settings = std::make_shared<table_settings>();
+    table.add_option("--alpha", settings->alphas, "overall levels, e.g. 0.05,0.01 (0 stands for 0.05)")
+        ->capture_default_str();
+    table.add_option("--n", settings->n_values, "numbers of observations (rows), e.g. 5,10,20..100:10")->required();
+    table.add_option("--r", settings->r_values, "degrees of freedom (columns), e.g. 2..30")->required();
+    table.add_option("--digits", settings->digits, "decimals shown (0 to 17)")
+        ->check(CLI::Range(0, workbench::max_digits))
+        ->capture_default_str();
+    add_format_option(table, settings->format, table_formats);
+    table.add_flag("--exact", settings->exact,
+                   "a row per cell with t, tau, the exact t and tau, and the course tau minus the exact tau");
+    table.add_option("--plot", settings->plot, "FILE.svg or FILE.png: critical tau against n");
+    table.footer("Every value comes from the window's computation.  A cell shows \"-\" for r <= 1\n"
+                 "(nothing is computed) and \"error\" where the computation fails (null in JSON);\n"
+                 "the failures are listed on standard error and the exit status is then 1.");
+    return {&table, [settings] { return run_table(*settings); }};
+}
+
+}  // namespace tool

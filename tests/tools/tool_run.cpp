@@ -1,3 +1,5 @@
+// critical-tau run as a user runs it, and the scratch folders its tests work in.
+
 #include "tool_run.hpp"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "critical/critical_tau.hpp"
+// The critical value against the course's reference results, independent
+// quantiles and the step-by-step search, its failures as typed errors, and
+// the floating-point environment it leaves to its caller.
+
+#include "critical/critical_value.hpp"
 
 #include "student_t_reference.hpp"
-
-#include "records/console_connection.hpp"
-#include "records/console_port.hpp"
-#include "records/run_time_error.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +27,9 @@ constexpr double widened_offset = 0.0005000000237487257;
 constexpr double widened_zero_alpha = 0.05000000074505806;
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
-critical_value computed(double alpha, std::int32_t n, std::int32_t r)
+critical_value computed(double alpha, std::int32_t n, std::int32_t r, const critical::search_options& options = {})
 {
-    const std::optional<critical_value> value = compute_critical_value(alpha, n, r);
+    const critical::critical_result value = compute_critical_value(alpha, n, r, options);
     if (!value) {
         ADD_FAILURE() << "no value computed for r = " << r;
         return {};
@@ -37,11 +37,14 @@ critical_value computed(double alpha, std::int32_t n, std::int32_t r)
     return *value;
 }
 
-// Keeps a test's checkpoint from reaching the next test.
+// Each test starts from the environment a program starts with.
 class critical_tau_test : public ::testing::Test {
 protected:
-    void SetUp() override { critical::set_worker_floating_point_environment(); }
-    void TearDown() override { critical::set_search_checkpoint(nullptr); }
+    void SetUp() override
+    {
+        std::fesetround(FE_TONEAREST);
+        std::feclearexcept(FE_ALL_EXCEPT);
+    }
 };
 
 // The reference results: t to four decimals, tau as the result record shows
@@ -69,15 +72,9 @@ TEST_P(reference_table, gives_t_tau_and_search_steps)
     EXPECT_EQ(std::llround(value.t * 1e4), std::llround(row.t * 1e4)) << value.t;
     EXPECT_EQ(std::llround(value.tau * 1e2), std::llround(row.tau * 1e2)) << value.tau;
     EXPECT_EQ(value.search_steps, row.steps);
-
-    // critical_tau itself writes the same tau and leaves the level alone.
-    double alpha = row.alpha;
-    std::int32_t n = row.n;
-    std::int32_t r = row.r;
-    double tau = 0;
-    critical::critical_tau(alpha, n, r, tau);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(tau), std::bit_cast<std::uint64_t>(value.tau));
-    EXPECT_EQ(alpha, row.alpha);
+    // The level used is the one given.
+    EXPECT_EQ(value.alpha, row.alpha);
+    EXPECT_TRUE(value.stop_proven);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -213,25 +210,18 @@ TEST_F(critical_tau_test, results_do_not_depend_on_earlier_calls)
     }
 }
 
-// A zero level is replaced by the widened 0.05, in the caller's variable too.
+// A zero level is replaced by the widened 0.05, and the result says so.
 class zero_alpha : public ::testing::TestWithParam<std::tuple<std::int32_t, std::int32_t>> {};
 
 TEST_P(zero_alpha, computes_with_the_widened_005)
 {
     auto [n, r] = GetParam();
     const critical_value with_005 = computed(widened_zero_alpha, n, r);
-
-    double alpha = 0.0;
-    double tau = 0;
-    critical::critical_tau(alpha, n, r, tau);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(alpha), std::bit_cast<std::uint64_t>(widened_zero_alpha));
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(tau), std::bit_cast<std::uint64_t>(with_005.tau));
-
-    double detail_alpha = 0.0;
-    const std::optional<critical_value> value = compute_critical_value(detail_alpha, n, r);
+    const critical::critical_result value = compute_critical_value(0.0, n, r);
     ASSERT_TRUE(value.has_value());
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(detail_alpha), std::bit_cast<std::uint64_t>(widened_zero_alpha));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(value->alpha), std::bit_cast<std::uint64_t>(widened_zero_alpha));
     EXPECT_EQ(std::bit_cast<std::uint64_t>(value->t), std::bit_cast<std::uint64_t>(with_005.t));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(value->tau), std::bit_cast<std::uint64_t>(with_005.tau));
 }
 
 INSTANTIATE_TEST_SUITE_P(critical_tau, zero_alpha,
@@ -244,61 +234,22 @@ TEST_F(critical_tau_test, widened_constants_show_in_the_result)
               std::bit_cast<std::uint64_t>(computed(widened_zero_alpha, 1, 2).t));
 }
 
-// The console as the warning records reach it.
-class recording_port : public records::console_port {
-public:
-    int write_console_text(std::string_view text) override
-    {
-        shown.append(text);
-        return static_cast<int>(text.size());
-    }
-    std::optional<std::string> read_console_line(int) override { return std::nullopt; }
+// Degrees of freedom of 1 or less: nothing is computed.
+class too_few_degrees : public ::testing::TestWithParam<std::int32_t> {};
 
-    std::string shown;
-};
-
-class warning_records : public ::testing::TestWithParam<std::int32_t> {
-protected:
-    void SetUp() override { records::console().attach(&port_); }
-    void TearDown() override { records::console().attach(nullptr); }
-
-    recording_port port_;
-};
-
-TEST_P(warning_records, are_written_and_tau_and_alpha_stay)
+TEST_P(too_few_degrees, compute_nothing)
 {
-    double alpha = 0.0;
-    std::int32_t n = 10;
-    std::int32_t r = GetParam();
-    double tau = 0.0;
-    critical::critical_tau(alpha, n, r, tau);
-    // An empty row, then the warning on the next one.
-    EXPECT_EQ(port_.shown, "\r\n" + std::string(critical::degrees_of_freedom_warning));
-    EXPECT_EQ(critical::degrees_of_freedom_warning.size(), 54U);
-    EXPECT_EQ(tau, 0.0);
-    EXPECT_EQ(alpha, 0.0);
-    EXPECT_FALSE(compute_critical_value(alpha, n, r).has_value());
+    const critical::critical_result value = compute_critical_value(0.0, 10, GetParam());
+    EXPECT_FALSE(value.has_value());
+    EXPECT_TRUE(value.not_computed());
+    EXPECT_EQ(value.failure(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(critical_tau, warning_records,
+INSTANTIATE_TEST_SUITE_P(critical_tau, too_few_degrees,
                          ::testing::Values(1, 0, -3, std::numeric_limits<std::int32_t>::min()));
 
-TEST(warning_records_for_a_value, are_not_written)
-{
-    recording_port port;
-    records::console().attach(&port);
-    double alpha = 0.05;
-    std::int32_t n = 10;
-    std::int32_t r = 2;
-    double tau = 0.0;
-    critical::critical_tau(alpha, n, r, tau);
-    records::console().attach(nullptr);
-    EXPECT_EQ(port.shown, "");
-    EXPECT_NE(tau, 0.0);
-}
-
 // Inputs outside the usual ranges reach the arithmetic unguarded; the first
-// failing operation ends the computation with its MATH report.
+// failing operation ends the computation with its typed error.
 struct failure_row {
     const char* name;
     double alpha;
@@ -313,26 +264,16 @@ std::ostream& operator<<(std::ostream& out, const failure_row& row)
     return out << "alpha " << row.alpha << ", n " << row.n << ", r " << row.r;
 }
 
-class failures : public ::testing::TestWithParam<failure_row> {
-protected:
-    void SetUp() override { critical::set_worker_floating_point_environment(); }
-};
+class failures : public ::testing::TestWithParam<failure_row> {};
 
-TEST_P(failures, raise_the_math_report_and_leave_tau)
+TEST_P(failures, give_the_math_error)
 {
     const failure_row& row = GetParam();
-    double alpha = row.alpha;
-    std::int32_t n = row.n;
-    std::int32_t r = row.r;
-    double tau = 7.5;
-    try {
-        critical::critical_tau(alpha, n, r, tau);
-        FAIL() << "no run-time error";
-    } catch (const records::run_time_error& error) {
-        EXPECT_EQ(error.number(), row.number);
-        EXPECT_EQ(error.report_text(), row.report);
-    }
-    EXPECT_EQ(tau, 7.5);
+    const critical::critical_result value = compute_critical_value(row.alpha, row.n, row.r);
+    ASSERT_NE(value.failure(), nullptr) << "no failure";
+    EXPECT_FALSE(value.has_value());
+    EXPECT_EQ(value.failure()->number(), row.number);
+    EXPECT_EQ(value.failure()->report_text(), row.report);
     // The flags of the failure are not left behind for the next computation.
     EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0);
     EXPECT_NEAR(computed(0.05, 10, 5).tau, 2.10, 0.005);
@@ -388,13 +329,27 @@ TEST_F(critical_tau_test, flags_raised_before_the_call_are_not_its_failure)
     EXPECT_EQ(std::bit_cast<std::uint64_t>(value.tau), std::bit_cast<std::uint64_t>(clean.tau));
 }
 
-TEST_F(critical_tau_test, worker_environment_rounds_to_nearest_with_clear_flags)
+TEST_F(critical_tau_test, sets_its_environment_and_gives_the_callers_back)
 {
-    std::fesetround(FE_UPWARD);
-    std::feraiseexcept(FE_DIVBYZERO | FE_INEXACT);
-    critical::set_worker_floating_point_environment();
-    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
-    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+    const critical_value nearest = computed(0.05, 20, 10);
+    for (const int rounding : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        SCOPED_TRACE(rounding);
+        std::fesetround(rounding);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        std::feraiseexcept(FE_DIVBYZERO);
+        const critical_value value = computed(0.05, 20, 10);
+        EXPECT_EQ(std::fegetround(), rounding);
+        EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), FE_DIVBYZERO);
+        std::fesetround(FE_TONEAREST);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(value.t), std::bit_cast<std::uint64_t>(nearest.t));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(value.tau), std::bit_cast<std::uint64_t>(nearest.tau));
+    }
+}
+
+TEST_F(critical_tau_test, a_failure_leaves_no_flag_to_the_caller)
+{
+    ASSERT_NE(compute_critical_value(0.05, 0, 5).failure(), nullptr);
+    EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0);
 }
 
 int checkpoint_calls = 0;
@@ -418,20 +373,20 @@ TEST_F(critical_tau_test, search_passes_the_checkpoint_at_every_point_it_evaluat
     // (points whose series are summed in one pass share one); the closed
     // forms evaluate none.
     checkpoint_calls = 0;
-    critical::set_search_checkpoint(count_checkpoint);
-    const critical_value value = computed(0.01, 50, 30);
+    const critical::search_options counting{count_checkpoint};
+    const critical_value value = computed(0.01, 50, 30, counting);
     EXPECT_GE(checkpoint_calls, 1);
     EXPECT_LE(checkpoint_calls, value.points_evaluated);
     EXPECT_EQ(value.search_steps, 66268);
 
     // Through rounding noise every point of the walk is evaluated on its own.
     checkpoint_calls = 0;
-    const critical_value noisy = computed(1e-13, 1, 5);
+    const critical_value noisy = computed(1e-13, 1, 5, counting);
     EXPECT_GT(noisy.points_evaluated, 100);
     EXPECT_GE(checkpoint_calls, noisy.points_evaluated - 100);
 
     checkpoint_calls = 0;
-    computed(0.05, 10, 2);
+    computed(0.05, 10, 2, counting);
     EXPECT_EQ(checkpoint_calls, 0);
 }
 
@@ -439,8 +394,7 @@ TEST_F(critical_tau_test, long_series_pass_the_checkpoint_inside_one_point)
 {
     // 10^6 terms per point: a paused run must not wait for a whole pass.
     checkpoint_calls = 0;
-    critical::set_search_checkpoint(count_checkpoint);
-    const critical_value value = computed(0.05, 100, 2'000'001);
+    const critical_value value = computed(0.05, 100, 2'000'001, critical::search_options{count_checkpoint});
     EXPECT_LE(value.points_evaluated, 4);
     EXPECT_GE(checkpoint_calls, 10);
 }
@@ -467,8 +421,7 @@ TEST_F(critical_tau_test, checkpoint_flags_do_not_fail_the_search)
 {
     const critical_value clean = computed(0.05, 20, 10);
     checkpoint_calls = 0;
-    critical::set_search_checkpoint(checkpoint_dividing_by_zero);
-    const critical_value value = computed(0.05, 20, 10);
+    const critical_value value = computed(0.05, 20, 10, critical::search_options{checkpoint_dividing_by_zero});
     EXPECT_GT(checkpoint_calls, 0);
     EXPECT_EQ(std::bit_cast<std::uint64_t>(value.t), std::bit_cast<std::uint64_t>(clean.t));
 }

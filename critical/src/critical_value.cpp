@@ -2,21 +2,16 @@
 // the observations, the two-sided Student t quantile with r - 1 degrees of
 // freedom is found, and the quantile is carried over to the tau scale.
 
-#include "critical/critical_tau.hpp"
+#include "critical/critical_value.hpp"
 
 #include "checked_double.hpp"
+#include "floating_point_environment.hpp"
 #include "probability.hpp"
 #include "quantile_search.hpp"
-#include "search_checkpoint.hpp"
 #include "search_path.hpp"
 
-#include "records/units.hpp"
-#include "records/write.hpp"
-
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <optional>
+#include <functional>
 
 namespace critical {
 
@@ -34,9 +29,21 @@ constexpr double quantile_offset = static_cast<double>(0.0005f);
 // The search moves by 0.001 (widened: 0.0010000000474974513).
 constexpr double search_step = static_cast<double>(0.001f);
 
-// The working values of the computation, in static storage like every
-// variable of the program.  They are reset at the start of each computation,
-// so nothing left by an earlier call can reach a result.
+// One end of the bracket that holds the quantile.
+struct search_point {
+    checked_double x;
+    checked_double a;
+};
+
+struct search_outcome {
+    std::int64_t steps = 0;
+    std::int64_t points_evaluated = 0;
+    bool proven = true;
+};
+
+// The working values of one computation.  Each computation has its own, so
+// nothing left by an earlier call can reach a result and calls on several
+// threads do not meet.
 struct working_values {
     std::int32_t m = 0;     // degrees of freedom of the Student t distribution, r - 1
     checked_double pi;      // 4 atan(1)
@@ -50,23 +57,28 @@ struct working_values {
     checked_double a_prev;  // and its probability
 };
 
-working_values wv;
+// One computation: its working values and the steps that fill them in.
+class computation {
+public:
+    explicit computation(const search_options& options) : options_(options) {}
 
-// One end of the bracket that holds the quantile.
-struct search_point {
-    checked_double x;
-    checked_double a;
+    critical_value run(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom);
+
+private:
+    void per_observation_level(const checked_double& alpha, std::int32_t n_observations);
+    checked_double two_degree_quantile();
+    checked_double nearer_grid_point(const search_point& lower, const search_point& upper);
+    std::int64_t climb_to_quantile(const detail::probability_evaluator& evaluator);
+    search_outcome search_quantile();
+    checked_double tau_of_quantile(std::int32_t degrees_of_freedom);
+
+    const search_options& options_;
+    working_values wv;
 };
-
-void write_warning_records()
-{
-    records::write_list_directed(records::console_unit);
-    records::write_list_directed(records::console_unit, {degrees_of_freedom_warning});
-}
 
 // alpha0 = 1 - (1 - alpha)^(1/n): the level that gives the overall level
 // alpha over n independent observations (1/n is a real division).
-void per_observation_level(const checked_double& alpha, std::int32_t n_observations)
+void computation::per_observation_level(const checked_double& alpha, std::int32_t n_observations)
 {
     const checked_double one = 1.0;
     wv.alpha0 = one - detail::checked_pow(one - alpha, one / checked_double(n_observations));
@@ -75,7 +87,7 @@ void per_observation_level(const checked_double& alpha, std::int32_t n_observati
 
 // The exact two-sided quantile for two degrees of freedom, sqrt(2p^2 / (1 - p^2)),
 // raised by the offset.
-checked_double two_degree_quantile()
+checked_double computation::two_degree_quantile()
 {
     const checked_double p_squared = wv.p * wv.p;
     return detail::checked_sqrt(checked_double(2.0) * p_squared / (checked_double(1.0) - p_squared)) + quantile_offset;
@@ -84,7 +96,7 @@ checked_double two_degree_quantile()
 // Of the two grid points around the quantile, the one whose probability is
 // nearer to p, raised by the offset: the lower one when p lies in the lower
 // half of the bracket's probabilities.
-checked_double nearer_grid_point(const search_point& lower, const search_point& upper)
+checked_double computation::nearer_grid_point(const search_point& lower, const search_point& upper)
 {
     const checked_double middle = (upper.a + lower.a) / checked_double(2.0);
     if ((wv.p - middle).value() <= 0.0) {
@@ -98,13 +110,13 @@ checked_double nearer_grid_point(const search_point& lower, const search_point& 
 // addition of the step, until the probability exceeds p, so that the
 // quantile is bracketed by two evaluated points in that case too.  Returns
 // the number of points.
-std::int64_t climb_to_quantile(const detail::probability_evaluator& evaluator)
+std::int64_t computation::climb_to_quantile(const detail::probability_evaluator& evaluator)
 {
     std::int64_t points = 1;
     do {
         wv.x_prev = wv.x;
         wv.a_prev = wv.a;
-        detail::pass_search_checkpoint();
+        evaluator.pass_checkpoint();
         wv.x = wv.x + search_step;
         wv.a = evaluator.probability(wv.x.value());
         ++points;
@@ -112,11 +124,6 @@ std::int64_t climb_to_quantile(const detail::probability_evaluator& evaluator)
     wv.t = nearer_grid_point({wv.x_prev, wv.a_prev}, {wv.x, wv.a});
     return points;
 }
-
-struct search_outcome {
-    std::int64_t steps = 0;
-    std::int64_t points_evaluated = 0;
-};
 
 // The quantile for three or more degrees of freedom.  The search starts at
 // the two-degree quantile cut to two decimals, which lies above the wanted
@@ -129,12 +136,13 @@ struct search_outcome {
 // by zero) keeps the start below 2^27, every point looked at lies within a
 // few times the start of zero, so no square comes near overflow, and every
 // divisor is at least sqrt(3).
-search_outcome search_quantile()
+search_outcome computation::search_quantile()
 {
     const checked_double start =
         detail::checked_trunc(checked_double(100.0) * two_degree_quantile()) / checked_double(100.0);
     const detail::search_path path(start.value(), search_step);
-    const detail::probability_evaluator evaluator(wv.m, wv.c.value());
+    const std::function<void()>* checkpoint = options_.checkpoint ? &options_.checkpoint : nullptr;
+    const detail::probability_evaluator evaluator(wv.m, wv.c.value(), checkpoint);
 
     const detail::search_stop stop =
         detail::find_search_stop(path, evaluator, wv.p.value(), detail::continuous_quantile(wv.m, wv.p.value()));
@@ -142,32 +150,23 @@ search_outcome search_quantile()
     wv.a = stop.lower.a;
     if (stop.last == 1) {
         const std::int64_t points = climb_to_quantile(evaluator);
-        return {points, stop.points_evaluated + points - 1};
+        return {points, stop.points_evaluated + points - 1, stop.proven};
     }
     wv.x_prev = stop.upper.x;
     wv.a_prev = stop.upper.a;
     wv.t = nearer_grid_point({wv.x, wv.a}, {wv.x_prev, wv.a_prev});
-    return {stop.last, stop.points_evaluated};
+    return {stop.last, stop.points_evaluated, stop.proven};
 }
 
 // tau = t sqrt(r) / sqrt(r - 1 + t^2), with t^2 from the power function.
-checked_double tau_of_quantile(std::int32_t degrees_of_freedom)
+checked_double computation::tau_of_quantile(std::int32_t degrees_of_freedom)
 {
     const checked_double r(degrees_of_freedom);
     return wv.t * detail::checked_sqrt(r) / detail::checked_sqrt(r - 1.0 + detail::checked_pow(wv.t, 2.0));
 }
 
-}  // namespace
-
-std::optional<critical_value> compute_critical_value(double& alpha, std::int32_t n_observations,
-                                                     std::int32_t degrees_of_freedom)
+critical_value computation::run(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom)
 {
-    // m = r - 1 < 1, written so that the lowest r cannot overflow.
-    if (degrees_of_freedom < 2) {
-        return std::nullopt;
-    }
-    wv = working_values{};
-    detail::clear_floating_point_flags();
     wv.m = degrees_of_freedom - 1;
     if (alpha == 0.0) {
         alpha = zero_alpha_replacement;
@@ -186,17 +185,24 @@ std::optional<critical_value> compute_critical_value(double& alpha, std::int32_t
         search = search_quantile();
     }
     const checked_double tau = tau_of_quantile(degrees_of_freedom);
-    return critical_value{wv.t.value(), tau.value(), search.steps, search.points_evaluated};
+    return critical_value{alpha, wv.t.value(), tau.value(), search.steps, search.points_evaluated, search.proven};
 }
 
-void critical_tau(double& alpha, std::int32_t& n_observations, std::int32_t& degrees_of_freedom, double& tau)
+}  // namespace
+
+critical_result compute_critical_value(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom,
+                                       const search_options& options)
 {
-    const std::optional<critical_value> value = compute_critical_value(alpha, n_observations, degrees_of_freedom);
-    if (!value) {
-        write_warning_records();
-        return;
+    // m = r - 1 < 1, written so that the lowest r cannot overflow.
+    if (degrees_of_freedom < 2) {
+        return too_few_degrees_of_freedom{};
     }
-    tau = value->tau;
+    const detail::scoped_floating_point_environment environment;
+    try {
+        return computation(options).run(alpha, n_observations, degrees_of_freedom);
+    } catch (const detail::math_failure& failure) {
+        return failure.error;
+    }
 }
 
 }  // namespace critical

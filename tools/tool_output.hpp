@@ -1,0 +1,48 @@
+#pragma once
+// What every form of critical-tau shares: its exit statuses, its results on
+// standard output, its --version and --format options, and its reports of a
+// command line or an input it cannot take.
+
+#include "workbench/input_error.hpp"
+#include "workbench/output_format.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <map>
+#include <string>
+
+namespace tool {
+
+inline constexpr int exit_run_time_error = 1;  // a failed computation, an output not written
+inline constexpr int exit_usage = 2;           // a bad command line or input file
+inline constexpr int exit_gross_error = 3;     // test --fail-on-outlier, and one was found
+
+// The formats a subcommand offers, by the names --format takes.
+using format_names = std::map<std::string, workbench::output_format>;
+
+// --version on app: "critical-tau VERSION" on standard output, exit status 0.
+void add_version_flag(CLI::App& app);
+
+// A new subcommand of app with --help and --version ahead of the options
+// its file adds.
+CLI::App& add_subcommand(CLI::App& app, const std::string& name, const std::string& description);
+
+// --format NAME, one of the names of formats; formats must outlive the app.
+void add_format_option(CLI::App& subcommand, workbench::output_format& format, const format_names& formats);
+
+// Writes text to standard output; a result that cannot be written is
+// reported on standard error and gives exit status 1, otherwise 0.
+int print_result(const std::string& text);
+
+// Throws input_error when plot is neither empty nor an SVG or PNG name.
+void check_picture_name(const std::string& plot);
+
+// A subcommand's command line that the parser refuses: the reason and where
+// to find the options on standard error; gives exit_usage.
+int usage_error(const std::string& subcommand, const std::string& message);
+
+// A subcommand's settings or file that cannot be taken as they stand: the
+// message on standard error; gives exit_usage.
+int input_error(const std::string& subcommand, const workbench::input_error& error);
+
+}  // namespace tool
