@@ -1,15 +1,13 @@
 #include "workbench/test_report.hpp"
 
-#include "text_layout.hpp"
 #include "workbench/number_text.hpp"
+#include "workbench/text_layout.hpp"
 
 #include <fmt/format.h>
 
 namespace workbench {
 
 namespace {
-
-using detail::text_row;
 
 std::string settings_text(const tau_test_result& result)
 {
@@ -24,18 +22,17 @@ std::string text_report(const tau_test_result& result, int digits)
         rows.push_back({tested.data.name, shortest(tested.data.v), shortest(tested.data.sigma_v),
                         fixed(tested.statistic, digits), tested.exceeds ? "*" : ""});
     }
-    return detail::aligned_rows(rows, 1) + fmt::format("\ncritical tau {} ({})\n{}\n",
-                                                       fixed(result.critical_tau, digits), settings_text(result),
-                                                       test_summary(result));
+    return aligned_rows(rows, 1) + fmt::format("\ncritical tau {} ({})\n{}\n", fixed(result.critical_tau, digits),
+                                               settings_text(result), test_summary(result));
 }
 
 std::string csv_report(const tau_test_result& result, int digits)
 {
-    std::string out = detail::csv_line({"name", "v", "sigma_v", "tau", "critical_tau", "gross_error"});
+    std::string out = csv_line({"name", "v", "sigma_v", "tau", "critical_tau", "gross_error"});
     const std::string critical_tau = fixed(result.critical_tau, digits);
     for (const tested_observation& tested : result.observations) {
-        out += detail::csv_line({tested.data.name, shortest(tested.data.v), shortest(tested.data.sigma_v),
-                                 fixed(tested.statistic, digits), critical_tau, tested.exceeds ? "true" : "false"});
+        out += csv_line({tested.data.name, shortest(tested.data.v), shortest(tested.data.sigma_v),
+                         fixed(tested.statistic, digits), critical_tau, tested.exceeds ? "true" : "false"});
     }
     return out;
 }

@@ -1,12 +1,12 @@
 #pragma once
 // Rows of ready-made cells laid out for the terminal, for CSV and for
-// Markdown.
+// Markdown, for every report of the tool.
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
-namespace workbench::detail {
+namespace workbench {
 
 using text_row = std::vector<std::string>;
 
@@ -27,4 +27,4 @@ std::string latex_rows(const std::vector<text_row>& rows);
 // One CSV line, fields quoted where needed, ending in a line feed.
 std::string csv_line(const text_row& row);
 
-}  // namespace workbench::detail
+}  // namespace workbench
