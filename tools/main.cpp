@@ -5,6 +5,7 @@
 //   critical-tau [--exact] ALPHA N R    one value (the form scripts rely on)
 //   critical-tau table ...              a table of values, with a picture
 //   critical-tau test FILE ...          the tau test of a residual file
+//   critical-tau adjust FILE ...        the adjustment of a levelling network
 //
 // Each form lives in its own file (tools/subcommand.hpp); here the command
 // line is read and handed to the form it chose.
@@ -64,6 +65,7 @@ int run(int argc, char** argv)
     const std::array subcommands{
         tool::add_table_command(app),
         tool::add_test_command(app),
+        tool::add_adjust_command(app),
     };
 
     try {

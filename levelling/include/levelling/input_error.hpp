@@ -27,6 +27,7 @@ enum class problem {
     no_redundancy,              // r = 0: nothing to test
     bad_setting,                // alpha, sigma0 or sigma_km out of range
     out_of_range,               // numbers too large or too small to adjust in double precision
+    missing_position,           // a point of the network without a position for its drawing
 };
 
 class input_error : public workbench::input_error {

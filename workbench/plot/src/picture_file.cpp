@@ -139,4 +139,10 @@ void write_curve_chart(const std::filesystem::path& path, const workbench::curve
                   [&](QPainter& painter, const QSize& size) { detail::paint_curve_chart(painter, size, chart); });
 }
 
+void write_network_chart(const std::filesystem::path& path, const workbench::network_chart& chart)
+{
+    write_picture(path, detail::network_chart_size(chart), chart.title,
+                  [&](QPainter& painter, const QSize& size) { detail::paint_network_chart(painter, size, chart); });
+}
+
 }  // namespace workbench_plot

@@ -39,9 +39,11 @@ QImage toolkit_logo(const QWidget& widget, int size)
 int pixels_of_colour(const QImage& image, const QColor& colour)
 {
     int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
             count += image.pixelColor(x, y).rgb() == colour.rgb() ? 1 : 0;
+        }
+    }
     return count;
 }
 
@@ -49,8 +51,9 @@ TEST(program_icon, draws_a_white_tau_on_steel_blue_from_the_built_in_resource)
 {
     const QIcon icon = program_icon();
     ASSERT_FALSE(icon.isNull());
-    for (const int size : {16, 48, 256})
+    for (const int size : {16, 48, 256}) {
         EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
+    }
     const QImage picture = picture_of(icon, 256);
     ASSERT_EQ(picture.size(), QSize(256, 256));
     // Left of the tau's bar and below its hook: background only.
@@ -109,8 +112,9 @@ TEST(about_box, is_captioned_with_the_frame_title_and_shows_the_version)
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, &watcher, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr)
+        if (box == nullptr) {
             return;
+        }
         watcher.stop();
         caption = box->windowTitle();
         text = box->text();

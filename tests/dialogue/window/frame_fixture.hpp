@@ -91,9 +91,11 @@ protected:
 // The message box on screen, if any.
 inline QMessageBox* shown_box()
 {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible())
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
             return box;
+        }
+    }
     return nullptr;
 }
 
@@ -117,8 +119,9 @@ inline void when_box_shown(box_seen& seen, std::function<void(QMessageBox&)> act
     auto* watcher = new QTimer(qApp);
     QObject::connect(watcher, &QTimer::timeout, watcher, [watcher, &seen, act] {
         QMessageBox* box = shown_box();
-        if (box == nullptr)
+        if (box == nullptr) {
             return;
+        }
         watcher->stop();
         watcher->deleteLater();
         seen.caption = box->windowTitle();
@@ -139,10 +142,11 @@ inline void when_box_shown(box_seen& seen, std::function<void(QMessageBox&)> act
 inline void answer_box_when_shown(box_seen& seen, QMessageBox::StandardButton answer, bool press_enter = false)
 {
     when_box_shown(seen, [answer, press_enter](QMessageBox& box) {
-        if (press_enter)
+        if (press_enter) {
             QTest::keyClick(&box, Qt::Key_Return);
-        else
+        } else {
             box.button(answer)->click();
+        }
     });
 }
 

@@ -29,8 +29,9 @@ struct recording_painter : grid_painter {
 std::vector<std::string> all_rows(const console_grid& grid)
 {
     std::vector<std::string> rows;
-    for (int row = 1; row <= grid.rows(); ++row)
+    for (int row = 1; row <= grid.rows(); ++row) {
         rows.push_back(grid.row_text(row));
+    }
     return rows;
 }
 
@@ -56,8 +57,9 @@ TEST_P(write_rules, rows_cursor_and_scrolls)
     const auto& c = GetParam();
     console_grid grid(c.columns, c.rows);
     recording_painter painter;
-    for (const auto& text : c.writes)
+    for (const auto& text : c.writes) {
         grid.write(text, painter);
+    }
     EXPECT_EQ(all_rows(grid), c.expected_rows);
     EXPECT_EQ(grid.cursor(), c.expected_cursor);
     EXPECT_EQ(painter.scrolls, c.expected_scrolls);
@@ -156,8 +158,9 @@ TEST_P(erase_back, steps_back_and_blanks)
     const auto& c = GetParam();
     console_grid grid(4, 3);
     recording_painter painter;
-    if (!c.before.empty())
+    if (!c.before.empty()) {
         grid.write(c.before, painter);
+    }
     EXPECT_EQ(grid.erase_back(painter), c.erased);
     EXPECT_EQ(grid.cursor(), c.cursor);
     EXPECT_EQ(all_rows(grid), c.rows);

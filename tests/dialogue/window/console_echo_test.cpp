@@ -23,10 +23,13 @@ QImage cell_image(const QImage& picture, cell_position cell)
 bool cell_has_text(const QImage& picture, cell_position cell, QColor background)
 {
     const QImage image = cell_image(picture, cell);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y) != background)
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) != background) {
                 return true;
+            }
+        }
+    }
     return false;
 }
 
@@ -105,8 +108,9 @@ TEST_F(console_frame, pasted_line_with_a_tab_is_echoed_when_it_is_used)
     EXPECT_EQ(finish(third), "5");
     EXPECT_EQ(frame_.grid_text({1, 1}, {3, 128}), "Q1 --> 0.05\nQ2 --> \t10\nQ3 --> 5\n");
     const QImage picture = frame_.picture();
-    for (int column : {9, 10})
+    for (int column : {9, 10}) {
         EXPECT_TRUE(cell_has_text(picture, {2, column}, Qt::black)) << "column " << column;
+    }
     EXPECT_FALSE(cell_has_text(picture, {2, 11}, Qt::black));
 }
 

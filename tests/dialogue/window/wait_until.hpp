@@ -12,8 +12,9 @@ bool wait_until(Predicate predicate, std::chrono::milliseconds bound = std::chro
 {
     const auto give_up = std::chrono::steady_clock::now() + bound;
     while (!predicate()) {
-        if (std::chrono::steady_clock::now() > give_up)
+        if (std::chrono::steady_clock::now() > give_up) {
             return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;

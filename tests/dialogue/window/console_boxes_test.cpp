@@ -26,9 +26,10 @@ const char* const short_error_report = "M6201: MATH\r\n- pow: DOMAIN error";
 std::future<bool> show_box(ConsoleFrame& frame, box_kind kind)
 {
     return on_worker([&frame, kind] {
-        if (kind == box_kind::closing_question)
+        if (kind == box_kind::closing_question) {
             return frame.console().ask_closing_question("Program Terminated with exit code 0\nExit Window?") ==
                    dialogue::closing_answer::yes;
+        }
         // The dialogue marks the run as failed before it shows the report.
         frame.console().set_exit_code_on_close(1);
         frame.console().show_run_time_error("run-time error ", short_error_report);
@@ -44,8 +45,9 @@ void click_file_exit(ConsoleFrame& frame)
     ASSERT_NE(file, nullptr);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
     QMenu* menu = file->menu();
-    if (!spin_until([menu] { return menu->isVisible(); }))
+    if (!spin_until([menu] { return menu->isVisible(); })) {
         return;  // the click did not reach the menu bar
+    }
     QAction* exit = frame.action("&File", "E&xit");
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(exit).center());
 }
@@ -75,10 +77,11 @@ TEST_P(closing_while_a_box_is_shown, ends_the_process_with_the_close_code)
         // Nothing may block the frame: the desktop drops its close requests
         // while a modal window is up.
         blocking = QGuiApplication::modalWindow();
-        if (GetParam().way == closing_way::close_box)
+        if (GetParam().way == closing_way::close_box) {
             frame_.windowHandle()->close();
-        else
+        } else {
             click_file_exit(frame_);
+        }
         // The box goes with the frame and lets the worker go; one left open
         // is closed here so that a failure does not leave the worker waiting.
         if (!spin_until([] { return shown_box() == nullptr; })) {
@@ -164,9 +167,11 @@ class menu_entry_help : public console_frame, public ::testing::WithParamInterfa
 TEST_P(menu_entry_help, f1_on_a_highlighted_entry_tells_that_there_is_none)
 {
     QMenu* menu = nullptr;
-    for (QAction* title : frame_.menuBar()->actions())
-        if (title->text() == GetParam().menu)
+    for (QAction* title : frame_.menuBar()->actions()) {
+        if (title->text() == GetParam().menu) {
             menu = title->menu();
+        }
+    }
     ASSERT_NE(menu, nullptr);
     frame_.menuBar()->setActiveAction(menu->menuAction());
     ASSERT_TRUE(spin_until([menu] { return menu->isVisible(); }));

@@ -141,15 +141,17 @@ TEST_F(drawn_frame, prints_the_whole_picture_to_a_pdf_file)
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || chosen)
+        if (dialog == nullptr || chosen) {
             return;
+        }
         chosen = true;
         // The dialog's own choice for printing to a PDF file (the only one
         // where no print server runs).
         if (auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"))) {
             const int pdf_entry = printers->findText(QStringLiteral("PDF"), Qt::MatchContains);
-            if (pdf_entry >= 0)
+            if (pdf_entry >= 0) {
                 printers->setCurrentIndex(pdf_entry);
+            }
         }
         auto* file_name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
         ASSERT_NE(file_name, nullptr);

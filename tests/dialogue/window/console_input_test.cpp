@@ -23,8 +23,9 @@ public:
     bool erase_back() override
     {
         std::lock_guard lock(lock_);
-        if (cursor_at_origin)
+        if (cursor_at_origin) {
             return false;
+        }
         echoed_.push_back('<');
         return true;
     }
@@ -62,8 +63,9 @@ protected:
     }
     void type(std::string_view keys, bool paused = false)
     {
-        for (char c : keys)
+        for (char c : keys) {
             input_.type_character(c, paused);
+        }
     }
     std::optional<std::string> finish(std::future<std::optional<std::string>>& reader)
     {

@@ -103,8 +103,9 @@ TEST_F(console_frame, last_row_scrolls_the_picture)
 {
     auto worker = on_worker([this] {
         frame_.console().set_background_rgb(steel_blue);
-        for (int row = 1; row <= 48; ++row)
+        for (int row = 1; row <= 48; ++row) {
             frame_.console().write_console_text("row " + std::to_string(row) + "\r\n");
+        }
         return 0;
     });
     finish(worker);
@@ -191,11 +192,14 @@ TEST_F(console_frame, menus_entries_and_shortcuts_in_order)
     };
     std::vector<menu_entry> found;
     for (QAction* menu : frame_.menuBar()->actions()) {
-        if (menu->menu() == nullptr)
+        if (menu->menu() == nullptr) {
             continue;  // the maximised child's own buttons
-        for (QAction* entry : menu->menu()->actions())
-            if (!entry->isSeparator())
+        }
+        for (QAction* entry : menu->menu()->actions()) {
+            if (!entry->isSeparator()) {
                 found.push_back({menu->text(), entry->text(), entry->shortcut().toString()});
+            }
+        }
     }
     ASSERT_EQ(found.size(), expected.size());
     for (std::size_t k = 0; k < expected.size(); ++k) {
@@ -405,8 +409,9 @@ class closing_by_the_user : public console_frame, public ::testing::WithParamInt
 
 TEST_P(closing_by_the_user, ends_the_process_with_the_close_code_also_during_a_read)
 {
-    if (GetParam().exit_code_on_close != 0)
+    if (GetParam().exit_code_on_close != 0) {
         frame_.console().set_exit_code_on_close(GetParam().exit_code_on_close);
+    }
     auto reader = start_read();
     QTest::keyClick(view(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(exit_codes_, std::vector<int>{GetParam().expected});

@@ -8,8 +8,9 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     // Listing the tests (CTest discovery) needs no display.
-    if (GTEST_FLAG_GET(list_tests))
+    if (GTEST_FLAG_GET(list_tests)) {
         return RUN_ALL_TESTS();
+    }
     QApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -57,8 +57,9 @@ void gated_checkpoint()
         gate.changed.notify_all();
         gate.changed.wait(hold, [] { return gate.released; });
     }
-    if (ConsoleFrame* frame = gate.frame.load())
+    if (ConsoleFrame* frame = gate.frame.load()) {
         frame->checkpoint();
+    }
 }
 
 class dialogue_on_its_worker : public ::testing::Test {
@@ -92,10 +93,11 @@ protected:
         });
         watcher.start(10);
         const bool ended = spin_until([this] { return worker_done_.load(); });
-        if (ended)
+        if (ended) {
             worker_.join();
-        else if (worker_.joinable())
+        } else if (worker_.joinable()) {
             worker_.detach();
+        }
         dialogue::set_search_checkpoint(nullptr);
         gate.frame = nullptr;
     }
@@ -132,8 +134,9 @@ protected:
     static QString answer_box(QMessageBox::StandardButton button)
     {
         QMessageBox* box = frame_testing::shown_box();
-        if (box == nullptr || box->button(button) == nullptr)
+        if (box == nullptr || box->button(button) == nullptr) {
             return {};
+        }
         const QString text = box->text();
         box->button(button)->click();
         return text;
@@ -146,8 +149,9 @@ protected:
         QString text;
         QTimer watcher;
         QObject::connect(&watcher, &QTimer::timeout, [&] {
-            if (text.isEmpty())
+            if (text.isEmpty()) {
                 text = answer_box(button);
+            }
         });
         watcher.start(10);
         EXPECT_TRUE(spin_until([&] { return !text.isEmpty(); }));
