@@ -13,6 +13,7 @@
 #include "levelling/snooping.hpp"
 #include "workbench/input_error.hpp"
 #include "workbench/number_text.hpp"
+#include "workbench/translation.hpp"
 #include "workbench_plot/pictures.hpp"
 
 #include <fmt/format.h>
@@ -30,6 +31,9 @@ namespace tool {
 
 namespace {
 
+using workbench::tr;
+using workbench::tr_format;
+
 struct adjust_settings {
     std::string file;
     std::string fixed_file;
@@ -42,6 +46,7 @@ struct adjust_settings {
     int digits = 2;
     workbench::output_format format = workbench::output_format::text;
     bool fail_on_outlier = false;
+    bool decimal_comma = false;
     std::string plot;
     std::string points;
 };
@@ -62,7 +67,7 @@ void check_picture_is_not_input(const adjust_settings& settings)
     for (const std::string& input : {settings.file, settings.fixed_file, settings.points}) {
         std::error_code error;
         if (!input.empty() && std::filesystem::equivalent(settings.plot, input, error)) {
-            throw workbench::input_error(fmt::format("--plot: the picture would overwrite the input file {}", input));
+            throw workbench::input_error(tr_format("--plot: the picture would overwrite the input file {}", input));
         }
     }
 }
@@ -129,28 +134,33 @@ std::function<void()> picture_of(const levelling::network& net, const adjust_out
 int run_adjust(const adjust_settings& settings)
 {
     if (settings.fixed_file.empty() && settings.fixes.empty()) {
-        return usage_error("adjust", "at least one fixed height is needed: --fixed FILE or --fix POINT=HEIGHT");
+        return usage_error("adjust", tr("at least one fixed height is needed: --fixed FILE or --fix POINT=HEIGHT"));
     }
     check_picture_name(settings.plot);
     check_picture_is_not_input(settings);
+    with_decimal_marks("", settings.format, settings.decimal_comma);
     if (!settings.points.empty() && settings.plot.empty()) {
-        throw workbench::input_error("--points: the positions are for the drawing of --plot, which is not asked for");
+        throw workbench::input_error(
+            tr("--points: the positions are for the drawing of --plot, which is not asked for"));
     }
     const levelling::network net = read_network(settings);
     adjust_outcome outcome;
     try {
         outcome = adjust_network(net, settings);
     } catch (const levelling::internal_error& error) {
-        fmt::print(stderr, "critical-tau adjust: {}\n", error.what());
+        std::fputs(tr_format("critical-tau adjust: {}\n", error.what()).c_str(), stderr);
         return exit_run_time_error;
     }
     const std::function<void()> draw = picture_of(net, outcome, settings);
-    int status = print_result(
-        levelling::render_report(net, outcome.adjusted, outcome.record(), settings.format, settings.digits));
+    int status = print_result(with_decimal_marks(
+        levelling::render_report(net, outcome.adjusted, outcome.record(), settings.format, settings.digits),
+        settings.format, settings.decimal_comma));
     draw();
     if (outcome.adjusted.critical.status == levelling::critical_tau::state::failed) {
-        fmt::print(stderr, "critical-tau adjust: the critical value cannot be computed: {}\n",
-                   outcome.adjusted.critical.failure);
+        std::fputs(tr_format("critical-tau adjust: the critical value cannot be computed: {}\n",
+                             outcome.adjusted.critical.failure)
+                       .c_str(),
+                   stderr);
         return exit_run_time_error;
     }
     const bool found = outcome.adjusted.flagged > 0 || (outcome.snooping && !outcome.snooping->rounds.empty());
@@ -164,37 +174,43 @@ int run_adjust(const adjust_settings& settings)
 
 subcommand add_adjust_command(CLI::App& app)
 {
-    CLI::App& adjust = add_subcommand(app, "adjust", "the adjustment of a levelling network, with the tau test");
+    CLI::App& adjust = add_subcommand(app, "adjust", tr("the adjustment of a levelling network, with the tau test"));
     const auto settings = std::make_shared<adjust_settings>();
     adjust
-        .add_option("FILE", settings->file, "CSV with a header: from, to, dh and sigma (or distance with --sigma-km)")
+        .add_option("FILE", settings->file,
+                    tr("CSV with a header: from, to, dh and sigma (or distance with --sigma-km)"))
         ->required();
-    adjust.add_option("--fixed", settings->fixed_file, "CSV with a header: point, height (metres)");
-    adjust.add_option("--fix", settings->fixes, "a fixed height POINT=HEIGHT (metres); may be repeated")
+    adjust.add_option("--fixed", settings->fixed_file, tr("CSV with a header: point, height (metres)"));
+    adjust.add_option("--fix", settings->fixes, tr("a fixed height POINT=HEIGHT (metres); may be repeated"))
         ->type_name("P=H")
         ->allow_extra_args(false);
-    adjust.add_option("--sigma-km", settings->sigma_km,
-                      "mm per square root of km: sigma = sigma_km sqrt(distance) for a distance column");
-    adjust.add_option("--sigma0", settings->sigma0, "a-priori standard deviation of unit weight")
+    taking_decimal_comma(
+        adjust.add_option("--sigma-km", settings->sigma_km,
+                          tr("mm per square root of km: sigma = sigma_km sqrt(distance) for a distance column")));
+    taking_decimal_comma(
+        adjust.add_option("--sigma0", settings->sigma0, tr("a-priori standard deviation of unit weight")))
         ->capture_default_str();
-    adjust.add_option("--alpha", settings->alpha, "level of the global test and of the tau test (between 0 and 1)")
+    taking_decimal_comma(adjust.add_option("--alpha", settings->alpha,
+                                           tr("level of the global test and of the tau test (between 0 and 1)")))
         ->capture_default_str();
-    adjust.add_flag("--exact", settings->exact, "show the continuous critical value beside the course one");
-    adjust.add_flag("--snoop", settings->snoop,
-                    "data snooping: remove the largest flagged observation and adjust again, until none is flagged");
-    adjust.add_option("--digits", settings->digits, "decimals shown (0 to 17)")
+    adjust.add_flag("--exact", settings->exact, tr("show the continuous critical value beside the course one"));
+    adjust.add_flag(
+        "--snoop", settings->snoop,
+        tr("data snooping: remove the largest flagged observation and adjust again, until none is flagged"));
+    adjust.add_option("--digits", settings->digits, tr("decimals shown (0 to 17)"))
         ->check(CLI::Range(0, workbench::max_digits))
         ->capture_default_str();
     add_format_option(adjust, settings->format, adjust_formats);
+    add_decimal_comma_flag(adjust, settings->decimal_comma);
     adjust.add_flag("--fail-on-outlier", settings->fail_on_outlier,
-                    "exit status 3 when an observation is flagged or removed by snooping");
+                    tr("exit status 3 when an observation is flagged or removed by snooping"));
     adjust.add_option("--plot", settings->plot,
-                      "FILE.svg or FILE.png: the network drawn with --points, otherwise a bar per observation");
-    adjust.add_option("--points", settings->points, "CSV with a header: point, x, y, for the drawing of --plot");
-    adjust.footer("Adjusts the heights by least squares and lists every observation with its tau,\n"
-                  "largest first, \"*\" where it exceeds the critical tau.  Exit status 0 (3 with\n"
-                  "--fail-on-outlier and a gross error), 2 for a bad command line or file, 1 when\n"
-                  "the critical value cannot be computed.");
+                      tr("FILE.svg or FILE.png: the network drawn with --points, otherwise a bar per observation"));
+    adjust.add_option("--points", settings->points, tr("CSV with a header: point, x, y, for the drawing of --plot"));
+    adjust.footer(tr("Adjusts the heights by least squares and lists every observation with its tau,\n"
+                     "largest first, \"*\" where it exceeds the critical tau.  Exit status 0 (3 with\n"
+                     "--fail-on-outlier and a gross error), 2 for a bad command line or file, 1 when\n"
+                     "the critical value cannot be computed."));
     return {&adjust, [settings] { return run_adjust(*settings); }};
 }
 

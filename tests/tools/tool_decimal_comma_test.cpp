@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -138,9 +141,41 @@ TEST(critical_tau_table, decimal_comma_output_has_the_values_of_the_plain_csv)
               replaced(replaced(run_tool("table --n 5 --r 3 --exact --format csv").output, ',', ';'), '.', ','));
 }
 
+// The levelling example as a spreadsheet set to Portuguese saves it: the
+// same adjustment, and its CSV with decimal commas holds the same values.
+TEST(critical_tau_adjust, reads_and_writes_decimal_commas)
+{
+    const std::string examples = LEVELLING_EXAMPLES;
+    const std::string fixed = " --fixed '" + examples + "/fixed_heights.csv'";
+    const std::string english = "adjust '" + examples + "/observations.csv'" + fixed;
+    const scratch_folder folder;
+    std::string header_and_rows = replaced(replaced(read_file(examples + "/observations.csv"), ',', ';'), '.', ',');
+    const std::size_t header_end = header_and_rows.find('\n');
+    std::string header = header_and_rows.substr(0, header_end);
+    for (const auto& [from, to] : {std::pair{"from", "De"}, std::pair{"to", "PARA"}, std::pair{"name", "nome"}}) {
+        const std::size_t at = header.find(from);
+        if (at != std::string::npos) {
+            header.replace(at, std::string_view(from).size(), to);
+        }
+    }
+    const std::filesystem::path file =
+        folder.write("observacoes.csv", "\xEF\xBB\xBF" + header + header_and_rows.substr(header_end));
+    const std::string portuguese = "adjust '" + file.string() + "'" + fixed;
+    for (const char* format : {"text", "csv", "json"}) {
+        const tool_run run = run_tool(portuguese + " --alpha 0,05 --format " + format);
+        EXPECT_EQ(run.exit_status, 0) << run.errors;
+        EXPECT_EQ(run.output, run_tool(english + " --format " + format).output) << format;
+    }
+    const tool_run points = run_tool(english + " --format csv");
+    const tool_run commas = run_tool(english + " --format csv --decimal-comma");
+    EXPECT_EQ(commas.exit_status, 0) << commas.errors;
+    EXPECT_EQ(commas.output, replaced(replaced(points.output, ',', ';'), '.', ','));
+}
+
 TEST(critical_tau_conventions, decimal_comma_is_for_csv_only_and_changes_nothing_without_it)
 {
-    for (const char* command : {"table --n 5 --r 3", "test '" EXAMPLE_RESIDUALS "' --r 8"}) {
+    for (const char* command : {"table --n 5 --r 3", "test '" EXAMPLE_RESIDUALS "' --r 8",
+                                "adjust '" LEVELLING_EXAMPLES "/observations.csv' --fix BM1=100"}) {
         const tool_run run = run_tool(std::string(command) + " --decimal-comma");
         EXPECT_EQ(run.exit_status, 2);
         EXPECT_EQ(run.output, "");

@@ -63,8 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
 // help and errors included.
 TEST(critical_tau_language, english_is_the_same_whatever_else_is_asked_for)
 {
-    for (const char* arguments : {"--help", "table --help", "test --help", "table --n 5,10 --r 1..4 --format markdown",
-                                  "test --r 8 --decimal-comma", "0.05 10 5", "1 2", "table --n x --r 3"}) {
+    for (const char* arguments :
+         {"--help", "table --help", "test --help", "adjust --help", "table --n 5,10 --r 1..4 --format markdown",
+          "test --r 8 --decimal-comma", "0.05 10 5", "1 2", "table --n x --r 3"}) {
         const tool_run plain = run_tool_with("", arguments);
         for (const char* settings : {"LANG=C", "LANG=en_US.UTF-8", "LANG=de_DE.UTF-8", "LANGUAGE=pt_BR"}) {
             const tool_run run = run_tool_with(settings, arguments);
@@ -98,7 +99,7 @@ TEST(critical_tau_language, portuguese_reports_keep_the_numbers)
 
 TEST(critical_tau_language, help_and_usage_in_portuguese)
 {
-    for (const char* arguments : {"--help", "table --help", "test --help"}) {
+    for (const char* arguments : {"--help", "table --help", "test --help", "adjust --help"}) {
         const tool_run run = run_tool_with(portuguese, arguments);
         EXPECT_EQ(run.exit_status, 0);
         EXPECT_NE(run.output.find("Uso: critical-tau"), std::string::npos) << run.output;
@@ -160,6 +161,14 @@ INSTANTIATE_TEST_SUITE_P(
         bad_command_line{"0.05 --exact table --n 5 --r 3",
                          "critical-tau table: ALPHA N R and --exact before a subcommand belong to the plain form",
                          "critical-tau table: ALPHA N R e --exact antes de um subcomando pertencem à forma simples"},
+        bad_command_line{"adjust a.csv",
+                         "critical-tau adjust: at least one fixed height is needed: --fixed FILE or --fix POINT=HEIGHT",
+                         "critical-tau adjust: é preciso pelo menos uma altura fixa: --fixed ARQUIVO ou --fix "
+                         "PONTO=ALTURA"},
+        bad_command_line{"adjust a.csv --fix A=1 --points p.csv",
+                         "critical-tau adjust: --points: the positions are for the drawing of --plot, which is not "
+                         "asked for",
+                         "critical-tau adjust: --points: as posições servem ao desenho de --plot, que não foi pedido"},
         bad_command_line{"1 2", "usage: critical-tau ALPHA N R", "uso: critical-tau ALFA N R"}));
 
 struct bad_file {
