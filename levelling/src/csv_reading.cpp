@@ -4,6 +4,8 @@
 
 #include "levelling/network_file.hpp"
 
+#include "workbench/translation.hpp"
+
 #include <fmt/format.h>
 
 #include <utility>
@@ -16,14 +18,14 @@ csv_table read_table(std::string_view text, std::string_view what)
     table.text = workbench::split_csv_text(text);
     const std::vector<workbench::csv_line>& lines = table.text.lines;
     if (lines.empty()) {
-        throw input_error(
-            problem::empty_file,
-            fmt::format("line 1, column 1: the file is empty; a header line and then the {} are expected", what));
+        throw input_error(problem::empty_file,
+                          workbench::tr_format(
+                              "line 1, column 1: the file is empty; a header line and then the {} are expected", what));
     }
     typed([&] { table.header = workbench::csv_fields(lines.front(), table.text.separator); });
     if (lines.size() == 1) {
-        throw input_error(problem::empty_file,
-                          fmt::format("line {}, column 1: no {} after the header", lines.front().number + 1, what));
+        throw input_error(problem::empty_file, workbench::tr_format("line {}, column 1: no {} after the header",
+                                                                    lines.front().number + 1, what));
     }
     return table;
 }
@@ -70,7 +72,7 @@ double positive_number(const csv_table& table, std::string_view field, const wor
 {
     const double value = number(table, field, place);
     if (!(value > 0.0)) {
-        throw cell_error(kind, place, fmt::format("the {} must be greater than 0, not {}", quantity, field));
+        throw cell_error(kind, place, workbench::tr_format("the {} must be greater than 0, not {}", quantity, field));
     }
     return value;
 }
@@ -78,7 +80,7 @@ double positive_number(const csv_table& table, std::string_view field, const wor
 std::string name(std::string field, const workbench::cell_place& place)
 {
     if (field.empty()) {
-        throw cell_error(problem::bad_name, place, "the name is empty");
+        throw cell_error(problem::bad_name, place, workbench::tr("the name is empty"));
     }
     return field;
 }

@@ -4,6 +4,8 @@
 #include "csv_reading.hpp"
 #include "levelling/network_file.hpp"
 
+#include "workbench/translation.hpp"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -29,12 +31,13 @@ observation_columns find_columns(const detail::csv_table& table, bool by_distanc
     columns.to = *detail::column(table, "to", true);
     columns.dh = *detail::column(table, "dh", true);
     if (by_distance) {
-        columns.deviation =
-            *detail::column(table, "distance", true, " (sigma_km gives the standard deviations from distances in km)");
+        columns.deviation = *detail::column(
+            table, "distance", true, workbench::tr(" (sigma_km gives the standard deviations from distances in km)"));
     } else {
         const bool distances = detail::column(table, "distance", false).has_value();
         columns.deviation = *detail::column(
-            table, "sigma", true, distances ? " (the distances of the column \"distance\" need sigma_km)" : "");
+            table, "sigma", true,
+            distances ? workbench::tr(" (the distances of the column \"distance\" need sigma_km)") : "");
     }
     return columns;
 }
@@ -51,16 +54,16 @@ height_difference read_line(const detail::csv_table& table, const workbench::csv
     read.to = detail::name(fields[columns.to], place(columns.to));
     if (read.from == read.to) {
         throw detail::cell_error(problem::same_point, place(columns.to),
-                                 fmt::format("the observation goes from \"{}\" to the same point", read.from));
+                                 workbench::tr_format("the observation goes from \"{}\" to the same point", read.from));
     }
     read.dh = detail::number(table, fields[columns.dh], place(columns.dh));
     if (sigma_km) {
         const double distance = detail::positive_number(table, fields[columns.deviation], place(columns.deviation),
-                                                        problem::bad_distance, "distance");
+                                                        problem::bad_distance, workbench::tr("distance"));
         read.sigma = *sigma_km * 1e-3 * std::sqrt(distance);
     } else {
         read.sigma = detail::positive_number(table, fields[columns.deviation], place(columns.deviation),
-                                             problem::bad_sigma, "standard deviation");
+                                             problem::bad_sigma, workbench::tr("standard deviation"));
     }
     return read;
 }
@@ -70,9 +73,10 @@ std::vector<height_difference> observations_of(std::string_view text, std::optio
     if (sigma_km && !(*sigma_km > 0.0 && std::isfinite(*sigma_km))) {
         throw input_error(
             problem::bad_setting,
-            fmt::format("sigma_km: must be a number greater than 0 (mm per square root of km), not {}", *sigma_km));
+            workbench::tr_format("sigma_km: must be a number greater than 0 (mm per square root of km), not {}",
+                                 *sigma_km));
     }
-    const detail::csv_table table = detail::read_table(text, "observations");
+    const detail::csv_table table = detail::read_table(text, workbench::tr("observations"));
     const observation_columns columns = find_columns(table, sigma_km.has_value());
     std::vector<height_difference> observations;
     std::map<std::string, std::size_t, std::less<>> lines_of_names;
@@ -80,8 +84,9 @@ std::vector<height_difference> observations_of(std::string_view text, std::optio
         height_difference next = read_line(table, table.text.lines[i], columns, sigma_km);
         const auto [known, added] = lines_of_names.emplace(next.name, next.line);
         if (!added) {
-            throw detail::cell_error(problem::bad_name, {next.line, columns.name.value_or(0), "name"},
-                                     fmt::format("the name \"{}\" is already on line {}", next.name, known->second));
+            throw detail::cell_error(
+                problem::bad_name, {next.line, columns.name.value_or(0), "name"},
+                workbench::tr_format("the name \"{}\" is already on line {}", next.name, known->second));
         }
         observations.push_back(std::move(next));
     }

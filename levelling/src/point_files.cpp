@@ -4,6 +4,8 @@
 #include "csv_reading.hpp"
 #include "levelling/network_file.hpp"
 
+#include "workbench/translation.hpp"
+
 #include <fmt/format.h>
 
 #include <map>
@@ -14,7 +16,7 @@ namespace {
 
 std::vector<fixed_height> fixed_heights_of(std::string_view text)
 {
-    const detail::csv_table table = detail::read_table(text, "fixed heights");
+    const detail::csv_table table = detail::read_table(text, workbench::tr("fixed heights"));
     const std::size_t point = *detail::column(table, "point", true);
     const std::size_t height = *detail::column(table, "height", true);
     std::vector<fixed_height> heights;
@@ -23,14 +25,14 @@ std::vector<fixed_height> fixed_heights_of(std::string_view text)
         const std::vector<std::string> fields = detail::record(table, line);
         heights.push_back({detail::name(fields[point], detail::place(table, line, point)),
                            detail::number(table, fields[height], detail::place(table, line, height)),
-                           fmt::format("line {}", line.number)});
+                           workbench::tr_format("line {}", line.number)});
     }
     return heights;
 }
 
 std::vector<point_position> positions_of(std::string_view text)
 {
-    const detail::csv_table table = detail::read_table(text, "points");
+    const detail::csv_table table = detail::read_table(text, workbench::tr("points"));
     const std::size_t point = *detail::column(table, "point", true);
     const std::size_t x = *detail::column(table, "x", true);
     const std::size_t y = *detail::column(table, "y", true);
@@ -44,8 +46,9 @@ std::vector<point_position> positions_of(std::string_view text)
                             detail::number(table, fields[y], detail::place(table, line, y)), line.number};
         const auto [known, added] = lines_of_points.emplace(next.point, line.number);
         if (!added) {
-            throw detail::cell_error(problem::bad_name, detail::place(table, line, point),
-                                     fmt::format("the point \"{}\" is already on line {}", next.point, known->second));
+            throw detail::cell_error(
+                problem::bad_name, detail::place(table, line, point),
+                workbench::tr_format("the point \"{}\" is already on line {}", next.point, known->second));
         }
         positions.push_back(std::move(next));
     }
@@ -81,19 +84,20 @@ fixed_height parse_fixed_height(std::string_view setting)
 {
     const std::size_t equals = setting.rfind('=');
     if (equals == std::string_view::npos) {
-        throw input_error(problem::malformed_file,
-                          fmt::format("\"{}\": a fixed height is written POINT=HEIGHT, e.g. A=12.345", setting));
+        throw input_error(
+            problem::malformed_file,
+            workbench::tr_format("\"{}\": a fixed height is written POINT=HEIGHT, e.g. A=12.345", setting));
     }
     const std::string_view point = trimmed(setting.substr(0, equals));
     const std::string_view height = trimmed(setting.substr(equals + 1));
     if (point.empty()) {
-        throw input_error(problem::bad_name, fmt::format("\"{}\": the point before \"=\" is empty", setting));
+        throw input_error(problem::bad_name, workbench::tr_format("\"{}\": the point before \"=\" is empty", setting));
     }
     // Typed on the command line: a decimal comma is taken as well as a point.
     const std::optional<double> value = workbench::parse_csv_number(height, ';');
     if (!value) {
-        const std::string why =
-            height.empty() ? "the height after \"=\" is empty" : workbench::not_a_number_text(height, ';');
+        const std::string why = height.empty() ? workbench::tr("the height after \"=\" is empty")
+                                               : workbench::not_a_number_text(height, ';');
         throw input_error(problem::not_a_number, fmt::format("\"{}\": {}", setting, why), {std::string(point)});
     }
     return {std::string(point), *value, std::string(setting)};

@@ -266,6 +266,40 @@ INSTANTIATE_TEST_SUITE_P(
                  "linha 2, coluna 1: o texto não é UTF-8"}),
     [](const ::testing::TestParamInfo<bad_file>& info) { return std::string(info.param.name); });
 
+// The levelling files follow the same rules, and their errors the language.
+TEST(critical_tau_language, levelling_errors_in_both_languages)
+{
+    const scratch_folder folder;
+    const struct {
+        std::string text;
+        const char* options;
+        const char* english;
+        const char* portuguese;
+    } cases[] = {
+        {"de;para;dh;sigma\nA;B;1,5;0\n", "--fix A=1",
+         "line 2, column 4 (sigma): the standard deviation must be greater than 0, not 0",
+         "linha 2, coluna 4 (sigma): o desvio padrão deve ser maior que 0, não 0"},
+        {"De;Para;dh;sigma\nA;A;1,5;0,001\n", "--fix A=1",
+         "line 2, column 2 (Para): the observation goes from \"A\" to the same point",
+         "linha 2, coluna 2 (Para): a observação vai de \"A\" ao mesmo ponto"},
+        {"de;dh;sigma\nA;1;1\n", "--fix A=1", "line 1: the header has no column \"to\"",
+         "linha 1: o cabeçalho não tem a coluna \"para\""},
+        {"from,to,dh,sigma\n", "--fix A=1", "line 2, column 1: no observations after the header",
+         "linha 2, coluna 1: faltam as observações depois do cabeçalho"},
+    };
+    for (const auto& row : cases) {
+        const std::filesystem::path file = folder.write("obs.csv", row.text);
+        const std::string arguments = "adjust '" + file.string() + "' " + row.options;
+        EXPECT_EQ(run_tool_with(english, arguments).errors,
+                  "critical-tau adjust: " + file.string() + ": " + row.english + "\n");
+        EXPECT_EQ(run_tool_with(portuguese, arguments).errors,
+                  "critical-tau adjust: " + file.string() + ": " + row.portuguese + "\n");
+    }
+    EXPECT_EQ(
+        run_tool_with("LANG=pt", "adjust '" LEVELLING_EXAMPLES "/observations.csv' --fix BM1=100 --fix Q=3").errors,
+        "critical-tau adjust: 1 ponto fixo não é usado por nenhuma observação: \"Q\"\n");
+}
+
 TEST(critical_tau_language, files_that_cannot_be_read_in_both_languages)
 {
     const scratch_folder folder;
