@@ -6,6 +6,8 @@
 #include "levelling/input_error.hpp"
 #include "workbench/number_text.hpp"
 
+#include "workbench/translation.hpp"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -50,7 +52,8 @@ std::vector<observation_state> states_of(const network& net, const adjustment& a
 
 std::string title_of(const char* what, const adjustment& adjusted)
 {
-    return fmt::format("{}: alpha {}, n {}, r {}", what, shortest(adjusted.settings.alpha), adjusted.n, adjusted.r);
+    return workbench::tr_format("{}: alpha {}, n {}, r {}", what, shortest(adjusted.settings.alpha), adjusted.n,
+                                adjusted.r);
 }
 
 // "no position for the points P1, P2": the first few of them by name.
@@ -62,9 +65,10 @@ std::string missing_message(const std::vector<std::string>& missing)
         names += (i == 0 ? "" : ", ") + missing[i];
     }
     if (missing.size() > named) {
-        names += fmt::format(" and {} more", missing.size() - named);
+        names += workbench::tr_format(" and {} more", missing.size() - named);
     }
-    return fmt::format("no position for the point{} {}", missing.size() == 1 ? "" : "s", names);
+    return missing.size() == 1 ? workbench::tr_format("no position for the point {}", names)
+                               : workbench::tr_format("no position for the points {}", names);
 }
 
 }  // namespace
@@ -73,11 +77,11 @@ workbench::bar_chart tau_chart(const network& net, const adjustment& adjusted, c
                                int digits)
 {
     workbench::bar_chart chart;
-    chart.title = title_of("Tau test of the levelling network", adjusted);
+    chart.title = title_of(workbench::tr("Tau test of the levelling network"), adjusted);
     chart.y_label = "tau = |v| / (sigma0_hat sqrt(qvv))";
     if (adjusted.critical.status == critical_tau::state::computed) {
         chart.threshold = adjusted.critical.tau;
-        chart.threshold_label = "critical tau " + fixed(adjusted.critical.tau, digits);
+        chart.threshold_label = workbench::tr_format("critical tau {}", fixed(adjusted.critical.tau, digits));
     } else {
         chart.threshold = std::numeric_limits<double>::quiet_NaN();
     }
@@ -97,10 +101,10 @@ workbench::network_chart network_drawing(const network& net, const adjustment& a
         position_of.emplace(position.point, &position);
     }
     workbench::network_chart chart;
-    chart.title = title_of("Levelling network", adjusted);
+    chart.title = title_of(workbench::tr("Levelling network"), adjusted);
     chart.scale_label = adjusted.critical.status == critical_tau::state::computed
-                            ? "tau / critical tau (" + fixed(adjusted.critical.tau, digits) + ")"
-                            : "no critical tau: the lines are not tested";
+                            ? workbench::tr_format("tau / critical tau ({})", fixed(adjusted.critical.tau, digits))
+                            : workbench::tr("no critical tau: the lines are not tested");
     std::map<std::string, std::size_t> node_of;
     std::vector<std::string> missing;
     for (const adjusted_point& point : adjusted.points) {

@@ -5,6 +5,8 @@
 #include "report_parts.hpp"
 #include "workbench/number_text.hpp"
 
+#include "workbench/translation.hpp"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -31,13 +33,15 @@ std::string text_report(const network& net, const adjustment& adjusted, const sn
 
 std::string markdown_report(const network& net, const adjustment& adjusted, const snooping_record* snooping, int digits)
 {
-    std::string out = "## Heights\n\n" + workbench::markdown_rows(detail::height_rows(adjusted, digits), 1) +
-                      "\n## Observations\n\n" +
+    std::string out = "## " + std::string(workbench::tr("Heights")) + "\n\n" +
+                      workbench::markdown_rows(detail::height_rows(adjusted, digits), 1) + "\n## " +
+                      workbench::tr("Observations") + "\n\n" +
                       workbench::markdown_rows(detail::observation_rows(net, adjusted, digits), 3);
     if (snooping != nullptr && !snooping->rounds.empty()) {
-        out += "\n## Data snooping\n\n" + workbench::markdown_rows(detail::snooping_rows(net, *snooping, digits), 2);
+        out += "\n## " + std::string(workbench::tr("Data snooping")) + "\n\n" +
+               workbench::markdown_rows(detail::snooping_rows(net, *snooping, digits), 2);
     }
-    out += "\n## Summary\n\n";
+    out += "\n## " + std::string(workbench::tr("Summary")) + "\n\n";
     for (const std::string& line : detail::summary_lines(net, adjusted, snooping, digits)) {
         out += "- " + line + '\n';
     }

@@ -5,11 +5,16 @@
 #include "workbench/number_text.hpp"
 #include "workbench/table_output.hpp"
 
+#include "workbench/translation.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
 
 namespace levelling::detail {
+
+using workbench::tr;
+using workbench::tr_format;
 
 namespace {
 
@@ -38,48 +43,48 @@ std::string names_of(const network& net, const std::vector<std::size_t>& indices
 std::string global_test_line(const adjustment& adjusted, int digits)
 {
     const global_test& test = adjusted.global;
-    const char* verdict = "accepted";
+    const char* verdict = tr("accepted");
     if (!test.accepted) {
-        verdict = test.statistic > test.upper ? "rejected, sigma0_hat is too large for the a-priori sigma0"
-                                              : "rejected, sigma0_hat is too small for the a-priori sigma0";
+        verdict = test.statistic > test.upper ? tr("rejected, sigma0_hat is too large for the a-priori sigma0")
+                                              : tr("rejected, sigma0_hat is too small for the a-priori sigma0");
     }
-    return fmt::format("global test: chi-square {} {} [{}, {}] (r {}, alpha {}): {}", fixed(test.statistic, digits),
-                       test.accepted ? "within" : "outside", fixed(test.lower, digits), fixed(test.upper, digits),
-                       adjusted.r, shortest(adjusted.settings.alpha), verdict);
+    return tr_format("global test: chi-square {} {} [{}, {}] (r {}, alpha {}): {}", fixed(test.statistic, digits),
+                     test.accepted ? tr("within") : tr("outside"), fixed(test.lower, digits), fixed(test.upper, digits),
+                     adjusted.r, shortest(adjusted.settings.alpha), verdict);
 }
 
 std::string critical_line(const adjustment& adjusted, int digits)
 {
     const critical_tau& critical = adjusted.critical;
     const std::string settings =
-        fmt::format("alpha {}, n {}, r {}", shortest(adjusted.settings.alpha), adjusted.n, adjusted.r);
+        tr_format("alpha {}, n {}, r {}", shortest(adjusted.settings.alpha), adjusted.n, adjusted.r);
     switch (critical.status) {
     case critical_tau::state::computed:
-        return fmt::format("critical tau {} ({}){}", fixed(critical.tau, digits), settings,
-                           critical.exact_tau ? fmt::format(", exact value {}", fixed(*critical.exact_tau, digits))
-                                              : "");
+        return tr_format("critical tau {} ({}){}", fixed(critical.tau, digits), settings,
+                         critical.exact_tau ? tr_format(", exact value {}", fixed(*critical.exact_tau, digits)) : "");
     case critical_tau::state::not_computed:
-        return fmt::format("no critical tau ({}): the course computes none for r <= 1", settings);
+        return tr_format("no critical tau ({}): the course computes none for r <= 1", settings);
     case critical_tau::state::failed:
         break;
     }
-    return fmt::format("no critical tau ({}): {}", settings, critical.failure);
+    return tr_format("no critical tau ({}): {}", settings, critical.failure);
 }
 
 std::string snooping_line(const network& net, const snooping_record& snooping)
 {
     const std::size_t removed = snooping.rounds.size();
-    const std::string rounds = fmt::format("data snooping removed {} observation{}", removed, removed == 1 ? "" : "s");
+    const std::string rounds = removed == 1 ? tr_format("data snooping removed {} observation", removed)
+                                            : tr_format("data snooping removed {} observations", removed);
     switch (snooping.end) {
     case snooping_end::clean:
-        return rounds + "; no tau exceeds the critical tau";
+        return rounds + tr("; no tau exceeds the critical tau");
     case snooping_end::no_critical_tau:
-        return rounds + "; it stopped without a critical tau";
+        return rounds + tr("; it stopped without a critical tau");
     case snooping_end::would_cut_off:
         break;
     }
-    return fmt::format("{}; it stopped: removing \"{}\" would leave {} without a connection to a fixed height", rounds,
-                       net.observations[snooping.kept].name, fmt::join(snooping.cut_off, ", "));
+    return tr_format("{}; it stopped: removing \"{}\" would leave {} without a connection to a fixed height", rounds,
+                     net.observations[snooping.kept].name, fmt::join(snooping.cut_off, ", "));
 }
 
 }  // namespace
@@ -98,10 +103,10 @@ std::vector<const adjusted_observation*> tau_order(const adjustment& adjusted)
 
 std::vector<workbench::text_row> height_rows(const adjustment& adjusted, int digits)
 {
-    std::vector<workbench::text_row> rows{{"point", "height [m]", "sigma [mm]"}};
+    std::vector<workbench::text_row> rows{{tr("point"), tr("height [m]"), "sigma [mm]"}};
     for (const adjusted_point& point : adjusted.points) {
         rows.push_back({point.name, metres(point.height, digits),
-                        point.fixed ? std::string("fixed") : millimetres(point.sigma, digits)});
+                        point.fixed ? std::string(tr("fixed")) : millimetres(point.sigma, digits)});
     }
     return rows;
 }
@@ -109,7 +114,7 @@ std::vector<workbench::text_row> height_rows(const adjustment& adjusted, int dig
 std::vector<workbench::text_row> observation_rows(const network& net, const adjustment& adjusted, int digits)
 {
     std::vector<workbench::text_row> rows{
-        {"name", "from", "to", "dh [m]", "sigma [mm]", "v [mm]", "r", "tau", "MDB [mm]", ""}};
+        {tr("name"), tr("from"), tr("to"), "dh [m]", "sigma [mm]", "v [mm]", "r", "tau", "MDB [mm]", ""}};
     const std::string none = workbench::no_value_marker;
     for (const adjusted_observation* tested : tau_order(adjusted)) {
         const height_difference& observation = net.observations[tested->index];
@@ -123,7 +128,8 @@ std::vector<workbench::text_row> observation_rows(const network& net, const adju
 
 std::vector<workbench::text_row> snooping_rows(const network& net, const snooping_record& snooping, int digits)
 {
-    std::vector<workbench::text_row> rows{{"round", "removed", "tau", "critical tau", "n", "r", "sigma0_hat after"}};
+    std::vector<workbench::text_row> rows{
+        {tr("round"), tr("removed"), "tau", tr("critical tau"), "n", "r", tr("sigma0_hat after")}};
     for (std::size_t k = 0; k < snooping.rounds.size(); ++k) {
         const snooping_round& round = snooping.rounds[k];
         rows.push_back({std::to_string(k + 1), net.observations[round.removed].name, fixed(round.tau, digits),
@@ -137,9 +143,9 @@ std::vector<std::string> summary_lines(const network& net, const adjustment& adj
                                        int digits)
 {
     std::vector<std::string> lines{
-        fmt::format("n {}, unknowns {}, r {}", adjusted.n, adjusted.u, adjusted.r),
-        fmt::format("sigma0_hat {} (a priori {})", fixed(adjusted.sigma0_hat, digits),
-                    shortest(adjusted.settings.sigma0)),
+        tr_format("n {}, unknowns {}, r {}", adjusted.n, adjusted.u, adjusted.r),
+        tr_format("sigma0_hat {} (a priori {})", fixed(adjusted.sigma0_hat, digits),
+                  shortest(adjusted.settings.sigma0)),
         global_test_line(adjusted, digits),
         critical_line(adjusted, digits),
         flagged_summary(net, adjusted),
@@ -151,10 +157,10 @@ std::vector<std::string> summary_lines(const network& net, const adjustment& adj
         }
     }
     if (!uncontrolled.empty()) {
-        lines.push_back(fmt::format("{} uncontrolled (r < {}, no tau): {}",
-                                    uncontrolled.size() == 1 ? "1 observation is"
-                                                             : fmt::format("{} observations are", uncontrolled.size()),
-                                    shortest(least_controlled_redundancy), names_of(net, uncontrolled)));
+        lines.push_back(tr_format("{} uncontrolled (r < {}, no tau): {}",
+                                  uncontrolled.size() == 1 ? std::string(tr("1 observation is"))
+                                                           : tr_format("{} observations are", uncontrolled.size()),
+                                  shortest(least_controlled_redundancy), names_of(net, uncontrolled)));
     }
     if (snooping != nullptr) {
         lines.push_back(snooping_line(net, *snooping));
@@ -171,13 +177,16 @@ std::string full(double value)
 
 namespace levelling {
 
+using workbench::tr;
+using workbench::tr_format;
+
 std::string flagged_summary(const network& net, const adjustment& adjusted)
 {
     if (adjusted.critical.status != critical_tau::state::computed) {
-        return "no observation is tested without a critical tau";
+        return tr("no observation is tested without a critical tau");
     }
     if (adjusted.flagged == 0) {
-        return "no observation exceeds the critical tau";
+        return tr("no observation exceeds the critical tau");
     }
     std::vector<std::size_t> flagged;
     for (const adjusted_observation* tested : detail::tau_order(adjusted)) {
@@ -185,8 +194,12 @@ std::string flagged_summary(const network& net, const adjustment& adjusted)
             flagged.push_back(tested->index);
         }
     }
-    return fmt::format("{} of {} observations {} the critical tau (*): {}", adjusted.flagged, adjusted.n,
-                       adjusted.flagged == 1 ? "exceeds" : "exceed", detail::names_of(net, flagged));
+    if (adjusted.flagged == 1) {
+        return tr_format("{} of {} observations exceeds the critical tau (*): {}", adjusted.flagged, adjusted.n,
+                         detail::names_of(net, flagged));
+    }
+    return tr_format("{} of {} observations exceed the critical tau (*): {}", adjusted.flagged, adjusted.n,
+                     detail::names_of(net, flagged));
 }
 
 }  // namespace levelling

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -65,7 +66,9 @@ TEST(critical_tau_language, english_is_the_same_whatever_else_is_asked_for)
 {
     for (const char* arguments :
          {"--help", "table --help", "test --help", "adjust --help", "table --n 5,10 --r 1..4 --format markdown",
-          "test --r 8 --decimal-comma", "0.05 10 5", "1 2", "table --n x --r 3"}) {
+          "test --r 8 --decimal-comma", "0.05 10 5", "1 2", "table --n x --r 3",
+          "adjust '" LEVELLING_EXAMPLES "/observations.csv' --fix BM1=100 --snoop",
+          "adjust '" LEVELLING_EXAMPLES "/observations.csv' --fix BM1=100 --format markdown"}) {
         const tool_run plain = run_tool_with("", arguments);
         for (const char* settings : {"LANG=C", "LANG=en_US.UTF-8", "LANG=de_DE.UTF-8", "LANGUAGE=pt_BR"}) {
             const tool_run run = run_tool_with(settings, arguments);
@@ -95,6 +98,14 @@ TEST(critical_tau_language, portuguese_reports_keep_the_numbers)
             << arguments;
     }
     EXPECT_EQ(run_tool_with(portuguese, "--version").output, run_tool_with(english, "--version").output);
+    // The levelling report: the same lines, in Portuguese.
+    const std::string adjust = "adjust '" LEVELLING_EXAMPLES "/observations.csv' --fix BM1=100 --snoop";
+    const tool_run adjust_en = run_tool_with(english, adjust);
+    const tool_run adjust_pt = run_tool_with(portuguese, adjust);
+    EXPECT_EQ(adjust_pt.exit_status, 0) << adjust_pt.errors;
+    EXPECT_NE(adjust_pt.output.find("\nteste global: qui-quadrado "), std::string::npos) << adjust_pt.output;
+    EXPECT_EQ(adjust_pt.output.find("global test"), std::string::npos) << adjust_pt.output;
+    EXPECT_EQ(std::ranges::count(adjust_pt.output, '\n'), std::ranges::count(adjust_en.output, '\n'));
 }
 
 TEST(critical_tau_language, help_and_usage_in_portuguese)
