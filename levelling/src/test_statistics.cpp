@@ -5,8 +5,10 @@
 #include "levelling/input_error.hpp"
 #include "workbench/exact_value.hpp"
 
+#include "workbench/translation.hpp"
 #include <boost/math/distributions/chi_squared.hpp>
 #include <boost/math/distributions/normal.hpp>
+
 #include <fmt/format.h>
 
 #include <exception>
@@ -23,9 +25,10 @@ global_test chi_square_test(double vtpv, double sigma0, std::int64_t degrees_of_
         test.upper = boost::math::quantile(boost::math::complement(chi_square, alpha / 2.0));
     } catch (const std::exception&) {
         // Boost.Math throws where a quantile overflows or underflows.
-        throw input_error(problem::out_of_range,
-                          fmt::format("alpha {}: the chi-square quantiles for r = {} do not exist in double precision",
-                                      alpha, degrees_of_freedom));
+        throw input_error(
+            problem::out_of_range,
+            workbench::tr_format("alpha {}: the chi-square quantiles for r = {} do not exist in double precision",
+                                 alpha, degrees_of_freedom));
     }
     test.accepted = test.statistic >= test.lower && test.statistic <= test.upper;
     return test;
@@ -41,10 +44,11 @@ double baarda_delta0(double alpha, std::int32_t n_observations, double power)
         return boost::math::quantile(boost::math::complement(normal, alpha0 / 2.0)) +
                boost::math::quantile(normal, power);
     } catch (const std::exception&) {
-        throw input_error(problem::out_of_range,
-                          fmt::format("alpha {}: the level of one of the {} observations is too small for a normal "
-                                      "quantile in double precision",
-                                      alpha, n_observations));
+        throw input_error(
+            problem::out_of_range,
+            workbench::tr_format("alpha {}: the level of one of the {} observations is too small for a normal "
+                                 "quantile in double precision",
+                                 alpha, n_observations));
     }
 }
 
