@@ -24,6 +24,7 @@ using levelling::adjusted_observation;
 using levelling::adjustment;
 using levelling::height_difference;
 using levelling::network;
+using levelling_test::two_loops;
 
 double height_of(const adjustment& adjusted, const std::string& name)
 {
@@ -43,7 +44,8 @@ double sigma_of(const adjustment& adjusted, const std::string& name)
     return NAN;
 }
 
-// Two loops over A (fixed at 100 m), B, C and D, every line with sigma 1 mm:
+// The worked-out network (two_loops): two loops over A (fixed at 100 m), B,
+// C and D, every line with sigma 1 mm:
 //
 //     1: A->B  1.000     2: B->C  1.500     3: A->C  2.508
 //     4: C->D -0.700     5: B->D  0.796
@@ -60,18 +62,6 @@ double sigma_of(const adjustment& adjusted, const std::string& name)
 // (0.0035, 0.0010, -0.0035, -0.0025, 0.0025).  Heights: B = 100 + 1.0035,
 // C = 100 + 2.508 - 0.0035 = 102.5045, D = 102.5045 - 0.7025 = 101.802.
 // vTPv = 1e6 (2 0.0035^2 + 0.001^2 + 2 0.0025^2) = 38, sigma0_hat^2 = 19.
-network two_loops()
-{
-    network net;
-    net.observations = {{"1", "A", "B", 1.000, 0.001, 2},
-                        {"2", "B", "C", 1.500, 0.001, 3},
-                        {"3", "A", "C", 2.508, 0.001, 4},
-                        {"4", "C", "D", -0.700, 0.001, 5},
-                        {"5", "B", "D", 0.796, 0.001, 6}};
-    net.fixed = {{"A", 100.0, "A=100"}};
-    return net;
-}
-
 TEST(adjustment, matches_the_two_loops_worked_out_by_hand)
 {
     const adjustment adjusted = levelling::adjust(two_loops(), {});

@@ -62,4 +62,16 @@ dense_adjustment adjust_densely(const levelling::network& net, double sigma0)
     return result;
 }
 
+levelling::network two_loops()
+{
+    levelling::network net;
+    net.observations = {{"1", "A", "B", 1.000, 0.001, 2},
+                        {"2", "B", "C", 1.500, 0.001, 3},
+                        {"3", "A", "C", 2.508, 0.001, 4},
+                        {"4", "C", "D", -0.700, 0.001, 5},
+                        {"5", "B", "D", 0.796, 0.001, 6}};
+    net.fixed = {{"A", 100.0, "A=100"}};
+    return net;
+}
+
 }  // namespace levelling_test

@@ -23,4 +23,8 @@ struct dense_adjustment {
 
 dense_adjustment adjust_densely(const levelling::network& net, double sigma0 = 1.0);
 
+// Two loops A-B-C and B-C-D with A fixed at 100 m, each line 1 mm: the
+// network the adjustment test works out by hand.
+levelling::network two_loops();
+
 }  // namespace levelling_test

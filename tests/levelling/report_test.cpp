@@ -2,6 +2,7 @@
 // numbers are worked out by hand in adjustment_test.cpp, and with the
 // snooping of the example network.
 
+#include "dense_reference.hpp"
 #include "levelling/adjustment.hpp"
 #include "levelling/network_file.hpp"
 #include "levelling/report.hpp"
@@ -18,19 +19,8 @@
 namespace {
 
 using levelling::network;
+using levelling_test::two_loops;
 using workbench::output_format;
-
-network two_loops()
-{
-    network net;
-    net.observations = {{"1", "A", "B", 1.000, 0.001, 2},
-                        {"2", "B", "C", 1.500, 0.001, 3},
-                        {"3", "A", "C", 2.508, 0.001, 4},
-                        {"4", "C", "D", -0.700, 0.001, 5},
-                        {"5", "B", "D", 0.796, 0.001, 6}};
-    net.fixed = {{"A", 100.0, "A=100"}};
-    return net;
-}
 
 std::vector<std::string> lines_of(const std::string& text)
 {

@@ -17,21 +17,11 @@
 
 namespace {
 
+using tool_support::lines_of;
 using tool_support::read_file;
 using tool_support::run_tool;
 using tool_support::scratch_folder;
 using tool_support::tool_run;
-
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', at)) {
-        lines.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
-    return lines;
-}
 
 // text with every from replaced by to.
 std::string replaced(std::string text, char from, char to)

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tool_support {
 
@@ -37,5 +38,8 @@ private:
 };
 
 std::string read_file(const std::filesystem::path& path);
+
+// The lines of a text, each without its line end; a last line without one is left out.
+std::vector<std::string> lines_of(const std::string& text);
 
 }  // namespace tool_support

@@ -20,6 +20,7 @@
 
 namespace {
 
+using tool_support::lines_of;
 using tool_support::read_file;
 using tool_support::run_tool;
 using tool_support::scratch_folder;
@@ -28,17 +29,6 @@ using tool_support::tool_run;
 const std::string example = std::string("'") + EXAMPLE_RESIDUALS + "'";
 constexpr int example_observations = 12;
 constexpr const char* planted = "dh07";
-
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', at)) {
-        lines.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
-    return lines;
-}
 
 // The tab-separated values of the plain form's one line.
 std::vector<std::string> fields_of(const std::string& line)
