@@ -207,7 +207,9 @@ bool ConsoleFrame::eventFilter(QObject* watched, QEvent* event)
         event->ignore();
         return true;
     }
-    if (menus_->help_key_taken(watched, event)) {
+    // The console window's events reach the filter while the frame is still
+    // being built, before its menus exist.
+    if (menus_ != nullptr && menus_->help_key_taken(watched, event)) {
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
