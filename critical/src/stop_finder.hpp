@@ -1,0 +1,68 @@
+#pragma once
+// The search for the step-by-step stop, shared by its two files: the
+// evaluated points and their clear test, the prediction, gallop and
+// bisection (quantile_search.cpp), and the walk through undecided points
+// with the bisection it falls back on (search_walk.cpp).
+
+#include "probability.hpp"
+#include "quantile_search.hpp"
+#include "search_path.hpp"
+
+#include <boost/container/small_vector.hpp>
+
+#include <cstdint>
+#include <span>
+
+namespace critical::detail {
+
+class stop_finder {
+public:
+    stop_finder(const search_path& path, const probability_evaluator& evaluator, double p, std::int64_t walk_budget);
+
+    search_stop find(double predicted_x);
+
+private:
+    struct cached_point {
+        std::int64_t index;
+        evaluated_point point;
+        // False for a point of the fallback, evaluated without its bounds.
+        bool bounded;
+        // Proven: every point up to this one computes above p.
+        bool clear;
+        // The upper end of the stretch its clear test last covered.
+        double tested_upper;
+    };
+
+    // Series long enough that four points in one pass cost little more than
+    // one: the search then evaluates its points four at a time.
+    static constexpr std::int64_t long_series = 4096;
+
+    std::int64_t predicted_index(double predicted_x) const;
+    const cached_point* cached(std::int64_t index) const;
+    void insert(const cached_point& point);
+    void evaluate(std::span<const std::int64_t> indices);
+    void settle_clear_points();
+    bool clear(std::int64_t index);
+    void narrow(std::int64_t& last_clear, std::int64_t& not_clear);
+    bool walk_from(std::int64_t last_clear, search_stop& stop);
+    bool walk_in_batches(std::int64_t last_clear, std::int64_t last_walked, search_stop& stop);
+    search_stop bisection_fallback();
+    void prefetch(std::span<const std::int64_t> indices);
+    double probability(std::int64_t index);
+
+    const search_path& path_;
+    const probability_evaluator& evaluator_;
+    double p_;
+    std::int32_t m_;
+    std::int64_t series_length_;
+    std::int64_t walk_budget_;
+    bool batched_;
+    std::int64_t points_before_;  // the evaluator's count when the search began
+    // The evaluated points by index: those of the prediction, the gallop and
+    // the bisection, a walk in batches and the fallback, so that no point is
+    // evaluated twice (a walk one point at a time, through short series, is
+    // not kept).  Kept in place for the usual two to four.
+    boost::container::small_vector<cached_point, 4> cache_;
+};
+
+}  // namespace critical::detail
