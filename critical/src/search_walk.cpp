@@ -112,48 +112,92 @@ search_stop stop_finder::bisection_fallback()
     }
     const double margin = 2.0 * (16.0 * static_cast<double>(m_) + 128.0) * 0x1p-53;
     std::int64_t last = not_above;
+    double a_last = probability(last);
+    // The probability at last - 1 once the walk back has met it.
+    double a_before = 0;
+    bool have_before = false;
     if (1.0 - p_ > 2.0 * margin) {
         for (std::int64_t i = not_above - 1; i > 1; --i) {
             const std::array<std::int64_t, 4> back{i, std::max<std::int64_t>(i - 1, 2),
                                                    std::max<std::int64_t>(i - 2, 2), std::max<std::int64_t>(i - 3, 2)};
             prefetch(back);
-            const double excess = probability(i) - p_;
+            const double a = probability(i);
+            if (i == last - 1) {
+                a_before = a;
+                have_before = true;
+            }
+            const double excess = a - p_;
             if (excess > margin) {
                 break;
             }
             if (excess <= 0.0) {
                 last = i;
+                a_last = a;
+                have_before = false;
             }
         }
     }
     search_stop stop;
     stop.last = last;
     stop.proven = false;
-    stop.lower = {path_.point(last), probability(last), 0, 0, 0, 0};
+    stop.lower = {path_.point(last), a_last, 0, 0, 0, 0};
     if (last > 1) {
-        stop.upper = {path_.point(last - 1), probability(last - 1), 0, 0, 0, 0};
+        stop.upper = {path_.point(last - 1), have_before ? a_before : probability(last - 1), 0, 0, 0, 0};
     }
     return stop;
 }
 
-// Through long series, the points not evaluated yet in one pass.
+// Through long series, the points not evaluated yet in one pass, kept among
+// the recent ones.
 void stop_finder::prefetch(std::span<const std::int64_t> indices)
 {
-    if (batched_ && cached(indices.front()) == nullptr) {
-        evaluate(indices);
+    if (!batched_ || cached(indices.front()) != nullptr || recent(indices.front()) != nullptr) {
+        return;
+    }
+    std::array<double, probability_evaluator::max_batch> xs{};
+    std::array<std::int64_t, probability_evaluator::max_batch> fresh{};
+    std::size_t count = 0;
+    for (const std::int64_t index : indices) {
+        if (count < xs.size() && cached(index) == nullptr && recent(index) == nullptr &&
+            std::find(fresh.begin(), fresh.begin() + count, index) == fresh.begin() + count) {
+            fresh[count] = index;
+            xs[count] = path_.point(index);
+            ++count;
+        }
+    }
+    std::array<evaluated_point, probability_evaluator::max_batch> points{};
+    evaluator_.pass_checkpoint();
+    evaluator_.evaluate(std::span(xs.data(), count), std::span(points.data(), count));
+    for (std::size_t i = 0; i < count; ++i) {
+        remember(fresh[i], points[i].a);
     }
 }
 
-// The probability at one point, evaluated once.
+const double* stop_finder::recent(std::int64_t index) const
+{
+    const auto at = std::find_if(recent_.begin(), recent_.end(), [index](const auto& r) { return r.first == index; });
+    return at != recent_.end() ? &at->second : nullptr;
+}
+
+void stop_finder::remember(std::int64_t index, double a)
+{
+    recent_[recent_next_] = {index, a};
+    recent_next_ = (recent_next_ + 1) % recent_.size();
+}
+
+// The probability at one point: from the points evaluated so far, or
+// evaluated now.
 double stop_finder::probability(std::int64_t index)
 {
     if (const cached_point* c = cached(index)) {
         return c->point.a;
     }
-    const double x = path_.point(index);
+    if (const double* a = recent(index)) {
+        return *a;
+    }
     evaluator_.pass_checkpoint();
-    const double a = evaluator_.probability(x);
-    insert({index, {x, a, 0, 0, 0, 0}, false, false, 0});
+    const double a = evaluator_.probability(path_.point(index));
+    remember(index, a);
     return a;
 }
 

@@ -10,8 +10,10 @@
 
 #include <boost/container/small_vector.hpp>
 
+#include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 namespace critical::detail {
 
@@ -48,6 +50,8 @@ private:
     bool walk_in_batches(std::int64_t last_clear, std::int64_t last_walked, search_stop& stop);
     search_stop bisection_fallback();
     void prefetch(std::span<const std::int64_t> indices);
+    const double* recent(std::int64_t index) const;
+    void remember(std::int64_t index, double a);
     double probability(std::int64_t index);
 
     const search_path& path_;
@@ -58,11 +62,15 @@ private:
     std::int64_t walk_budget_;
     bool batched_;
     std::int64_t points_before_;  // the evaluator's count when the search began
-    // The evaluated points by index: those of the prediction, the gallop and
-    // the bisection, a walk in batches and the fallback, so that no point is
-    // evaluated twice (a walk one point at a time, through short series, is
-    // not kept).  Kept in place for the usual two to four.
+    // The evaluated points by index: those of the prediction, the gallop,
+    // the bisection and a walk in batches, so that no point is evaluated
+    // twice (a walk one point at a time, through short series, is not
+    // kept).  Kept in place for the usual two to four.
     boost::container::small_vector<cached_point, 4> cache_;
+    // The last points of the fallback, which asks for some of them again; its
+    // walk back can be long, so it keeps no more.
+    std::array<std::pair<std::int64_t, double>, 8> recent_{};
+    std::size_t recent_next_ = 0;
 };
 
 }  // namespace critical::detail
