@@ -4,11 +4,16 @@
 #include "tool_output.hpp"
 
 #include "project_version/project_version.hpp"
+#include "workbench/number_list.hpp"
+#include "workbench/number_text.hpp"
+#include "workbench/table_output.hpp"
 #include "workbench_plot/pictures.hpp"
 
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 namespace tool {
 
@@ -43,6 +48,24 @@ int print_result(const std::string& text)
         return exit_run_time_error;
     }
     return 0;
+}
+
+critical::search_options search_options_of_tool()
+{
+    critical::search_options options;
+    if (const char* budget = std::getenv("CRITICAL_TAU_WALK_BUDGET")) {
+        if (const std::optional<std::int64_t> value = workbench::parse_number<std::int64_t>(budget)) {
+            options.walk_budget = *value;
+        }
+    }
+    return options;
+}
+
+void report_unproven_value(const std::string& form, double alpha, std::int32_t n_observations,
+                           std::int32_t degrees_of_freedom)
+{
+    fmt::print(stderr, "{}: alpha {}, n {}, r {}: {}\n", form, workbench::shortest(alpha), n_observations,
+               degrees_of_freedom, workbench::unproven_note);
 }
 
 void check_picture_name(const std::string& plot)

@@ -3,11 +3,13 @@
 // standard output, its --version and --format options, and its reports of a
 // command line or an input it cannot take.
 
+#include "critical/critical_value.hpp"
 #include "workbench/input_error.hpp"
 #include "workbench/output_format.hpp"
 
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -33,6 +35,19 @@ void add_format_option(CLI::App& subcommand, workbench::output_format& format, c
 // Writes text to standard output; a result that cannot be written is
 // reported on standard error and gives exit status 1, otherwise 0.
 int print_result(const std::string& text);
+
+// The options of every search of the tool: the library's, except that the
+// environment variable CRITICAL_TAU_WALK_BUDGET, when it holds a whole
+// number, sets the walk budget.  The tool's tests use it to leave a stop
+// unproven on purpose; it is no setting for users.
+critical::search_options search_options_of_tool();
+
+// The line on standard error for an input whose value is the bisection's,
+// under the name of the form ("critical-tau", "critical-tau table", ...):
+// "critical-tau: alpha 1e-14, n 1, r 5: the bisection's value, not the
+// proven stop of the step-by-step search".
+void report_unproven_value(const std::string& form, double alpha, std::int32_t n_observations,
+                           std::int32_t degrees_of_freedom);
 
 // Throws input_error when plot is neither empty nor an SVG or PNG name.
 void check_picture_name(const std::string& plot);
