@@ -131,16 +131,6 @@ void stop_finder::settle_clear_points()
     }
 }
 
-bool stop_finder::clear(std::int64_t index)
-{
-    if (cached(index) == nullptr) {
-        const std::array<std::int64_t, 1> one{index};
-        evaluate(one);
-    }
-    const cached_point* c = cached(index);
-    return c != nullptr && c->clear;
-}
-
 // The first index whose point lies at or below x: there the exact
 // probability no longer exceeds p.
 std::int64_t stop_finder::predicted_index(double predicted_x) const
@@ -192,63 +182,23 @@ search_stop stop_finder::find(double predicted_x)
         // points by the crossing can be told apart from p in the same pass.
         const double x = path_.point(predicted);
         const double spacing = x > 0.0 ? std::min(x / path_.step(), 0x1p50) : 0.0;
-        const std::int64_t anchor = predicted - std::max<std::int64_t>(static_cast<std::int64_t>(spacing), 3);
-        const std::array<std::int64_t, 4> around{std::max<std::int64_t>(anchor, 1), predicted - 2, predicted - 1,
-                                                 predicted};
+        const std::int64_t anchor =
+            std::max<std::int64_t>(predicted - std::max<std::int64_t>(static_cast<std::int64_t>(spacing), 3), 1);
+        const std::array<std::int64_t, 4> around{anchor, predicted - 2, predicted - 1, predicted};
         evaluate(around);
+        climb_ladder(anchor);
     } else {
         const std::array<std::int64_t, 2> pair{predicted - 1, predicted};
         evaluate(pair);
     }
+    narrow();
 
-    // The last clear point known and the first point after it known not clear.
     std::int64_t last_clear = 0;
-    std::int64_t not_clear = 0;
     for (const cached_point& c : cache_) {
         if (c.clear) {
             last_clear = c.index;
         }
     }
-    for (const cached_point& c : cache_) {
-        if (!c.clear && c.index > last_clear) {
-            not_clear = c.index;
-            break;
-        }
-    }
-    if (not_clear == 0) {
-        // The crossing lies further down: gallop down.
-        for (std::int64_t gap = 1;; gap *= 2) {
-            const std::int64_t index = last_clear + gap;
-            if (batched_ && cached(index) == nullptr) {
-                const std::array<std::int64_t, 4> ahead{index, index + 2 * gap, index + 6 * gap, index + 14 * gap};
-                evaluate(ahead);
-            }
-            if (!clear(index)) {
-                not_clear = index;
-                break;
-            }
-            last_clear = index;
-        }
-    } else if (last_clear == 0) {
-        // Further up, or no point before it clears p by its bound: gallop up.
-        for (std::int64_t gap = 1;; gap *= 2) {
-            const std::int64_t index = not_clear - gap;
-            if (index < 1) {
-                break;
-            }
-            if (batched_ && cached(index) == nullptr) {
-                const std::array<std::int64_t, 4> ahead{index, index - 2 * gap, index - 6 * gap, index - 14 * gap};
-                evaluate(ahead);
-            }
-            if (clear(index)) {
-                last_clear = index;
-                break;
-            }
-            not_clear = index;
-        }
-    }
-    narrow(last_clear, not_clear);
-
     search_stop stop;
     if (!walk_from(last_clear, stop)) {
         stop = bisection_fallback();
@@ -257,26 +207,113 @@ search_stop stop_finder::find(double predicted_x)
     return stop;
 }
 
-// Bisects between a clear point and a point after it not known clear, down
-// to neighbours; through long series two levels of the bisection at a time.
-// Then the last clear point is the last one known: points tested later may
-// have made earlier ones clear.
-void stop_finder::narrow(std::int64_t& last_clear, std::int64_t& not_clear)
+// When the point twice as far out is not clear on the bound of the whole
+// stretch up to the first point, which grows with the ratio of Y or W at its
+// ends, and so roughly with the ratio of its ends: points further up, each
+// by a factor that a quarter of the margin over the bound allows, so that
+// each is clear on the bound of the stretch up to the one above it, four in
+// a pass.  A level too near 1 for any factor leaves it to the gallop.
+void stop_finder::climb_ladder(std::int64_t anchor)
 {
-    while (not_clear - last_clear > 1) {
-        const std::int64_t middle = last_clear + (not_clear - last_clear) / 2;
-        if (batched_ && cached(middle) == nullptr) {
-            const std::array<std::int64_t, 3> two_levels{middle, last_clear + (middle - last_clear) / 2,
-                                                         middle + (not_clear - middle) / 2};
-            evaluate(two_levels);
-        }
-        (clear(middle) ? last_clear : not_clear) = middle;
+    const cached_point* from = cached(anchor);
+    if (from == nullptr || from->clear || !(from->point.x > 0.0)) {
+        return;
     }
+    const double factor = (from->point.a - p_) / (4.0 * from->point.error);
+    if (!(factor >= 1.5)) {
+        return;
+    }
+    constexpr int most_rungs = 64;
+    const double top = path_.point(1);
+    std::array<std::int64_t, probability_evaluator::max_batch> rungs{};
+    std::size_t count = 0;
+    double x = from->point.x * factor;
+    for (int rung = 0; rung < most_rungs && x < top; ++rung, x *= factor) {
+        rungs[count++] = predicted_index(x);
+        if (count == rungs.size()) {
+            evaluate(rungs);
+            count = 0;
+        }
+    }
+    evaluate(std::span(rungs.data(), count));
+}
+
+// The last clear point known and the first point after it known not clear
+// (0 for none).
+std::pair<std::int64_t, std::int64_t> stop_finder::bracket() const
+{
+    std::int64_t last_clear = 0;
     for (const cached_point& c : cache_) {
         if (c.clear) {
-            last_clear = std::max(last_clear, c.index);
+            last_clear = c.index;
         }
     }
+    for (const cached_point& c : cache_) {
+        if (!c.clear && c.bounded && c.index > last_clear) {
+            return {last_clear, c.index};
+        }
+    }
+    return {last_clear, 0};
+}
+
+// Gallops down while no point after the last clear one is known not clear,
+// up while no point is clear, and bisects between the two, until a clear
+// point is followed by one that is not; through long series the next steps
+// of a gallop, or two levels of the bisection, in one pass.  Each step
+// evaluates a point inside the bracket, whose ends come from all the points
+// known: one may have made others clear.
+void stop_finder::narrow()
+{
+    std::int64_t gap = 1;
+    int direction = 0;  // of the gallop under way: +1 down the path, -1 up, 0 none
+    for (;;) {
+        const auto [last_clear, not_clear] = bracket();
+        const int wanted = not_clear == 0 ? 1 : (last_clear == 0 ? -1 : 0);
+        if (wanted != direction) {
+            gap = 1;
+            direction = wanted;
+        }
+        if (direction == 0) {
+            if (not_clear - last_clear <= 1) {
+                return;
+            }
+            if (batched_) {
+                evaluate(probes(last_clear, not_clear));
+            } else {
+                const std::array<std::int64_t, 1> middle{last_clear + (not_clear - last_clear) / 2};
+                evaluate(middle);
+            }
+            continue;
+        }
+        if (direction < 0 && not_clear == 1) {
+            return;
+        }
+        const std::int64_t index = direction > 0 ? last_clear + gap : std::max<std::int64_t>(not_clear - gap, 1);
+        const std::array<std::int64_t, 4> ahead{index, index + direction * 2 * gap, index + direction * 6 * gap,
+                                                index + direction * 14 * gap};
+        evaluate(batched_ ? std::span<const std::int64_t>(ahead) : std::span(ahead.data(), 1));
+        gap *= 2;
+    }
+}
+
+// Four points of the bracket for one pass, at distances from its end not
+// known clear that grow geometrically: L^(1/5), L^(2/5), L^(3/5) and L^(4/5)
+// for a bracket of L points.  The last clear point lies a few times a
+// point's bound, in grid steps, above the crossing, where the bracket
+// usually ends, so that it is found in a pass or two however far above the
+// bracket begins; wherever it lies, each pass leaves a fifth of the
+// logarithm of the bracket.
+std::array<std::int64_t, 4> stop_finder::probes(std::int64_t last_clear, std::int64_t not_clear) const
+{
+    const auto length = static_cast<double>(not_clear - last_clear);
+    std::array<std::int64_t, 4> indices{};
+    std::int64_t distance = 0;
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+        const auto wanted = static_cast<std::int64_t>(std::round(std::pow(length, static_cast<double>(k + 1) / 5.0)));
+        distance = std::min(std::max(wanted, distance + 1), not_clear - last_clear - 1);
+        indices[k] = not_clear - distance;
+    }
+    return indices;
 }
 
 search_stop find_search_stop(const search_path& path, const probability_evaluator& evaluator, double p,

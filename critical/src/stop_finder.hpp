@@ -44,8 +44,10 @@ private:
     void insert(const cached_point& point);
     void evaluate(std::span<const std::int64_t> indices);
     void settle_clear_points();
-    bool clear(std::int64_t index);
-    void narrow(std::int64_t& last_clear, std::int64_t& not_clear);
+    void climb_ladder(std::int64_t anchor);
+    std::pair<std::int64_t, std::int64_t> bracket() const;
+    void narrow();
+    std::array<std::int64_t, 4> probes(std::int64_t last_clear, std::int64_t not_clear) const;
     bool walk_from(std::int64_t last_clear, search_stop& stop);
     bool walk_in_batches(std::int64_t last_clear, std::int64_t last_walked, search_stop& stop);
     search_stop bisection_fallback();

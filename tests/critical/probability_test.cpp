@@ -260,4 +260,28 @@ INSTANTIATE_TEST_SUITE_P(searches, prediction_misses,
                                            stop_case{"climbs_m3", 0.999, 1, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Long series where a point's bound is a good part of 1 - p: the stretch up
+// to the first point is cleared by a ladder of points, the last clear point
+// lies tens of grid steps above the crossing, and the points between are
+// walked four at a time.  The stop must be the same by every route.
+INSTANTIATE_TEST_SUITE_P(long_series, prediction_misses,
+                         ::testing::Values(stop_case{"ladder_m20000", 1e-11, 1, 20001},
+                                           stop_case{"walk_m8199", 1e-10, 50, 8200},
+                                           stop_case{"loose_bound_m1000000", 1e-8, 1, 1000001}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(long_series, decide_in_few_points_where_the_bound_is_loose)
+{
+    // Thousands of points before the clear test used the bound of the
+    // stretch between neighbouring clear points.
+    for (const stop_case& c : {stop_case{"", 1e-11, 1, 20001}, stop_case{"", 1e-9, 100, 20001},
+                               stop_case{"", 1e-8, 1, 1000001}, stop_case{"", 1e-4, 1000, 3000001}}) {
+        SCOPED_TRACE(testing::Message() << c.alpha << " " << c.n << " " << c.r);
+        const critical::critical_result value = critical::compute_critical_value(c.alpha, c.n, c.r);
+        ASSERT_TRUE(value.has_value());
+        EXPECT_TRUE(value->stop_proven);
+        EXPECT_LE(value->points_evaluated, 64);
+    }
+}
+
 }  // namespace
