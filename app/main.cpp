@@ -36,8 +36,9 @@ public:
     x_display_probe() : connection_(set("DISPLAY") ? xcb_connect(nullptr, nullptr) : nullptr) {}
     ~x_display_probe()
     {
-        if (connection_ != nullptr)
+        if (connection_ != nullptr) {
             xcb_disconnect(connection_);
+        }
     }
     x_display_probe(const x_display_probe&) = delete;
     x_display_probe& operator=(const x_display_probe&) = delete;
@@ -67,12 +68,14 @@ bool display_available(const x_display_probe& probe)
 void open_closed_standard_descriptors()
 {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
             continue;
+        }
         // The lowest free descriptor is fd itself: those below it are open.
         const int opened = open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
-        if (opened != fd)
+        if (opened != fd) {
             std::_Exit(1);  // no safe way to run at all
+        }
     }
 }
 
@@ -95,8 +98,9 @@ int main(int argc, char** argv)
     }
 #ifdef TESTETAU_HAS_WINDOW
     const x_display_probe probe;
-    if (display_available(probe))
+    if (display_available(probe)) {
         return dialogue_window::run_window_program(argc, argv);
+    }
 #else
     (void)argc;
     (void)argv;

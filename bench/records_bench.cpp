@@ -30,8 +30,9 @@ void real_field(benchmark::State& state)
 {
     const double values[] = {2.1041894209847913, 0.05000000074505806, 1e-300, 1e300};
     const double v = values[state.range(0)];
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(records::real_field_text(v, 6, 2));
+    }
 }
 BENCHMARK(real_field)->DenseRange(0, 3);
 
@@ -39,11 +40,12 @@ void result_record(benchmark::State& state)
 {
     quiet_console console("");
     records::console().attach(&console);
-    for (auto _ : state)
+    for (auto _ : state) {
         records::write_formatted(0,
                                  "(/,/,20X,'valor de critico de tau',F6.2,' para',I4,' observacoes,',/,20X,I3,"
                                  "' graus de liberdade e alfa igual a 0',F4.3,/,/)",
                                  {2.1041894209847913, std::int32_t{10}, std::int32_t{5}, 0.05});
+    }
     records::console().attach(nullptr);
 }
 BENCHMARK(result_record);

@@ -44,6 +44,8 @@ for file in "$root/usr/bin/testetau" "$root/usr/bin/critical-tau" "$desktop" "$m
   "$share/icons/hicolor/scalable/apps/testetau.svg" \
   "$share/icons/hicolor/48x48/apps/testetau.png" "$share/icons/hicolor/256x256/apps/testetau.png" \
   "$share/man/man1/testetau.1.gz" "$share/man/man1/critical-tau.1.gz" \
+  "$share/man/pt_BR/man1/testetau.1.gz" "$share/man/pt_BR/man1/critical-tau.1.gz" \
+  "$share/locale/pt_BR/LC_MESSAGES/critical-tau.mo" \
   "$share/doc/testetau/copyright" "$share/doc/testetau/changelog.Debian.gz"; do
   [ -f "$file" ] || fail "not installed: ${file#"$root"}"
 done
@@ -58,18 +60,30 @@ grep -qx 'Icon=testetau' "$desktop" || fail "desktop entry: Icon=testetau missin
 grep -q '^Categories=.*Education;.*Science;' "$desktop" || fail "desktop entry: Education and Science categories missing"
 check "appstreamcli validate" appstreamcli validate --no-net "$metainfo"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "metainfo: release $version missing"
+for key in Name GenericName Comment Keywords; do
+  grep -q "^$key\[pt_BR\]=." "$desktop" || fail "desktop entry: $key[pt_BR] missing"
+done
+grep -q '<p xml:lang="pt-BR">' "$metainfo" || fail "metainfo: Portuguese description missing"
 
 file -b "$share/icons/hicolor/48x48/apps/testetau.png" | grep -q 'PNG image data, 48 x 48' ||
   fail "48 pixel icon: $(file -b "$share/icons/hicolor/48x48/apps/testetau.png")"
 file -b "$share/icons/hicolor/256x256/apps/testetau.png" | grep -q 'PNG image data, 256 x 256' ||
   fail "256 pixel icon: $(file -b "$share/icons/hicolor/256x256/apps/testetau.png")"
 
-for page in testetau critical-tau; do
-  man_file="$share/man/man1/$page.1.gz"
-  warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$man_file" 2>&1 >"$work/$page.man")"
+for page in testetau critical-tau pt_BR/testetau pt_BR/critical-tau; do
+  man_file="$share/man/${page%/*}/man1/${page#*/}.1.gz"
+  [ "$page" = "${page#*/}" ] && man_file="$share/man/man1/$page.1.gz"
+  out_file="$work/${page//\//_}.man"
+  warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$man_file" 2>&1 >"$out_file")"
   [ -z "$warnings" ] || fail "man page $page: $warnings"
-  grep -q "testetau $version" "$work/$page.man" || fail "man page $page: version $version not shown"
+  grep -q "testetau $version" "$out_file" || fail "man page $page: version $version not shown"
 done
+grep -q '^NOME' "$work/pt_BR_critical-tau.man" || fail "man page pt_BR/critical-tau: not in Portuguese"
+
+# The installed tool finds its catalogue: Portuguese with LANG=pt, even
+# without that locale on the machine.
+out="$(env -u LC_ALL -u LC_MESSAGES LANG=pt "$root/usr/bin/critical-tau" table --n 5 --r 3 2>&1 | head -n 1)"
+[ "$out" = "tau crítico, alfa = 0.05" ] || fail "critical-tau in Portuguese printed: $out"
 
 # --- The installed programs -------------------------------------------------
 bin="$root/usr/bin"
@@ -124,6 +138,8 @@ else
     ./usr/share/icons/hicolor/scalable/apps/testetau.svg \
     ./usr/share/icons/hicolor/48x48/apps/testetau.png ./usr/share/icons/hicolor/256x256/apps/testetau.png \
     ./usr/share/man/man1/testetau.1.gz ./usr/share/man/man1/critical-tau.1.gz \
+    ./usr/share/man/pt_BR/man1/testetau.1.gz ./usr/share/man/pt_BR/man1/critical-tau.1.gz \
+    ./usr/share/locale/pt_BR/LC_MESSAGES/critical-tau.mo \
     ./usr/share/doc/testetau/copyright ./usr/share/doc/testetau/changelog.Debian.gz; do
     grep -qxF "$file" "$work/deb.files" || fail ".deb lacks $file"
   done

@@ -8,10 +8,10 @@ required_packages=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev qt6-qpa-plugins libxcb1-dev qt6-svg-dev
-  libcli11-dev libfmt-dev libboost-dev
+  libcli11-dev libfmt-dev libboost-dev libeigen3-dev
   fonts-liberation
   xvfb xdotool xclip x11-utils imagemagick openbox
-  python3
+  python3 gettext
   desktop-file-utils appstream lintian dpkg-dev file man-db
   clang libclang-rt-14-dev clang-format
 )

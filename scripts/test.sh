@@ -15,6 +15,8 @@ configure_and_build asan
 status=0
 echo "== code format =="
 "$repo_root/scripts/format.sh" --check || status=1
+echo "== message catalogues =="
+"$repo_root/scripts/check_po.sh" || status=1
 echo "== tests =="
 (cd "$repo_root" && ctest --preset default -j 2) || status=1
 echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer =="

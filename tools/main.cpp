@@ -5,6 +5,7 @@
 //   critical-tau [--exact] ALPHA N R    one value (the form scripts rely on)
 //   critical-tau table ...              a table of values, with a picture
 //   critical-tau test FILE ...          the tau test of a residual file
+//   critical-tau adjust FILE ...        the adjustment of a levelling network
 //
 // Each form lives in its own file (tools/subcommand.hpp); here the command
 // line is read and handed to the form it chose.
@@ -13,6 +14,7 @@
 #include "tool_output.hpp"
 
 #include "workbench/input_error.hpp"
+#include "workbench/translation.hpp"
 
 #include <CLI/CLI.hpp>
 
@@ -20,8 +22,10 @@
 #include <array>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <span>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -39,9 +43,21 @@ bool plain_form_given(const CLI::App& app)
     return std::ranges::any_of(app.get_options(), [](const CLI::Option* option) { return option->count() > 0; });
 }
 
+// share/locale beside the program's bin/ folder: /usr/share/locale when
+// installed, build/share/locale in the build tree.
+std::filesystem::path locale_folder()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return program.parent_path().parent_path() / "share" / "locale";
+}
+
 int run(int argc, char** argv)
 {
-    CLI::App app{"Critical values of the tau test, as the adjustment course computes them.", "critical-tau"};
+    workbench::choose_language(locale_folder());
+    CLI::App app{workbench::tr("Critical values of the tau test, as the adjustment course computes them."),
+                 "critical-tau"};
+    tool::translate_help(app);
     tool::add_version_flag(app);
     const tool::run_function run_plain_form = tool::add_plain_form(app);
     // At most one subcommand.  Set before they are added: CLI11 copies it into each.
@@ -49,6 +65,7 @@ int run(int argc, char** argv)
     const std::array subcommands{
         tool::add_table_command(app),
         tool::add_test_command(app),
+        tool::add_adjust_command(app),
     };
 
     try {
@@ -65,7 +82,8 @@ int run(int argc, char** argv)
     }
     const std::string name = subcommand->command->get_name();
     if (plain_form_given(app)) {
-        return tool::usage_error(name, "ALPHA N R and --exact before a subcommand belong to the plain form");
+        return tool::usage_error(name,
+                                 workbench::tr("ALPHA N R and --exact before a subcommand belong to the plain form"));
     }
     try {
         return subcommand->run();
@@ -81,9 +99,9 @@ int main(int argc, char** argv)
     try {
         return run(argc, argv);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "critical-tau: %s\n", error.what());
+        std::fputs(workbench::tr_format("critical-tau: {}\n", error.what()).c_str(), stderr);
     } catch (...) {
-        std::fputs("critical-tau: unexpected failure\n", stderr);
+        std::fputs(workbench::tr("critical-tau: unexpected failure\n"), stderr);
     }
     return tool::exit_run_time_error;
 }

@@ -34,5 +34,6 @@ int plain_form_usage();
 // adds them in the order the help lists them.
 subcommand add_table_command(CLI::App& app);
 subcommand add_test_command(CLI::App& app);
+subcommand add_adjust_command(CLI::App& app);
 
 }  // namespace tool

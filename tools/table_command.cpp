@@ -10,6 +10,7 @@
 #include "workbench/number_text.hpp"
 #include "workbench/progress_bar.hpp"
 #include "workbench/table_output.hpp"
+#include "workbench/translation.hpp"
 #include "workbench_plot/pictures.hpp"
 
 #include <fmt/format.h>
@@ -24,6 +25,9 @@ namespace tool {
 
 namespace {
 
+using workbench::tr;
+using workbench::tr_format;
+
 struct table_settings {
     std::string alphas = "0.05";  // the lists as typed
     std::string n_values;
@@ -31,6 +35,7 @@ struct table_settings {
     int digits = 2;
     workbench::output_format format = workbench::output_format::text;
     bool exact = false;
+    bool decimal_comma = false;
     std::string plot;  // FILE.svg or FILE.png, or empty
 };
 
@@ -51,15 +56,17 @@ void report_failed_cells(const workbench::critical_table& table)
             for (std::size_t j = 0; j < request.r_values.size(); ++j) {
                 const workbench::critical_cell& cell = table.cell(a, i, j);
                 if (cell.status == workbench::cell_status::failed && reported++ < shown) {
-                    fmt::print(stderr, "critical-tau table: alpha {}, n {}, r {}: {}\n",
-                               workbench::shortest(request.alphas[a]), request.n_values[i], request.r_values[j],
-                               cell.error);
+                    std::fputs(tr_format("critical-tau table: alpha {}, n {}, r {}: {}\n",
+                                         workbench::shortest(request.alphas[a]), request.n_values[i],
+                                         request.r_values[j], cell.error)
+                                   .c_str(),
+                               stderr);
                 }
             }
         }
     }
     if (reported > shown) {
-        fmt::print(stderr, "critical-tau table: and {} more cells failed\n", reported - shown);
+        std::fputs(tr_format("critical-tau table: and {} more cells failed\n", reported - shown).c_str(), stderr);
     }
 }
 
@@ -75,14 +82,18 @@ void report_unproven_cells(const workbench::critical_table& table)
             for (std::size_t j = 0; j < request.r_values.size(); ++j) {
                 const workbench::critical_cell& cell = table.cell(a, i, j);
                 if (cell.status == workbench::cell_status::value && !cell.course.stop_proven && reported++ < shown) {
-                    report_unproven_value("critical-tau table", cell.course.alpha, request.n_values[i],
-                                          request.r_values[j]);
+                    std::fputs(tr_format("critical-tau table: alpha {}, n {}, r {}: {}\n",
+                                         workbench::shortest(request.alphas[a]), request.n_values[i],
+                                         request.r_values[j], tr(workbench::unproven_note))
+                                   .c_str(),
+                               stderr);
                 }
             }
         }
     }
     if (reported > shown) {
-        fmt::print(stderr, "critical-tau table: and {} more values of the bisection\n", reported - shown);
+        std::fputs(tr_format("critical-tau table: and {} more values of the bisection\n", reported - shown).c_str(),
+                   stderr);
     }
 }
 
@@ -117,9 +128,11 @@ int run_table(const table_settings& settings)
     request.walk_budget = search_options_of_tool().walk_budget;
     workbench::check_table_request(request);
     check_picture_name(settings.plot);
+    with_decimal_marks("", settings.format, settings.decimal_comma);
 
     const workbench::critical_table table = compute_with_progress(request);
-    int status = print_result(workbench::render_table(table, settings.format, settings.digits));
+    int status = print_result(with_decimal_marks(workbench::render_table(table, settings.format, settings.digits),
+                                                 settings.format, settings.decimal_comma));
     if (table.failed_cells() > 0) {
         report_failed_cells(table);
         status = exit_run_time_error;
@@ -135,24 +148,26 @@ int run_table(const table_settings& settings)
 
 subcommand add_table_command(CLI::App& app)
 {
-    CLI::App& table = add_subcommand(app, "table", "critical tau for a grid of n x r at one or more levels");
+    CLI::App& table = add_subcommand(app, "table", tr("critical tau for a grid of n x r at one or more levels"));
     const auto settings = std::make_shared<table_settings>();
-    table.add_option("--alpha", settings->alphas, "overall levels, e.g. 0.05,0.01 (0 stands for 0.05)")
+    table
+        .add_option("--alpha", settings->alphas, tr("overall levels, e.g. 0.05,0.01 or 0,05;0,01 (0 stands for 0.05)"))
         ->capture_default_str();
-    table.add_option("--n", settings->n_values, "numbers of observations (rows), e.g. 5,10,20..100:10")->required();
-    table.add_option("--r", settings->r_values, "degrees of freedom (columns), e.g. 2..30")->required();
-    table.add_option("--digits", settings->digits, "decimals shown (0 to 17)")
+    table.add_option("--n", settings->n_values, tr("numbers of observations (rows), e.g. 5,10,20..100:10"))->required();
+    table.add_option("--r", settings->r_values, tr("degrees of freedom (columns), e.g. 2..30"))->required();
+    table.add_option("--digits", settings->digits, tr("decimals shown (0 to 17)"))
         ->check(CLI::Range(0, workbench::max_digits))
         ->capture_default_str();
     add_format_option(table, settings->format, table_formats);
+    add_decimal_comma_flag(table, settings->decimal_comma);
     table.add_flag("--exact", settings->exact,
-                   "a row per cell with t, tau, the exact t and tau, and the course tau minus the exact tau");
-    table.add_option("--plot", settings->plot, "FILE.svg or FILE.png: critical tau against n");
-    table.footer("Every value comes from the window's computation.  A cell shows \"-\" for r <= 1\n"
-                 "(nothing is computed) and \"error\" where the computation fails (null in JSON);\n"
-                 "the failures are listed on standard error and the exit status is then 1.\n"
-                 "A value marked \"?\" is the bisection's, not the proven stop of the step-by-step\n"
-                 "search (\"stop_proven\": false in JSON); such cells are listed on standard error.");
+                   tr("a row per cell with t, tau, the exact t and tau, and the course tau minus the exact tau"));
+    table.add_option("--plot", settings->plot, tr("FILE.svg or FILE.png: critical tau against n"));
+    table.footer(tr("Every value comes from the window's computation.  A cell shows \"-\" for r <= 1\n"
+                    "(nothing is computed) and \"error\" where the computation fails (null in JSON);\n"
+                    "the failures are listed on standard error and the exit status is then 1.\n"
+                    "A value marked \"?\" is the bisection's, not the proven stop of the step-by-step\n"
+                    "search (\"stop_proven\": false in JSON); such cells are listed on standard error."));
     return {&table, [settings] { return run_table(*settings); }};
 }
 

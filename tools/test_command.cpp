@@ -9,8 +9,10 @@
 #include "workbench/input_error.hpp"
 #include "workbench/number_text.hpp"
 #include "workbench/residual_file.hpp"
+#include "workbench/table_output.hpp"
 #include "workbench/tau_test.hpp"
 #include "workbench/test_report.hpp"
+#include "workbench/translation.hpp"
 #include "workbench_plot/pictures.hpp"
 
 #include <fmt/format.h>
@@ -29,6 +31,8 @@ namespace tool {
 
 namespace {
 
+using workbench::tr;
+
 struct test_settings {
     std::string file;
     double alpha = 0.05;
@@ -38,6 +42,7 @@ struct test_settings {
     int digits = 2;
     workbench::output_format format = workbench::output_format::text;
     bool fail_on_outlier = false;
+    bool decimal_comma = false;
     std::string plot;
 };
 
@@ -52,7 +57,7 @@ void check_picture_is_not_input(const test_settings& settings)
 {
     std::error_code error;
     if (!settings.plot.empty() && std::filesystem::equivalent(settings.plot, settings.file, error)) {
-        throw workbench::input_error("--plot: the picture would overwrite the residual file");
+        throw workbench::input_error(tr("--plot: the picture would overwrite the residual file"));
     }
 }
 
@@ -63,8 +68,9 @@ int run_test(const test_settings& settings)
 {
     check_picture_name(settings.plot);
     check_picture_is_not_input(settings);
+    with_decimal_marks("", settings.format, settings.decimal_comma);
     if (settings.sigma0 && !(*settings.sigma0 > 0.0 && std::isfinite(*settings.sigma0))) {
-        throw workbench::input_error("--sigma0: must be a number greater than 0");
+        throw workbench::input_error(tr("--sigma0: must be a number greater than 0"));
     }
     const std::vector<workbench::observation> observations =
         workbench::read_residual_file(settings.file, settings.sigma0);
@@ -76,12 +82,20 @@ int run_test(const test_settings& settings)
         display.finish();
     } catch (const workbench::critical_value_error& error) {
         display.finish();
-        fmt::print(stderr, "critical-tau test: the critical value cannot be computed: {}\n", error.what());
+        std::fputs(workbench::tr_format("critical-tau test: the critical value cannot be computed: {}\n", error.what())
+                       .c_str(),
+                   stderr);
         return exit_run_time_error;
     }
-    int status = print_result(workbench::render_test_report(result, settings.format, settings.digits));
+    int status =
+        print_result(with_decimal_marks(workbench::render_test_report(result, settings.format, settings.digits),
+                                        settings.format, settings.decimal_comma));
     if (!result.critical_tau_proven) {
-        report_unproven_value("critical-tau test", result.alpha, result.n_observations, result.degrees_of_freedom);
+        std::fputs(workbench::tr_format("critical-tau test: alpha {}, n {}, r {}: {}\n",
+                                        workbench::shortest(result.alpha), result.n_observations,
+                                        result.degrees_of_freedom, workbench::tr(workbench::unproven_note))
+                       .c_str(),
+                   stderr);
     }
     if (!settings.plot.empty()) {
         workbench_plot::write_bar_chart(settings.plot, workbench::test_chart(result, settings.digits));
@@ -96,25 +110,29 @@ int run_test(const test_settings& settings)
 
 subcommand add_test_command(CLI::App& app)
 {
-    CLI::App& test = add_subcommand(app, "test", "the tau test of the residuals in a CSV file");
+    CLI::App& test = add_subcommand(app, "test", tr("the tau test of the residuals in a CSV file"));
     const auto settings = std::make_shared<test_settings>();
-    test.add_option("FILE", settings->file, "CSV with a header: name, v, and sigma_v (or qvv with --sigma0)")
+    test.add_option("FILE", settings->file, tr("CSV with a header: name, v, and sigma_v (or qvv with --sigma0)"))
         ->required();
-    test.add_option("--alpha", settings->alpha, "overall level (between 0 and 1)")->capture_default_str();
-    test.add_option("--r", settings->degrees_of_freedom, "degrees of freedom of the adjustment")->required();
-    test.add_option("--n", settings->n_observations, "number of observations (default: the lines of FILE)");
-    test.add_option("--sigma0", settings->sigma0, "a-priori sigma0: sigma_v = sigma0 sqrt(qvv)");
-    test.add_option("--digits", settings->digits, "decimals shown (0 to 17)")
+    taking_decimal_comma(test.add_option("--alpha", settings->alpha, tr("overall level (between 0 and 1)")))
+        ->capture_default_str();
+    test.add_option("--r", settings->degrees_of_freedom, tr("degrees of freedom of the adjustment"))->required();
+    test.add_option("--n", settings->n_observations, tr("number of observations (default: the lines of FILE)"));
+    taking_decimal_comma(test.add_option("--sigma0", settings->sigma0,
+                                         tr("sigma0 for a qvv column: sigma_v = sigma0 sqrt(qvv); for the tau test the "
+                                            "adjustment's a-posteriori sigma0")));
+    test.add_option("--digits", settings->digits, tr("decimals shown (0 to 17)"))
         ->check(CLI::Range(0, workbench::max_digits))
         ->capture_default_str();
     add_format_option(test, settings->format, test_formats);
-    test.add_flag("--fail-on-outlier", settings->fail_on_outlier, "exit status 3 when a gross error is found");
-    test.add_option("--plot", settings->plot, "FILE.svg or FILE.png: a bar per observation");
-    test.footer("Lists every observation with |v|/sigma_v, largest first, \"*\" where it exceeds\n"
-                "the critical tau.  Exit status 0 (3 with --fail-on-outlier and a gross error),\n"
-                "2 for a bad command line or file, 1 when the critical value cannot be computed.\n"
-                "A critical tau marked \"?\" is the bisection's, not the proven stop of the\n"
-                "step-by-step search; standard error says so too.");
+    add_decimal_comma_flag(test, settings->decimal_comma);
+    test.add_flag("--fail-on-outlier", settings->fail_on_outlier, tr("exit status 3 when a gross error is found"));
+    test.add_option("--plot", settings->plot, tr("FILE.svg or FILE.png: a bar per observation"));
+    test.footer(tr("Lists every observation with |v|/sigma_v, largest first, \"*\" where it exceeds\n"
+                   "the critical tau.  Exit status 0 (3 with --fail-on-outlier and a gross error),\n"
+                   "2 for a bad command line or file, 1 when the critical value cannot be computed.\n"
+                   "A critical tau marked \"?\" is the bisection's, not the proven stop of the\n"
+                   "step-by-step search; standard error says so too."));
     return {&test, [settings] { return run_test(*settings); }};
 }
 

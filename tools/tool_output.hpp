@@ -22,6 +22,10 @@ inline constexpr int exit_gross_error = 3;     // test --fail-on-outlier, and on
 // The formats a subcommand offers, by the names --format takes.
 using format_names = std::map<std::string, workbench::output_format>;
 
+// The headings of app's help (usage, options, subcommands) in the chosen
+// language; its subcommands take them over when added afterwards.
+void translate_help(CLI::App& app);
+
 // --version on app: "critical-tau VERSION" on standard output, exit status 0.
 void add_version_flag(CLI::App& app);
 
@@ -31,6 +35,18 @@ CLI::App& add_subcommand(CLI::App& app, const std::string& name, const std::stri
 
 // --format NAME, one of the names of formats; formats must outlive the app.
 void add_format_option(CLI::App& subcommand, workbench::output_format& format, const format_names& formats);
+
+// --decimal-comma: CSV results with semicolons and decimal commas, as a
+// spreadsheet set to Portuguese reads them.
+void add_decimal_comma_flag(CLI::App& subcommand, bool& decimal_comma);
+
+// The rendered results as written: CSV with decimal commas when asked;
+// throws input_error for --decimal-comma with another format.
+std::string with_decimal_marks(std::string text, workbench::output_format format, bool decimal_comma);
+
+// An option holding a decimal number also takes it with a decimal comma
+// ("--alpha 0,05").
+CLI::Option* taking_decimal_comma(CLI::Option* option);
 
 // Writes text to standard output; a result that cannot be written is
 // reported on standard error and gives exit status 1, otherwise 0.
@@ -42,15 +58,14 @@ int print_result(const std::string& text);
 // unproven on purpose; it is no setting for users.
 critical::search_options search_options_of_tool();
 
-// The line on standard error for an input whose value is the bisection's,
-// under the name of the form ("critical-tau", "critical-tau table", ...):
-// "critical-tau: alpha 1e-14, n 1, r 5: the bisection's value, not the
-// proven stop of the step-by-step search".
-void report_unproven_value(const std::string& form, double alpha, std::int32_t n_observations,
-                           std::int32_t degrees_of_freedom);
-
 // Throws input_error when plot is neither empty nor an SVG or PNG name.
 void check_picture_name(const std::string& plot);
+
+// The parser's reason for refusing a command line in the chosen language:
+// the common ones (a missing, unreadable or unexpected argument, a value out
+// of range or not among the choices) are translated, others left as CLI11
+// words them.
+std::string parse_error_text(const std::string& message);
 
 // A subcommand's command line that the parser refuses: the reason and where
 // to find the options on standard error; gives exit_usage.

@@ -100,8 +100,9 @@ void report_run_time_error(const records::run_time_error& error)
 std::int32_t set_window_state(std::int32_t unit, const window_request& request)
 {
     // A unit connected to a file has no window.
-    if (unit != frame_unit && records::find_explicit_connection(unit))
+    if (unit != frame_unit && records::find_explicit_connection(unit)) {
         return -1;
+    }
     return window().set_window_state(unit, request);
 }
 
@@ -129,8 +130,9 @@ void prepare_run()
     set_background_rgb(console_background_rgb);
     clear_window(0);
     set_window_state(0, maximise_request);
-    for (std::string_view format : banner_formats)
+    for (std::string_view format : banner_formats) {
         write_formatted(0, format);
+    }
     report_file::connect_program_report_file();
 }
 
@@ -157,8 +159,9 @@ void stop_run()
         std::scoped_lock hold(con.lock);
         // The note's last record leaves its line open; the message stands
         // alone on the next row, in column 1.
-        if (con.line_open)
+        if (con.line_open) {
             con.write_text("\r\n");
+        }
         con.write_text(stop_message);
     }
     finish_run(0);
@@ -167,8 +170,9 @@ void stop_run()
 void finish_run(int exit_code)
 {
     const std::string question = "Program Terminated with exit code " + std::to_string(exit_code) + "\nExit Window?";
-    if (window().ask_closing_question(question) == closing_answer::no)
+    if (window().ask_closing_question(question) == closing_answer::no) {
         window().wait_until_closed();
+    }
     window().close_window(exit_code);
 }
 

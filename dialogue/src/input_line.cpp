@@ -10,8 +10,9 @@ void input_line::reset() noexcept
 
 bool input_line::append(char c) noexcept
 {
-    if (full())
+    if (full()) {
         return false;
+    }
     chars_[static_cast<std::size_t>(length_++)] = c;
     return true;
 }
@@ -32,8 +33,9 @@ input_line::tab_result input_line::append_tab() noexcept
 
 bool input_line::remove_last() noexcept
 {
-    if (length_ == 0)
+    if (length_ == 0) {
         return false;
+    }
     chars_[static_cast<std::size_t>(--length_)] = ' ';
     return true;
 }

@@ -54,15 +54,18 @@ int terminal_window::write_console_text(std::string_view text)
     if (line_end_already_shown_ && text.starts_with("\r\n")) {
         text.remove_prefix(2);
         line_end_already_shown_ = false;
-        if (text.empty())
+        if (text.empty()) {
             return 2;
+        }
     }
     const int length = static_cast<int>(text.size());
     // The window draws one blank for an empty text.
-    if (text.empty())
+    if (text.empty()) {
         text = " ";
-    for (char c : text)
+    }
+    for (char c : text) {
         put_character(c);
+    }
     flush_output();
     return length;
 }
@@ -73,8 +76,9 @@ int terminal_window::write_console_text(std::string_view text)
 // stream.  Either way the exit code says the run did not succeed.
 void terminal_window::flush_output()
 {
-    if (std::fflush(out_) == 0 && !std::ferror(out_))
+    if (std::fflush(out_) == 0 && !std::ferror(out_)) {
         return;
+    }
     const int cause = errno != 0 ? errno : EIO;
     if (cause != EPIPE) {
         std::fprintf(err_, "testetau: the dialogue cannot be written to standard output: %s\n", std::strerror(cause));
@@ -96,15 +100,19 @@ std::optional<std::string> terminal_window::next_input_line()
     std::size_t length = 0;
     int c = 0;
     while ((c = std::getc(in_)) != EOF && c != '\n') {
-        if (++length > longest_input_line)
+        if (++length > longest_input_line) {
             return std::nullopt;
-        if (raw.size() < kept_input_bytes)
+        }
+        if (raw.size() < kept_input_bytes) {
             raw.push_back(static_cast<char>(c));
+        }
     }
-    if (c == EOF && length == 0)
+    if (c == EOF && length == 0) {
         return std::string(1, records::end_of_file_character);
-    if (length == raw.size() && !raw.empty() && raw.back() == '\r')
+    }
+    if (length == raw.size() && !raw.empty() && raw.back() == '\r') {
         raw.pop_back();
+    }
     return records::utf8_to_cp1252(raw);
 }
 
@@ -113,30 +121,34 @@ std::optional<std::string> terminal_window::read_console_line(int max_length)
     flush_carriage_return();
     flush_output();
     const std::optional<std::string> raw = next_input_line();
-    if (!raw)
+    if (!raw) {
         return std::nullopt;
+    }
     // Edited as the window edits typing: Tab gives blanks, at most 128
     // characters, the rest of a longer line dropped.
     line_.reset();
     for (char c : *raw) {
-        if (c == '\t')
+        if (c == '\t') {
             line_.append_tab();
-        else
+        } else {
             line_.append(c);
+        }
     }
     std::string line(line_.text().substr(0, static_cast<std::size_t>(std::max(max_length, 0))));
     const bool end_of_input = line.size() == 1 && line[0] == records::end_of_file_character;
-    if (echo_typed_lines_ && !end_of_input && !line.empty())
+    if (echo_typed_lines_ && !end_of_input && !line.empty()) {
         write_console_text(line);
-    else if (!echo_typed_lines_)
+    } else if (!echo_typed_lines_) {
         line_end_already_shown_ = true;
+    }
     return line;
 }
 
 std::int32_t terminal_window::set_window_state(std::int32_t unit, const window_request& request)
 {
-    if (!request.known())
+    if (!request.known()) {
         return -1;
+    }
     return unit == frame_unit || names_console_window(unit) ? 0 : -1;
 }
 
@@ -158,13 +170,16 @@ closing_answer terminal_window::ask_closing_question(std::string_view)
 void terminal_window::show_run_time_error(std::string_view caption, std::string_view text)
 {
     flush_carriage_return();
-    if (!at_line_start_)
+    if (!at_line_start_) {
         put_character('\n');
+    }
     flush_output();
     std::string report(caption);
-    for (char c : text)
-        if (c != '\r')
+    for (char c : text) {
+        if (c != '\r') {
             report.push_back(c);
+        }
+    }
     report.push_back('\n');
     std::fputs(records::cp1252_to_utf8(report).c_str(), err_);
     std::fflush(err_);

@@ -38,20 +38,24 @@ char32_t next_code_point(std::string_view text, std::size_t& i)
     // The smallest code point each length may carry; less is an overlong form.
     constexpr std::array<char32_t, 4> shortest = {0, 0x80, 0x800, 0x10000};
     const auto lead = static_cast<unsigned char>(text[i++]);
-    if (lead < 0x80)
+    if (lead < 0x80) {
         return lead;
+    }
     const int extra = lead >= 0xF8 ? -1 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (extra < 0)
+    if (extra < 0) {
         return malformed;
+    }
     char32_t cp = lead & (0x3F >> extra);
     for (int k = 0; k < extra; ++k) {
         // The byte that breaks a sequence is not taken: it starts the next one.
-        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
             return malformed;
+        }
         cp = (cp << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
     }
-    if (cp < shortest[static_cast<std::size_t>(extra)] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+    if (cp < shortest[static_cast<std::size_t>(extra)] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
         return malformed;
+    }
     return cp;
 }
 
@@ -59,18 +63,22 @@ char32_t next_code_point(std::string_view text, std::size_t& i)
 
 char32_t cp1252_to_unicode(unsigned char byte) noexcept
 {
-    if (byte >= 0x80 && byte < 0xA0)
+    if (byte >= 0x80 && byte < 0xA0) {
         return high_controls[byte - 0x80];
+    }
     return byte;
 }
 
 std::optional<unsigned char> unicode_to_cp1252(char32_t code_point) noexcept
 {
-    if (code_point < 0x80 || (code_point >= 0xA0 && code_point <= 0xFF))
+    if (code_point < 0x80 || (code_point >= 0xA0 && code_point <= 0xFF)) {
         return static_cast<unsigned char>(code_point);
-    for (std::size_t k = 0; k < high_controls.size(); ++k)
-        if (high_controls[k] == code_point)
+    }
+    for (std::size_t k = 0; k < high_controls.size(); ++k) {
+        if (high_controls[k] == code_point) {
             return static_cast<unsigned char>(0x80 + k);
+        }
+    }
     return std::nullopt;
 }
 
@@ -78,8 +86,9 @@ std::string cp1252_to_utf8(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    for (char c : text)
+    for (char c : text) {
         append_utf8(out, cp1252_to_unicode(static_cast<unsigned char>(c)));
+    }
     return out;
 }
 

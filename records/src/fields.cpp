@@ -68,19 +68,22 @@ decimal_digits seventeen_digits(double v)
 // The texts shown for a value that is not a finite number.
 std::string special_text(double v)
 {
-    if (std::isinf(v))
+    if (std::isinf(v)) {
         return "1#INF";
+    }
     const auto bits = std::bit_cast<std::uint64_t>(v);
     constexpr std::uint64_t quiet_bit = 0x0008000000000000u;
-    if (bits == 0xFFF8000000000000u)  // the negative quiet NaN with only its top fraction bit set
+    if (bits == 0xFFF8000000000000u) {  // the negative quiet NaN with only its top fraction bit set
         return "1#IND";
+    }
     return (bits & quiet_bit) ? "1#QNAN" : "1#SNAN";
 }
 
 std::string fit(std::string text, int width)
 {
-    if (static_cast<int>(text.size()) > width)
+    if (static_cast<int>(text.size()) > width) {
         return std::string(static_cast<std::size_t>(width), '*');
+    }
     return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
 }
 
@@ -90,8 +93,9 @@ std::string fixed_text(double v, int decimals)
     int k = value.digits == "0" ? 0 : value.exponent;
     int n = k + decimals;
     // No digit reaches the field: 1e-9 in F6.2 -> ".00", without sign.
-    if (k < -decimals)
+    if (k < -decimals) {
         return "." + std::string(static_cast<std::size_t>(decimals), '0');
+    }
 
     // Keep min(n, 16) digits, rounding half up on the first dropped one:
     // 9.996 in F6.2 keeps "999", drops "6" -> "1000", k 2 -> "10.00".
@@ -115,19 +119,24 @@ std::string fixed_text(double v, int decimals)
 
     auto digit = [&](int i) { return i < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(i)] : '0'; };
     std::string text;
-    if (negative)
+    if (negative) {
         text.push_back('-');
+    }
     int next = 0;
-    for (; next < k; ++next)
+    for (; next < k; ++next) {
         text.push_back(digit(next));
-    if (k == 0 && n == 0)
+    }
+    if (k == 0 && n == 0) {
         text.push_back('0');
+    }
     text.push_back('.');
-    if (k < 0)
+    if (k < 0) {
         text.append(static_cast<std::size_t>(-k), '0');
+    }
     const int remaining = k > 0 ? n - k : n;
-    for (int i = 0; i < remaining; ++i)
+    for (int i = 0; i < remaining; ++i) {
         text.push_back(digit(next + i));
+    }
     return text;
 }
 

@@ -42,8 +42,9 @@ public:
         const bool completed = parse_items(body, close);
         pos_ = close + 1;
         skip_blanks();
-        if (pos_ != text_.size())
+        if (pos_ != text_.size()) {
             fail("text after the closing parenthesis");
+        }
         return completed;
     }
 
@@ -60,16 +61,18 @@ private:
 
     void skip_blanks()
     {
-        while (pos_ < text_.size() && text_[pos_] == ' ')
+        while (pos_ < text_.size() && text_[pos_] == ' ') {
             ++pos_;
+        }
     }
 
     char peek() const { return pos_ < text_.size() ? text_[pos_] : '\0'; }
 
     void expect(char c)
     {
-        if (peek() != c)
+        if (peek() != c) {
             fail("unexpected character");
+        }
         ++pos_;
     }
 
@@ -82,15 +85,18 @@ private:
             const char c = text_[i];
             if (c == '\'') {
                 i = text_.find('\'', i + 1);
-                while (i != std::string_view::npos && i + 1 < text_.size() && text_[i + 1] == '\'')
+                while (i != std::string_view::npos && i + 1 < text_.size() && text_[i + 1] == '\'') {
                     i = text_.find('\'', i + 2);
-                if (i == std::string_view::npos)
+                }
+                if (i == std::string_view::npos) {
                     break;
+                }
             } else if (c == '(') {
                 ++depth;
             } else if (c == ')') {
-                if (depth == 0)
+                if (depth == 0) {
                     return i;
+                }
                 --depth;
             }
         }
@@ -103,8 +109,9 @@ private:
         pos_ = begin;
         skip_blanks();
         while (pos_ < end) {
-            if (!parse_item())
+            if (!parse_item()) {
                 return false;
+            }
             skip_blanks();
             if (pos_ < end && peek() == ',') {
                 ++pos_;
@@ -121,8 +128,9 @@ private:
         bool any = false;
         while (std::isdigit(static_cast<unsigned char>(peek()))) {
             value = value * 10 + (text_[pos_++] - '0');
-            if (value > 32767)
+            if (value > 32767) {
                 fail("count too large");
+            }
             any = true;
         }
         return any ? value : -1;
@@ -135,8 +143,9 @@ private:
         const int count = parse_count();
         skip_blanks();
         const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(peek())));
-        if (count >= 0 && c != 'X' && c != '(')
+        if (count >= 0 && c != 'X' && c != '(') {
             fail("a count must precede X or a group");
+        }
         switch (c) {
         case '\'':
             return parse_literal();
@@ -159,8 +168,9 @@ private:
         case 'A': {
             ++pos_;
             const int width = parse_count();
-            if (width == 0)
+            if (width == 0) {
                 fail("A0 is not a field");
+            }
             return handler_.on_text_field(width < 0 ? 0 : width);
         }
         default:
@@ -171,8 +181,9 @@ private:
     int required_width()
     {
         const int width = parse_count();
-        if (width <= 0)
+        if (width <= 0) {
             fail("a field needs a width of at least 1");
+        }
         return width;
     }
 
@@ -182,8 +193,9 @@ private:
         ++pos_;
         std::string literal;
         while (true) {
-            if (pos_ >= text_.size())
+            if (pos_ >= text_.size()) {
                 fail("unterminated literal");
+            }
             const char c = text_[pos_++];
             if (c != '\'') {
                 literal.push_back(c);
@@ -203,9 +215,11 @@ private:
         ++pos_;
         const std::size_t body = pos_;
         const std::size_t close = find_closing(body);
-        for (int k = 0; k < repeat; ++k)
-            if (!parse_items(body, close))
+        for (int k = 0; k < repeat; ++k) {
+            if (!parse_items(body, close)) {
                 return false;
+            }
+        }
         pos_ = close + 1;
         return true;
     }
@@ -217,8 +231,9 @@ private:
         const int width = required_width();
         expect('.');
         const int decimals = parse_count();
-        if (decimals < 0)
+        if (decimals < 0) {
             fail("Fw.d needs its decimals");
+        }
         return handler_.on_real_field(width, decimals);
     }
 };

@@ -35,8 +35,9 @@ public:
     {
         // The question's line stays open for the echo when a backslash kept
         // it; any other open line is ended before the answer is typed.
-        if (con_.line_is_open() && !con_.continue_line)
+        if (con_.line_is_open() && !con_.continue_line) {
             con_.write_text("\r\n");
+        }
         con_.continue_line = false;
     }
 
@@ -86,8 +87,9 @@ void read_statement::new_record()
 {
     console_port* port = con_.port();
     std::optional<std::string> line = port ? port->read_console_line(longest_line) : std::nullopt;
-    if (!line)
+    if (!line) {
         fail(6500, "the console cannot supply a line");
+    }
     con_.write_text("\r\n");
     const int length = std::min<int>(static_cast<int>(line->size()), longest_line);
     std::copy_n(line->data(), length, record_.data());
@@ -96,30 +98,35 @@ void read_statement::new_record()
     position_ = 0;
     last_ = length + 1;
     // A line whose last typed character is Ctrl+Z ends the input.
-    if (length >= 1 && record_[static_cast<std::size_t>(length) - 1] == end_of_file_character)
+    if (length >= 1 && record_[static_cast<std::size_t>(length) - 1] == end_of_file_character) {
         fail(6501, "end of file encountered");
+    }
 }
 
 char read_statement::next_character()
 {
-    if (position_ > last_)
+    if (position_ > last_) {
         new_record();
+    }
     return record_[static_cast<std::size_t>(position_++)];
 }
 
 // "3*0.05": the text before "*" repeats the value that follows.
 void read_statement::factor()
 {
-    if (repeat_count_ != 0)
+    if (repeat_count_ != 0) {
         fail(6503, "a second repeat factor for one value");
+    }
     const std::int32_t count = convert_integer(value_);
-    if (count == 0)
+    if (count == 0) {
         fail(6502, "repeat factor zero");
+    }
     // The repetitions still pending after this value must be a 32-bit
     // integer too: "-2147483648*0.05" leaves none that is.
     const std::int64_t pending = std::int64_t{count} - 1;
-    if (pending < std::numeric_limits<std::int32_t>::min())
+    if (pending < std::numeric_limits<std::int32_t>::min()) {
         fail(6100, "repeat factor out of range");
+    }
     repeat_count_ = static_cast<std::int32_t>(pending);
     value_.clear();
 }
@@ -149,24 +156,28 @@ bool read_statement::handle_plain(char c)
     switch (c) {
     case ' ':
     case '\t':
-        if ((value_.empty() && repeat_count_ == 0) || parenthesised)
+        if ((value_.empty() && repeat_count_ == 0) || parenthesised) {
             return false;
+        }
         last_delimiter_ = ' ';
         return true;
     case '(':
-        if (!value_.empty())
+        if (!value_.empty()) {
             break;
+        }
         mode_ = scan_mode::parenthesised;
         return false;
     case ')':
-        if (!parenthesised)
+        if (!parenthesised) {
             break;
+        }
         last_delimiter_ = ' ';
         return true;
     case '\'':
     case '"':
-        if (!value_.empty())
+        if (!value_.empty()) {
             break;
+        }
         mode_ = scan_mode::quoted;
         quote_ = c;
         return false;
@@ -178,8 +189,9 @@ bool read_statement::handle_plain(char c)
             last_delimiter_ = ',';  // the comma belongs to the blanks before it
             return false;
         }
-        if (parenthesised)
+        if (parenthesised) {
             break;
+        }
         last_delimiter_ = ',';
         return true;
     case '/':
@@ -202,18 +214,22 @@ std::optional<std::string> read_statement::scan_value()
         if (c == '\r' || c == '\n') {
             // The record has ended; the rest of it is discarded.
             discard_record();
-            if (mode_ == scan_mode::quoted)
+            if (mode_ == scan_mode::quoted) {
                 continue;  // quoted text goes on with the next line
+            }
             c = ' ';
         }
         const bool ended = mode_ == scan_mode::quoted ? handle_quoted(c) : handle_plain(c);
-        if (ended)
+        if (ended) {
             break;
+        }
     }
-    if (mode_ != scan_mode::plain)
+    if (mode_ != scan_mode::plain) {
         fail(6504, "a quoted or parenthesised value for a number");
-    if (value_.empty())
+    }
+    if (value_.empty()) {
         return std::nullopt;
+    }
     return value_;
 }
 
@@ -224,15 +240,17 @@ std::optional<std::string> read_statement::scan_value()
 void read_double(double& target)
 {
     read_statement statement(console());
-    if (auto text = statement.scan_value())
+    if (auto text = statement.scan_value()) {
         target = convert_double(*text);
+    }
 }
 
 void read_integer(std::int32_t& target)
 {
     read_statement statement(console());
-    if (auto text = statement.scan_value())
+    if (auto text = statement.scan_value()) {
         target = convert_integer(*text);
+    }
 }
 
 }  // namespace records

@@ -45,8 +45,9 @@ void show_first_piece(console_connection& con, std::string_view piece)
     } else {
         const char control = piece.empty() ? ' ' : piece.front();
         const std::string_view movement = line_movement(control, con.line_is_open());
-        if (!movement.empty())
+        if (!movement.empty()) {
             con.write_text(movement);
+        }
         // An empty rest still reaches the window, which draws one blank for it.
         con.write_text(piece.empty() ? piece : piece.substr(1));
     }
@@ -73,23 +74,26 @@ class record_destination {
 public:
     explicit record_destination(std::int32_t unit) : file_(find_explicit_connection(unit))
     {
-        if (!file_)
+        if (!file_) {
             hold_ = std::unique_lock(console().lock);
+        }
     }
 
     void show(std::string_view record)
     {
-        if (file_)
+        if (file_) {
             file_->write_record(record);
-        else
+        } else {
             show_console_record(console(), record);
+        }
     }
 
     // A backslash took effect: the line stays open for what follows.
     void keep_line_open()
     {
-        if (!file_)
+        if (!file_) {
             console().continue_line = true;
+        }
     }
 
 private:
@@ -126,12 +130,15 @@ public:
     bool on_real_field(int width, int decimals)
     {
         const value* v = take_value();
-        if (!v)
+        if (!v) {
             return false;
-        if (std::holds_alternative<std::string_view>(*v))
+        }
+        if (std::holds_alternative<std::string_view>(*v)) {
             raise_statement_error(6205, "WRITE(CON)", "text value for a field other than A");
-        if (!std::holds_alternative<double>(*v))
+        }
+        if (!std::holds_alternative<double>(*v)) {
             raise_statement_error(6207, "WRITE(CON)", "integer value for a field other than I");
+        }
         put_field(real_field_text(std::get<double>(*v), width, decimals), width);
         return true;
     }
@@ -140,12 +147,15 @@ public:
     bool on_integer_field(int width)
     {
         const value* v = take_value();
-        if (!v)
+        if (!v) {
             return false;
-        if (std::holds_alternative<std::string_view>(*v))
+        }
+        if (std::holds_alternative<std::string_view>(*v)) {
             raise_statement_error(6205, "WRITE(CON)", "text value for a field other than A");
-        if (!std::holds_alternative<std::int32_t>(*v))
+        }
+        if (!std::holds_alternative<std::int32_t>(*v)) {
             raise_statement_error(6206, "WRITE(CON)", "real value for a field other than F");
+        }
         put_field(integer_field_text(std::get<std::int32_t>(*v), width), width);
         return true;
     }
@@ -154,19 +164,23 @@ public:
     bool on_text_field(int width)
     {
         const value* v = take_value();
-        if (!v)
+        if (!v) {
             return false;
-        if (std::holds_alternative<double>(*v))
+        }
+        if (std::holds_alternative<double>(*v)) {
             raise_statement_error(6206, "WRITE(CON)", "real value for a field other than F");
-        if (std::holds_alternative<std::int32_t>(*v))
+        }
+        if (std::holds_alternative<std::int32_t>(*v)) {
             raise_statement_error(6207, "WRITE(CON)", "integer value for a field other than I");
+        }
         const auto text = std::get<std::string_view>(*v);
-        if (width == 0 || static_cast<std::size_t>(width) == text.size())
+        if (width == 0 || static_cast<std::size_t>(width) == text.size()) {
             put(text);
-        else if (static_cast<std::size_t>(width) < text.size())
+        } else if (static_cast<std::size_t>(width) < text.size()) {
             put(text.substr(0, static_cast<std::size_t>(width)));
-        else
+        } else {
             put_field(text, width);
+        }
         return true;
     }
 
@@ -182,8 +196,9 @@ public:
     void finish()
     {
         end_record();
-        if (keep_line_)
+        if (keep_line_) {
             destination_.keep_line_open();
+        }
     }
 
 private:
@@ -208,8 +223,9 @@ private:
     // Right-aligns a field text: the missing width becomes pending blanks.
     void put_field(std::string_view text, int width)
     {
-        if (text.size() < static_cast<std::size_t>(width))
+        if (text.size() < static_cast<std::size_t>(width)) {
             pending_blanks_ += static_cast<std::size_t>(width) - text.size();
+        }
         put(text);
     }
 

@@ -59,8 +59,9 @@ TEST(search_path, jumps_far_into_a_binade_without_drifting)
     const double start = std::ldexp(1.0, 23) + 4096.0;
     const critical::detail::search_path path(start, step);
     double x = start;
-    for (std::int64_t i = 1; i <= 5'000'000; ++i)
+    for (std::int64_t i = 1; i <= 5'000'000; ++i) {
         x = x - step;
+    }
     EXPECT_EQ(std::bit_cast<std::uint64_t>(path.point(5'000'000)), std::bit_cast<std::uint64_t>(x));
 }
 

@@ -48,8 +48,9 @@ protected:
     std::vector<std::string> rows() const
     {
         std::vector<std::string> out;
-        for (const auto& r : window.screen.trimmed_rows())
+        for (const auto& r : window.screen.trimmed_rows()) {
             out.push_back(records::cp1252_to_utf8(r));
+        }
         return out;
     }
 
@@ -175,8 +176,9 @@ TEST_P(dialogue_failures, end_the_run_with_the_error_report_and_exit_code_1)
     EXPECT_EQ(window.exit_code_on_close, 1);
     ASSERT_TRUE(window.closed_with.has_value());
     EXPECT_EQ(*window.closed_with, 1);
-    for (const auto& row : rows())
+    for (const auto& row : rows()) {
         EXPECT_EQ(row.find("valor de critico"), std::string::npos) << "a result was written";
+    }
     EXPECT_EQ(records::find_explicit_connection(records::report_unit), nullptr);
 }
 

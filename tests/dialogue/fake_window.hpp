@@ -25,8 +25,9 @@ public:
 
     std::optional<std::string> read_console_line(int) override
     {
-        if (typed.empty())
+        if (typed.empty()) {
             return std::nullopt;
+        }
         std::string line = typed.front();
         typed.pop_front();
         screen.write(line);

@@ -11,8 +11,9 @@ using dialogue::input_line;
 TEST(input_line, takes_at_most_128_characters)
 {
     input_line line;
-    for (int i = 0; i < input_line::capacity; ++i)
+    for (int i = 0; i < input_line::capacity; ++i) {
         ASSERT_TRUE(line.append('x'));
+    }
     EXPECT_FALSE(line.append('y'));  // the 129th is refused
     EXPECT_EQ(line.text(), std::string(128, 'x'));
 }
@@ -39,8 +40,9 @@ TEST(input_line, tab_adds_blanks_while_fewer_than_126_characters)
     for (const tab_case c : {tab_case{0, 8, false}, tab_case{118, 8, false}, tab_case{119, 7, true},
                              tab_case{125, 1, true}, tab_case{126, 0, true}, tab_case{128, 0, true}}) {
         input_line line;
-        for (int i = 0; i < c.length_before; ++i)
+        for (int i = 0; i < c.length_before; ++i) {
             line.append('a');
+        }
         const auto result = line.append_tab();
         EXPECT_EQ(result.blanks_appended, c.blanks) << c.length_before;
         EXPECT_EQ(result.refused, c.refused) << c.length_before;

@@ -27,8 +27,9 @@ std::string content_of(std::FILE* f)
     std::fflush(f);
     std::rewind(f);
     std::string out;
-    for (int c; (c = std::fgetc(f)) != EOF;)
+    for (int c; (c = std::fgetc(f)) != EOF;) {
         out.push_back(static_cast<char>(c));
+    }
     return out;
 }
 
@@ -73,8 +74,9 @@ TEST_F(terminal_fixture, bytes_that_are_not_text_reach_the_line_as_question_mark
           "0\n\uFF11\uFF12\n0\xC0\xAE"
           "05\r\n");
     dialogue::terminal_window t(in.get(), out.get(), err.get(), true);
-    for (const char* expected : {"0.0?5", "?0.05", "1?0", "??", "0?05"})
+    for (const char* expected : {"0.0?5", "?0.05", "1?0", "??", "0?05"}) {
         EXPECT_EQ(t.read_console_line(130), expected);
+    }
 }
 
 // Only what the line can use is kept of a long line: its first 128
@@ -82,8 +84,9 @@ TEST_F(terminal_fixture, bytes_that_are_not_text_reach_the_line_as_question_mark
 TEST_F(terminal_fixture, keeps_the_first_128_characters_of_a_long_line_and_drops_the_rest)
 {
     std::string wide;
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 200; ++i) {
         wide += "\U0001F600";
+    }
     typed(wide + "\n" + std::string(1'000'000, '7') + "\r\nnext\n");
     dialogue::terminal_window t(in.get(), out.get(), err.get(), true);
     EXPECT_EQ(t.read_console_line(130), std::string(128, '?'));

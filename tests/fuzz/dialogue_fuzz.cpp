@@ -34,8 +34,9 @@ struct search_cut_short {};
 
 void cap_search_time()
 {
-    if (search_clock::now() - run_started > search_time_cap)
+    if (search_clock::now() - run_started > search_time_cap) {
         throw search_cut_short{};
+    }
 }
 
 struct file_closer {
@@ -72,8 +73,9 @@ constexpr std::string_view stop_words = "Stop - Program terminated.";
 
 void check(bool condition)
 {
-    if (!condition)
+    if (!condition) {
         std::abort();
+    }
 }
 
 }  // namespace

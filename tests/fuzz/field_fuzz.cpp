@@ -58,12 +58,15 @@ std::pair<std::string, int> exact_decimal(double v)
     q -= 53;
     big n{static_cast<std::uint32_t>(m % limb_base), static_cast<std::uint32_t>(m / limb_base % limb_base),
           static_cast<std::uint32_t>(m / limb_base / limb_base)};
-    while (n.size() > 1 && n.back() == 0)
+    while (n.size() > 1 && n.back() == 0) {
         n.pop_back();
-    for (int k = 0; k < q; ++k)
+    }
+    for (int k = 0; k < q; ++k) {
         multiply(n, 2);
-    for (int k = 0; k < -q; ++k)
+    }
+    for (int k = 0; k < -q; ++k) {
         multiply(n, 5);
+    }
     return {decimal(n), std::max(-q, 0)};
 }
 
@@ -107,22 +110,26 @@ std::string reference_field(double v, int w, int d)
         const int n = e + d;
         const int keep = std::min(n, 16);
         std::string units = digits.substr(0, static_cast<std::size_t>(keep));
-        if (static_cast<std::size_t>(keep) < digits.size() && digits[static_cast<std::size_t>(keep)] >= '5')
+        if (static_cast<std::size_t>(keep) < digits.size() && digits[static_cast<std::size_t>(keep)] >= '5') {
             units = plus_one(units);
+        }
         units.append(static_cast<std::size_t>(n - keep), '0');
         units.erase(0, std::min(units.find_first_not_of('0'), units.size()));
         const bool negative = std::signbit(v) && !units.empty();
         const auto decimals = static_cast<std::size_t>(d);
-        if (units.size() < decimals)
+        if (units.size() < decimals) {
             units.insert(0, decimals - units.size(), '0');
+        }
         std::string whole = units.substr(0, units.size() - decimals);
         // Below 1 the field shows no zero before the point, unless it has no decimals.
-        if (whole.empty() && d == 0)
+        if (whole.empty() && d == 0) {
             whole = "0";
+        }
         text = (negative ? "-" : "") + whole + "." + units.substr(units.size() - decimals);
     }
-    if (text.size() > static_cast<std::size_t>(w))
+    if (text.size() > static_cast<std::size_t>(w)) {
         return std::string(static_cast<std::size_t>(w), '*');
+    }
     return std::string(static_cast<std::size_t>(w) - text.size(), ' ') + text;
 }
 
@@ -149,8 +156,9 @@ void check(bool condition, const std::string& got, const std::string& expected)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size < 10)
+    if (size < 10) {
         return 0;
+    }
     std::uint64_t bits = 0;
     std::memcpy(&bits, data, sizeof bits);
     const double v = std::bit_cast<double>(bits);

@@ -36,8 +36,9 @@ public:
     int write_console_text(std::string_view text) override { return static_cast<int>(text.size()); }
     std::optional<std::string> read_console_line(int) override
     {
-        if (lines_.empty())
+        if (lines_.empty()) {
             return std::nullopt;
+        }
         std::string line = std::move(lines_.front());
         lines_.pop_front();
         return line;
@@ -51,10 +52,12 @@ std::deque<std::string> split_lines(std::string_view data)
 {
     std::deque<std::string> lines;
     std::size_t start = 0;
-    for (std::size_t at; (at = data.find('\n', start)) != std::string_view::npos; start = at + 1)
+    for (std::size_t at; (at = data.find('\n', start)) != std::string_view::npos; start = at + 1) {
         lines.emplace_back(data.substr(start, at - start));
-    if (start < data.size())
+    }
+    if (start < data.size()) {
         lines.emplace_back(data.substr(start));
+    }
     return lines;
 }
 
@@ -72,21 +75,26 @@ expectation expect(std::deque<std::string> lines)
 {
     for (std::string& line : lines) {
         line.resize(std::min(line.size(), longest_line));
-        if (!line.empty() && line.back() == records::end_of_file_character)
+        if (!line.empty() && line.back() == records::end_of_file_character) {
             return {expectation::end_of_file, {}};
+        }
         // A line end inside the record (a carriage return) ends the value too;
         // leave such lines to the scan alone.
-        if (line.find('\r') != std::string::npos)
+        if (line.find('\r') != std::string::npos) {
             return {expectation::not_simple, {}};
+        }
         const std::size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos)
+        if (first == std::string::npos) {
             continue;
+        }
         const std::size_t end = line.find_first_of(" \t,/", first);
         const std::string text = line.substr(first, end == std::string::npos ? std::string::npos : end - first);
-        if (text.empty())
+        if (text.empty()) {
             return {expectation::null_value, {}};
-        if (text.find_first_of("*'\"()") != std::string::npos || text.find('\x1a') != std::string::npos)
+        }
+        if (text.find_first_of("*'\"()") != std::string::npos || text.find('\x1a') != std::string::npos) {
             return {expectation::not_simple, {}};
+        }
         return {expectation::value_text, text};
     }
     return {expectation::no_line, {}};
@@ -95,8 +103,9 @@ expectation expect(std::deque<std::string> lines)
 bool digits_at(std::string_view s, std::size_t& i)
 {
     const std::size_t start = i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
         ++i;
+    }
     return i > start;
 }
 
@@ -107,8 +116,9 @@ std::optional<std::string> strtod_spelling(std::string_view s)
 {
     std::string out;
     std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
         out.push_back(s[i++]);
+    }
     const std::size_t mantissa = i;
     const bool whole = digits_at(s, i);
     bool fraction = false;
@@ -116,21 +126,26 @@ std::optional<std::string> strtod_spelling(std::string_view s)
         ++i;
         fraction = digits_at(s, i);
     }
-    if (!whole && !fraction)
+    if (!whole && !fraction) {
         return std::nullopt;
+    }
     out.append(s.substr(mantissa, i - mantissa));
-    if (i == s.size())
+    if (i == s.size()) {
         return out;
-    if (std::string_view("EeDd").find(s[i]) != std::string_view::npos)
+    }
+    if (std::string_view("EeDd").find(s[i]) != std::string_view::npos) {
         ++i;
-    else if (s[i] != '+' && s[i] != '-')
+    } else if (s[i] != '+' && s[i] != '-') {
         return std::nullopt;
+    }
     out.push_back('e');
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
         out.push_back(s[i++]);
+    }
     const std::size_t exponent = i;
-    if (!digits_at(s, i) || i != s.size())
+    if (!digits_at(s, i) || i != s.size()) {
         return std::nullopt;
+    }
     out.append(s.substr(exponent));
     return out;
 }
@@ -165,16 +180,18 @@ std::pair<std::optional<T>, int> outcome(const std::deque<std::string>& lines, T
         read(target);
         return {target, 0};
     } catch (const records::run_time_error& e) {
-        if (!is_read_failure(e.number()) || target != start)
+        if (!is_read_failure(e.number()) || target != start) {
             std::abort();
+        }
         return {std::nullopt, e.number()};
     }
 }
 
 void check(bool condition)
 {
-    if (!condition)
+    if (!condition) {
         std::abort();
+    }
 }
 
 void check_double(const std::deque<std::string>& lines, const expectation& e)
@@ -240,11 +257,13 @@ void check_integer(const std::deque<std::string>& lines, const expectation& e)
     // are taken in order, so an overflow before the first character that is
     // no digit wins over that character.
     std::string_view digits = e.text;
-    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-'))
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
         digits.remove_prefix(1);
+    }
     const std::size_t end = std::min(digits.find_first_not_of("0123456789"), digits.size());
-    if (end < digits.size() && digits[end] == '#')
+    if (end < digits.size() && digits[end] == '#') {
         return;
+    }
     std::string_view prefix = digits.substr(0, end);
     prefix.remove_prefix(std::min(prefix.find_first_not_of('0'), prefix.size()));
     const bool overflows = prefix.size() > 10 || std::strtoll(std::string(prefix).c_str(), nullptr, 10) > INT32_MAX;

@@ -68,8 +68,9 @@ TEST(cp1252, characters_it_cannot_hold_and_broken_utf8_become_one_question_mark_
         {"\xF4\x8F\xBF\xBF", "?"},          // U+10FFFF, valid but not in cp1252
         {"\u00E9\u0081", "\xE9\x81"},       // what cp1252 holds passes unchanged
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(records::utf8_to_cp1252(c.utf8), c.cp1252) << c.utf8;
+    }
 }
 
 }  // namespace

@@ -27,8 +27,9 @@ struct answer_case {
 std::string describe(const std::vector<std::string>& lines)
 {
     std::string out;
-    for (const auto& l : lines)
+    for (const auto& l : lines) {
         out += "[" + l + "]";
+    }
     return out;
 }
 
@@ -180,8 +181,9 @@ TEST(read_statement, a_full_line_with_control_characters_and_high_bytes_is_scann
     for (int i = 0; static_cast<int>(line.size()) < 130; ++i) {
         const char c = static_cast<char>((i * 37 + 1) % 256);
         if (c != ' ' && c != '\t' && c != ',' && c != '/' && c != '\r' && c != '\n' && c != '*' && c != '\'' &&
-            c != '"' && c != '(' && c != 26)
+            c != '"' && c != '(' && c != 26) {
             line.push_back(c);
+        }
     }
     fake_console console;
     console.typed = {line + "overflow beyond the record"};

@@ -167,8 +167,9 @@ TEST(format_grammar, counts_fields_and_rejects_malformed_formats)
 {
     EXPECT_EQ(records::count_format_fields("(a\\)"), 1);
     EXPECT_EQ(records::count_format_fields("(2(F6.2,I4),'x(,)y')"), 4);
-    for (const char* bad : {"7X,'a'", "(7X,'a'", "('a)", "(Q)", "(3'a')", "(F6)", "(I)", "('a'))x"})
+    for (const char* bad : {"7X,'a'", "(7X,'a'", "('a)", "(Q)", "(3'a')", "(F6)", "(I)", "('a'))x"}) {
         EXPECT_THROW(records::count_format_fields(bad), std::logic_error) << bad;
+    }
 }
 
 TEST(list_directed_write, texts_join_and_wrap_at_79_characters)

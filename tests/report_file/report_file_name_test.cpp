@@ -49,10 +49,11 @@ std::string escaped(std::string_view text)
 {
     std::ostringstream out;
     for (unsigned char c : text) {
-        if (c >= 33 && c <= 126)
+        if (c >= 33 && c <= 126) {
             out << c;
-        else
+        } else {
             out << "\\x" << std::hex << static_cast<int>(c) << std::dec;
+        }
     }
     return out.str();
 }

@@ -29,8 +29,9 @@ public:
     std::optional<std::string> read_console_line(int max_length) override
     {
         requested_lengths.push_back(max_length);
-        if (typed.empty())
+        if (typed.empty()) {
             return std::nullopt;
+        }
         std::string line = typed.front();
         typed.pop_front();
         write_console_text(line);  // the window echoes what is typed

@@ -14,15 +14,17 @@ public:
     void write(std::string_view text)
     {
         log.append(text.empty() ? std::string_view(" ") : text);
-        if (text.empty())
+        if (text.empty()) {
             put(' ');
+        }
         for (char c : text) {
-            if (c == '\r')
+            if (c == '\r') {
                 column = 0;
-            else if (c == '\n')
+            } else if (c == '\n') {
                 ++row;
-            else
+            } else {
                 put(c);
+            }
         }
     }
 
@@ -45,11 +47,13 @@ public:
 private:
     void put(char c)
     {
-        if (rows.size() <= row)
+        if (rows.size() <= row) {
             rows.resize(row + 1);
+        }
         std::string& r = rows[row];
-        if (r.size() <= column)
+        if (r.size() <= column) {
             r.resize(column + 1, ' ');
+        }
         r[column++] = c;
     }
 };

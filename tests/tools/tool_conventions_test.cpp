@@ -20,7 +20,7 @@ const std::string example = std::string("'") + EXAMPLE_RESIDUALS + "'";
 
 TEST(critical_tau_conventions, help_on_the_tool_and_each_subcommand)
 {
-    for (const char* arguments : {"--help", "-h", "table --help", "test --help"}) {
+    for (const char* arguments : {"--help", "-h", "table --help", "test --help", "adjust --help"}) {
         const tool_run run = run_tool(arguments);
         EXPECT_EQ(run.exit_status, 0) << arguments;
         EXPECT_NE(run.output.find("Usage: critical-tau"), std::string::npos) << run.output;
@@ -28,11 +28,13 @@ TEST(critical_tau_conventions, help_on_the_tool_and_each_subcommand)
     }
     EXPECT_NE(run_tool("table --help").output.find("--exact"), std::string::npos);
     EXPECT_NE(run_tool("test --help").output.find("--fail-on-outlier"), std::string::npos);
+    EXPECT_NE(run_tool("adjust --help").output.find("--snoop"), std::string::npos);
+    EXPECT_NE(run_tool("--help").output.find("adjust"), std::string::npos);
 }
 
 TEST(critical_tau_conventions, version_on_the_tool_and_each_subcommand)
 {
-    for (const char* arguments : {"--version", "table --version", "test --version"}) {
+    for (const char* arguments : {"--version", "table --version", "test --version", "adjust --version"}) {
         const tool_run run = run_tool(arguments);
         EXPECT_EQ(run.exit_status, 0) << arguments;
         EXPECT_EQ(run.output, std::string("critical-tau ") + project_version::version + "\n") << arguments;
@@ -90,7 +92,14 @@ INSTANTIATE_TEST_SUITE_P(
                       usage_case{"test_negative_sigma0", "test", "FILE --r 5 --sigma0 -1"},
                       usage_case{"test_n_0", "test", "FILE --r 5 --n 0"},
                       usage_case{"test_second_file", "test", "FILE extra --r 5"},
-                      usage_case{"test_picture_of_unknown_kind", "test", "FILE --r 5 --plot bars.jpg"}),
+                      usage_case{"test_picture_of_unknown_kind", "test", "FILE --r 5 --plot bars.jpg"},
+                      usage_case{"adjust_without_file", "adjust", "--fix A=1"},
+                      usage_case{"adjust_without_fixed_height", "adjust", "FILE"},
+                      usage_case{"adjust_format_of_tables_only", "adjust", "FILE --fix A=1 --format latex"},
+                      usage_case{"adjust_too_many_digits", "adjust", "FILE --fix A=1 --digits 18"},
+                      usage_case{"adjust_word_for_sigma0", "adjust", "FILE --fix A=1 --sigma0 x"},
+                      usage_case{"adjust_second_file", "adjust", "FILE extra --fix A=1"},
+                      usage_case{"adjust_picture_of_unknown_kind", "adjust", "FILE --fix A=1 --plot n.jpg"}),
     [](const ::testing::TestParamInfo<usage_case>& info) { return std::string(info.param.name); });
 
 TEST(critical_tau_conventions, arguments_of_the_plain_form_before_a_subcommand_are_refused)

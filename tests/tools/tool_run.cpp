@@ -15,12 +15,14 @@
 
 namespace tool_support {
 
-tool_run run_tool(const std::string& arguments)
+namespace {
+
+// The tool run after prefix (an env command, or nothing).
+tool_run run_after(const std::string& prefix, const std::string& arguments)
 {
     const scratch_folder folder;
     const std::filesystem::path errors = folder.path() / "stderr";
-    const std::string command =
-        std::string("'") + CRITICAL_TAU_TOOL + "' " + arguments + " 2>'" + errors.string() + "'";
+    const std::string command = prefix + "'" + CRITICAL_TAU_TOOL + "' " + arguments + " 2>'" + errors.string() + "'";
     tool_run run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -36,6 +38,18 @@ tool_run run_tool(const std::string& arguments)
     run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.errors = read_file(errors);
     return run;
+}
+
+}  // namespace
+
+tool_run run_tool(const std::string& arguments)
+{
+    return run_after("", arguments);
+}
+
+tool_run run_tool_with(const std::string& settings, const std::string& arguments)
+{
+    return run_after("env -u LANG -u LC_ALL -u LC_MESSAGES -u LANGUAGE " + settings + " ", arguments);
 }
 
 scratch_folder::scratch_folder()
@@ -64,6 +78,17 @@ std::string read_file(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', at)) {
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
 }
 
 }  // namespace tool_support

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tool_support {
 
@@ -15,6 +16,10 @@ struct tool_run {
 
 // arguments as a shell would split them (quote names with blanks).
 tool_run run_tool(const std::string& arguments);
+
+// The same with the language settings (LANG, LC_ALL, LC_MESSAGES, LANGUAGE)
+// cleared and then set as settings gives them, e.g. "LANG=pt_BR.UTF-8".
+tool_run run_tool_with(const std::string& settings, const std::string& arguments);
 
 // A fresh folder, removed with everything in it when the object goes.
 class scratch_folder {
@@ -33,5 +38,8 @@ private:
 };
 
 std::string read_file(const std::filesystem::path& path);
+
+// The lines of a text, each without its line end; a last line without one is left out.
+std::vector<std::string> lines_of(const std::string& text);
 
 }  // namespace tool_support

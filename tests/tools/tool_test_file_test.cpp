@@ -14,11 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 
 namespace {
 
+using tool_support::lines_of;
 using tool_support::read_file;
 using tool_support::run_tool;
 using tool_support::scratch_folder;
@@ -28,15 +30,16 @@ const std::string example = std::string("'") + EXAMPLE_RESIDUALS + "'";
 constexpr int example_observations = 12;
 constexpr const char* planted = "dh07";
 
-std::vector<std::string> lines_of(const std::string& text)
+// The tab-separated values of the plain form's one line.
+std::vector<std::string> fields_of(const std::string& line)
 {
-    std::vector<std::string> lines;
+    std::vector<std::string> fields;
     std::size_t at = 0;
-    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', at)) {
-        lines.push_back(text.substr(at, end - at));
+    for (std::size_t end = line.find_first_of("\t\n"); end != std::string::npos; end = line.find_first_of("\t\n", at)) {
+        fields.push_back(line.substr(at, end - at));
         at = end + 1;
     }
-    return lines;
+    return fields;
 }
 
 TEST(critical_tau_test, flags_exactly_the_planted_gross_error_of_the_example)
@@ -85,13 +88,22 @@ TEST(critical_tau_test, csv_and_json_name_the_planted_observation_alone)
     const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(json.output), &error).object();
     ASSERT_EQ(error.error, QJsonParseError::NoError) << json.output;
     EXPECT_EQ(report.value(QStringLiteral("gross_errors")).toInt(), 1);
-    EXPECT_DOUBLE_EQ(report.value(QStringLiteral("critical_tau")).toDouble(), 2.38605);
+    // Full precision whatever --digits says: the very tau of the plain form.
+    const tool_run plain = run_tool("0.05 12 8");
+    const std::vector<std::string> values = fields_of(plain.output);
+    ASSERT_EQ(values.size(), 3U) << plain.output;
+    EXPECT_EQ(report.value(QStringLiteral("critical_tau")).toDouble(), std::stod(values[1]));
+    EXPECT_NEAR(report.value(QStringLiteral("critical_tau")).toDouble(), 2.38605, 5e-6);
     const QJsonArray observations = report.value(QStringLiteral("observations")).toArray();
     ASSERT_EQ(observations.size(), example_observations);
     for (const QJsonValue& entry : observations) {
         const QJsonObject observation = entry.toObject();
         EXPECT_EQ(observation.value(QStringLiteral("gross_error")).toBool(),
                   observation.value(QStringLiteral("name")).toString() == QLatin1String(planted));
+        // |v| / sigma_v to the last bit, not rounded to --digits.
+        EXPECT_EQ(observation.value(QStringLiteral("tau")).toDouble(),
+                  std::abs(observation.value(QStringLiteral("v")).toDouble()) /
+                      observation.value(QStringLiteral("sigma_v")).toDouble());
     }
 }
 
@@ -144,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "line 1, column 1: the file is empty; a header line and a line per observation are expected"},
         bad_file{"header_only", "name,v,sigma_v\n", "", "line 2, column 1: no observations after the header"},
         bad_file{"missing_name", "v,sigma_v\n1,2\n", "", "line 1: the header has no column \"name\""},
-        bad_file{"missing_v", "name,V,sigma_v\na,1,2\n", "", "line 1: the header has no column \"v\""},
+        bad_file{"missing_v", "name,w,sigma_v\na,1,2\n", "", "line 1: the header has no column \"v\""},
         bad_file{"missing_sigma_v", "name,v,sd\na,1,2\n", "", "line 1: the header has no column \"sigma_v\""},
         bad_file{"qvv_without_sigma0", "name,v,qvv\na,1,2\n", "",
                  "line 1: the header has no column \"sigma_v\" (the cofactors of the column \"qvv\" need --sigma0)"},
@@ -154,8 +166,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "line 1, column 4: the column \"v\" appears twice (also column 2)"},
         bad_file{"word_for_residual", "name,v,sigma_v\na,1,2\nb,abc,2\n", "",
                  "line 3, column 2 (v): \"abc\" is not a number"},
-        bad_file{"decimal_comma", "name;v;sigma_v\na;0,5;2\n", "",
+        bad_file{"decimal_comma_between_commas", "name,v,sigma_v\na,\"0,5\",2\n", "",
                  "line 2, column 2 (v): \"0,5\" is not a number (decimals are written with a point)"},
+        bad_file{"thousands_separator", "nome;Resíduo;desvio\na;1.000,5;2\n", "",
+                 "line 2, column 2 (Resíduo): \"1.000,5\" is not a number (one decimal mark, a comma or a point, and "
+                 "no thousands separators)"},
+        bad_file{"portuguese_column_twice", "name;nome;v;sigma_v\na;b;1;2\n", "",
+                 "line 1, column 2: the column \"nome\" appears twice (also column 1)"},
         bad_file{"infinite_residual", "name,v,sigma_v\na,inf,2\n", "", "line 2, column 2 (v): \"inf\" is not a number"},
         bad_file{"number_and_unit", "name,v,sigma_v\na,1,2 mm\n", "",
                  "line 2, column 3 (sigma_v): \"2 mm\" is not a number"},

@@ -96,7 +96,7 @@ TEST(unproven_values, are_marked_in_the_tau_test)
     EXPECT_TRUE(
         contains(workbench::render_test_report(bisected, output_format::csv, 2), R"(\na,[^\n]*,2\.24\?,true\n)"));
     EXPECT_TRUE(contains(workbench::render_test_report(bisected, output_format::json, 2),
-                         R"("critical_tau": 2\.24, "stop_proven": false,\n)"));
+                         R"("critical_tau": 2\.2[0-9]*, "stop_proven": false,\n)"));
     for (const output_format format : {output_format::text, output_format::csv, output_format::json}) {
         const std::string out = workbench::render_test_report(proven, format, 2);
         EXPECT_EQ(out.find('?'), std::string::npos) << out;

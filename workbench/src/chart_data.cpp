@@ -2,6 +2,8 @@
 
 #include "workbench/number_text.hpp"
 
+#include "workbench/translation.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -27,7 +29,7 @@ std::string curve_label(const table_request& request, double alpha, std::int32_t
 
 std::string table_title(const table_request& request)
 {
-    std::string title = "Critical tau against n";
+    std::string title = tr("Critical tau against n");
     if (request.alphas.size() == 1) {
         title += fmt::format(", alpha = {}", shortest(request.alphas.front()));
     }
@@ -42,7 +44,7 @@ std::string table_title(const table_request& request)
 curve_chart table_chart(const critical_table& table)
 {
     const table_request& request = table.request();
-    curve_chart chart{table_title(request), "n (number of observations)", "critical tau", {}};
+    curve_chart chart{table_title(request), tr("n (number of observations)"), tr("critical tau"), {}};
     // The rows in increasing n, whatever order the list gave them.
     std::vector<std::size_t> rows(request.n_values.size());
     std::iota(rows.begin(), rows.end(), std::size_t{0});
@@ -71,11 +73,11 @@ curve_chart table_chart(const critical_table& table)
 bar_chart test_chart(const tau_test_result& result, int digits)
 {
     bar_chart chart;
-    chart.title = fmt::format("Tau test: alpha {}, n {}, r {}", shortest(result.alpha), result.n_observations,
-                              result.degrees_of_freedom);
+    chart.title = tr_format("Tau test: alpha {}, n {}, r {}", shortest(result.alpha), result.n_observations,
+                            result.degrees_of_freedom);
     chart.y_label = "tau = |v| / sigma_v";
     chart.threshold = result.critical_tau;
-    chart.threshold_label = fmt::format("critical tau {}", fixed(result.critical_tau, digits));
+    chart.threshold_label = tr_format("critical tau {}", fixed(result.critical_tau, digits));
     std::vector<tested_observation> in_file_order = result.observations;
     std::sort(in_file_order.begin(), in_file_order.end(),
               [](const tested_observation& a, const tested_observation& b) { return a.data.line < b.data.line; });

@@ -2,6 +2,8 @@
 
 #include "workbench/input_error.hpp"
 
+#include "workbench/translation.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -43,12 +45,12 @@ std::size_t critical_table::unproven_cells() const noexcept
 void check_table_request(const table_request& request)
 {
     if (request.alphas.empty() || request.n_values.empty() || request.r_values.empty()) {
-        throw input_error("a table needs at least one level, one n and one r");
+        throw input_error(tr("a table needs at least one level, one n and one r"));
     }
     // Each list holds at most max_list_length entries, so the product fits.
     const std::size_t cells = request.alphas.size() * request.n_values.size() * request.r_values.size();
     if (cells > max_table_cells) {
-        throw input_error(fmt::format("a table of {} cells is too large (at most {} cells)", cells, max_table_cells));
+        throw input_error(tr_format("a table of {} cells is too large (at most {} cells)", cells, max_table_cells));
     }
 }
 

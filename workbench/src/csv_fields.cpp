@@ -2,6 +2,8 @@
 
 #include "workbench/input_error.hpp"
 
+#include "workbench/translation.hpp"
+
 #include <fmt/format.h>
 
 namespace workbench::detail {
@@ -32,7 +34,7 @@ std::size_t read_quoted(std::string_view line, std::size_t at, std::string& fiel
             return i + 1;
         }
     }
-    throw input_error(fmt::format("line {}, column {}: the quote is not closed on this line", line_number, column));
+    throw input_error(tr_format("line {}, column {}: the quote is not closed on this line", line_number, column));
 }
 
 }  // namespace
@@ -63,7 +65,7 @@ std::vector<std::string> split_fields(std::string_view line, char separator, std
             const std::size_t after = read_quoted(line, start, field, line_number, column);
             end = line.find(separator, after);
             if (!trimmed(line.substr(after, end == std::string_view::npos ? end : end - after)).empty()) {
-                throw input_error(fmt::format("line {}, column {}: text after the closing quote", line_number, column));
+                throw input_error(tr_format("line {}, column {}: text after the closing quote", line_number, column));
             }
         } else {
             end = line.find(separator, at);

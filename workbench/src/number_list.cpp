@@ -1,6 +1,9 @@
 #include "workbench/number_list.hpp"
 
+#include "workbench/decimal_comma.hpp"
 #include "workbench/input_error.hpp"
+
+#include "workbench/translation.hpp"
 
 #include <fmt/format.h>
 
@@ -12,15 +15,15 @@ namespace workbench {
 
 namespace {
 
-std::vector<std::string_view> split_items(std::string_view option, std::string_view text)
+std::vector<std::string_view> split_items(std::string_view option, std::string_view text, char separator = ',')
 {
     std::vector<std::string_view> items;
     std::size_t start = 0;
     for (;;) {
-        const std::size_t comma = text.find(',', start);
+        const std::size_t comma = text.find(separator, start);
         const std::string_view item = text.substr(start, comma == std::string_view::npos ? comma : comma - start);
         if (item.empty()) {
-            throw input_error(fmt::format("{}: empty item in \"{}\"", option, text));
+            throw input_error(tr_format("{}: empty item in \"{}\"", option, text));
         }
         items.push_back(item);
         if (comma == std::string_view::npos) {
@@ -34,7 +37,7 @@ std::int32_t parse_count(std::string_view option, std::string_view item, std::st
 {
     const std::optional<std::int32_t> value = parse_number<std::int32_t>(part);
     if (!value) {
-        throw input_error(fmt::format("{}: \"{}\" in \"{}\" is not a whole number", option, part, item));
+        throw input_error(tr_format("{}: \"{}\" in \"{}\" is not a whole number", option, part, item));
     }
     return *value;
 }
@@ -42,7 +45,7 @@ std::int32_t parse_count(std::string_view option, std::string_view item, std::st
 void check_length(std::string_view option, std::size_t length)
 {
     if (length > max_list_length) {
-        throw input_error(fmt::format("{}: more than {} numbers", option, max_list_length));
+        throw input_error(tr_format("{}: more than {} numbers", option, max_list_length));
     }
 }
 
@@ -55,10 +58,10 @@ void append_range(std::string_view option, std::string_view item, std::size_t do
     const std::int32_t last = parse_count(option, item, rest.substr(0, colon));
     const std::int32_t step = colon == std::string_view::npos ? 1 : parse_count(option, item, rest.substr(colon + 1));
     if (step < 1) {
-        throw input_error(fmt::format("{}: the step of \"{}\" must be 1 or more", option, item));
+        throw input_error(tr_format("{}: the step of \"{}\" must be 1 or more", option, item));
     }
     if (last < first) {
-        throw input_error(fmt::format("{}: the range \"{}\" runs backwards", option, item));
+        throw input_error(tr_format("{}: the range \"{}\" runs backwards", option, item));
     }
     // In 64 bits: the range may span the whole of the 32-bit numbers.
     const std::int64_t count = (static_cast<std::int64_t>(last) - first) / step + 1;
@@ -66,6 +69,13 @@ void append_range(std::string_view option, std::string_view item, std::size_t do
     for (std::int64_t i = 0; i < count; ++i) {
         numbers.push_back(static_cast<std::int32_t>(first + i * step));
     }
+}
+
+// "0,05": one level with a decimal comma, for as a list it would be 0 and 5,
+// and 5 is no level.
+bool one_level_with_decimal_comma(std::string_view text)
+{
+    return text.starts_with("0,") && text.find_first_of(",.", 2) == std::string_view::npos;
 }
 
 }  // namespace
@@ -87,11 +97,20 @@ std::vector<std::int32_t> parse_count_list(std::string_view option, std::string_
 
 std::vector<double> parse_level_list(std::string_view option, std::string_view text)
 {
+    const bool semicolons = text.find(';') != std::string_view::npos;
+    std::vector<std::string_view> items;
+    if (semicolons) {
+        items = split_items(option, text, ';');
+    } else if (one_level_with_decimal_comma(text)) {
+        items = {text};
+    } else {
+        items = split_items(option, text);
+    }
     std::vector<double> levels;
-    for (const std::string_view item : split_items(option, text)) {
-        const std::optional<double> value = parse_number<double>(item);
+    for (const std::string_view item : items) {
+        const std::optional<double> value = parse_number<double>(with_decimal_point(item));
         if (!value || !std::isfinite(*value)) {
-            throw input_error(fmt::format("{}: \"{}\" is not a decimal number", option, item));
+            throw input_error(tr_format("{}: \"{}\" is not a decimal number", option, item));
         }
         check_length(option, levels.size() + 1);
         levels.push_back(*value);

@@ -2,6 +2,8 @@
 
 #include "workbench/progress_bar.hpp"
 
+#include "workbench/translation.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -52,8 +54,8 @@ void progress_bar::update(std::size_t done, std::size_t total, clock::time_point
         return;
     }
     const std::size_t filled = done * bar_width / total;
-    draw(fmt::format("[{}{}] {:3} % ({} of {} cells)", std::string(filled, '#'), std::string(bar_width - filled, ' '),
-                     done * 100 / total, done, total),
+    draw(tr_format("[{}{}] {:3} % ({} of {} cells)", std::string(filled, '#'), std::string(bar_width - filled, ' '),
+                   done * 100 / total, done, total),
          now);
 }
 
@@ -77,10 +79,10 @@ std::string search_progress_text(const critical::search_progress& progress, prog
 {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count();
     if (progress.points_in_progress == 0) {
-        return fmt::format("searching: {} points done, {} s", progress.points_evaluated, seconds);
+        return tr_format("searching: {} points done, {} s", progress.points_evaluated, seconds);
     }
-    return fmt::format("searching: {} points done, {} in progress ({:.0f} %), {} s", progress.points_evaluated,
-                       progress.points_in_progress, std::floor(progress.fraction_summed * 100.0), seconds);
+    return tr_format("searching: {} points done, {} in progress ({:.0f} %), {} s", progress.points_evaluated,
+                     progress.points_in_progress, std::floor(progress.fraction_summed * 100.0), seconds);
 }
 
 }  // namespace workbench

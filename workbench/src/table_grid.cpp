@@ -1,8 +1,10 @@
 #include "table_renderers.hpp"
-#include "text_layout.hpp"
+#include "workbench/text_layout.hpp"
 
 #include "workbench/number_text.hpp"
 #include "workbench/table_output.hpp"
+
+#include "workbench/translation.hpp"
 
 #include <fmt/format.h>
 
@@ -38,7 +40,7 @@ std::string text_grid(const critical_table& table, int digits)
     const std::vector<double>& alphas = table.request().alphas;
     for (std::size_t a = 0; a < alphas.size(); ++a) {
         out += a > 0 ? "\n" : "";
-        out += fmt::format("critical tau, alpha = {}\n", shortest(alphas[a]));
+        out += tr_format("critical tau, alpha = {}\n", shortest(alphas[a]));
         out += aligned_rows(grid_rows(table, a, digits, "r="), 0);
     }
     return out + unproven_table_note(table, output_format::text);
@@ -65,7 +67,7 @@ std::string markdown_grid(const critical_table& table, int digits)
     const std::vector<double>& alphas = table.request().alphas;
     for (std::size_t a = 0; a < alphas.size(); ++a) {
         out += a > 0 ? "\n" : "";
-        out += fmt::format("Critical tau, alpha = {}\n\n", shortest(alphas[a]));
+        out += tr_format("Critical tau, alpha = {}\n\n", shortest(alphas[a]));
         out += markdown_rows(grid_rows(table, a, digits, "r = "), 0);
     }
     return out + unproven_table_note(table, output_format::markdown);
@@ -116,7 +118,7 @@ std::string unproven_table_note(const critical_table& table, output_format forma
     if (format == output_format::csv || table.unproven_cells() == 0) {
         return "";
     }
-    return fmt::format("\n{} {}\n", unproven_marker, unproven_note);
+    return fmt::format("\n{} {}\n", unproven_marker, tr(unproven_note));
 }
 
 std::string render_grid(const critical_table& table, output_format format, int digits)

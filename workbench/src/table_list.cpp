@@ -1,5 +1,5 @@
 #include "table_renderers.hpp"
-#include "text_layout.hpp"
+#include "workbench/text_layout.hpp"
 
 #include "workbench/number_text.hpp"
 #include "workbench/table_output.hpp"

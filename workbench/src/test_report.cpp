@@ -1,8 +1,9 @@
 #include "workbench/test_report.hpp"
 
-#include "text_layout.hpp"
 #include "workbench/number_text.hpp"
 #include "workbench/table_output.hpp"
+#include "workbench/text_layout.hpp"
+#include "workbench/translation.hpp"
 
 #include <fmt/format.h>
 
@@ -10,12 +11,9 @@ namespace workbench {
 
 namespace {
 
-using detail::text_row;
-
 std::string settings_text(const tau_test_result& result)
 {
-    return fmt::format("alpha {}, n {}, r {}", shortest(result.alpha), result.n_observations,
-                       result.degrees_of_freedom);
+    return tr_format("alpha {}, n {}, r {}", shortest(result.alpha), result.n_observations, result.degrees_of_freedom);
 }
 
 // The critical value with the mark where it is the bisection's.
@@ -26,43 +24,45 @@ std::string critical_tau_text(const tau_test_result& result, int digits)
 
 std::string text_report(const tau_test_result& result, int digits)
 {
-    std::vector<text_row> rows{{"name", "v", "sigma_v", "tau", ""}};
+    std::vector<text_row> rows{{tr("name"), "v", "sigma_v", "tau", ""}};
     for (const tested_observation& tested : result.observations) {
         rows.push_back({tested.data.name, shortest(tested.data.v), shortest(tested.data.sigma_v),
                         fixed(tested.statistic, digits), tested.exceeds ? "*" : ""});
     }
     std::string out =
-        detail::aligned_rows(rows, 1) + fmt::format("\ncritical tau {} ({})\n{}\n", critical_tau_text(result, digits),
-                                                    settings_text(result), test_summary(result));
+        aligned_rows(rows, 1) + tr_format("\ncritical tau {} ({})\n{}\n", critical_tau_text(result, digits),
+                                          settings_text(result), test_summary(result));
     if (!result.critical_tau_proven) {
-        out += fmt::format("{} {}\n", unproven_marker, unproven_note);
+        out += fmt::format("{} {}\n", unproven_marker, tr(unproven_note));
     }
     return out;
 }
 
 std::string csv_report(const tau_test_result& result, int digits)
 {
-    std::string out = detail::csv_line({"name", "v", "sigma_v", "tau", "critical_tau", "gross_error"});
+    std::string out = csv_line({"name", "v", "sigma_v", "tau", "critical_tau", "gross_error"});
     const std::string critical_tau = critical_tau_text(result, digits);
     for (const tested_observation& tested : result.observations) {
-        out += detail::csv_line({tested.data.name, shortest(tested.data.v), shortest(tested.data.sigma_v),
-                                 fixed(tested.statistic, digits), critical_tau, tested.exceeds ? "true" : "false"});
+        out += csv_line({tested.data.name, shortest(tested.data.v), shortest(tested.data.sigma_v),
+                         fixed(tested.statistic, digits), critical_tau, tested.exceeds ? "true" : "false"});
     }
     return out;
 }
 
-std::string json_report(const tau_test_result& result, int digits)
+// Numbers in full precision: JSON is read by programs, which round for
+// themselves.
+std::string json_report(const tau_test_result& result)
 {
-    std::string out = fmt::format(
-        "{{\"alpha\": {}, \"n\": {}, \"r\": {}, \"critical_tau\": {},{}\n \"observations\": [", shortest(result.alpha),
-        result.n_observations, result.degrees_of_freedom, json_fixed(result.critical_tau, digits),
-        result.critical_tau_proven ? "" : " \"stop_proven\": false,");
+    std::string out =
+        fmt::format("{{\"alpha\": {}, \"n\": {}, \"r\": {}, \"critical_tau\": {},{}\n \"observations\": [",
+                    shortest(result.alpha), result.n_observations, result.degrees_of_freedom,
+                    shortest(result.critical_tau), result.critical_tau_proven ? "" : " \"stop_proven\": false,");
     const char* separator = "\n";
     for (const tested_observation& tested : result.observations) {
         out += fmt::format(
             "{}  {{\"name\": {}, \"line\": {}, \"v\": {}, \"sigma_v\": {}, \"tau\": {}, \"gross_error\": {}}}",
             separator, json_string(tested.data.name), tested.data.line, shortest(tested.data.v),
-            shortest(tested.data.sigma_v), json_fixed(tested.statistic, digits), tested.exceeds);
+            shortest(tested.data.sigma_v), shortest(tested.statistic), tested.exceeds);
         separator = ",\n";
     }
     return out + fmt::format("\n ],\n \"gross_errors\": {}}}\n", result.gross_errors);
@@ -73,7 +73,7 @@ std::string json_report(const tau_test_result& result, int digits)
 std::string test_summary(const tau_test_result& result)
 {
     if (result.gross_errors == 0) {
-        return "no observation exceeds the critical tau";
+        return tr("no observation exceeds the critical tau");
     }
     std::string names;
     for (const tested_observation& tested : result.observations) {
@@ -81,8 +81,12 @@ std::string test_summary(const tau_test_result& result)
             names += (names.empty() ? "" : ", ") + tested.data.name;
         }
     }
-    return fmt::format("{} of {} observations {} the critical tau (*): {}", result.gross_errors,
-                       result.observations.size(), result.gross_errors == 1 ? "exceeds" : "exceed", names);
+    if (result.gross_errors == 1) {
+        return tr_format("{} of {} observations exceeds the critical tau (*): {}", result.gross_errors,
+                         result.observations.size(), names);
+    }
+    return tr_format("{} of {} observations exceed the critical tau (*): {}", result.gross_errors,
+                     result.observations.size(), names);
 }
 
 std::string render_test_report(const tau_test_result& result, output_format format, int digits)
@@ -91,7 +95,7 @@ std::string render_test_report(const tau_test_result& result, output_format form
     case output_format::csv:
         return csv_report(result, digits);
     case output_format::json:
-        return json_report(result, digits);
+        return json_report(result);
     case output_format::text:
     case output_format::markdown:
     case output_format::latex:

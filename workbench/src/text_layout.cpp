@@ -1,11 +1,11 @@
-#include "text_layout.hpp"
+#include "workbench/text_layout.hpp"
 
 #include "workbench/number_text.hpp"
 #include "workbench/table_output.hpp"
 
 #include <algorithm>
 
-namespace workbench::detail {
+namespace workbench {
 
 namespace {
 
@@ -96,4 +96,4 @@ std::string latex_rows(const std::vector<text_row>& rows)
     return out;
 }
 
-}  // namespace workbench::detail
+}  // namespace workbench

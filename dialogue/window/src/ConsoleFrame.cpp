@@ -1,21 +1,23 @@
+// The frame window: builds the console window, the status bar and the
+// frame's parts, shows the run's state, and ends the program when closed.
+
 #include "dialogue_window/ConsoleFrame.hpp"
 
+#include "console_drawing.hpp"
+#include "console_widgets.hpp"
 #include "dialogue_window/ConsoleView.hpp"
-#include "dialogue_window/program_identity.hpp"
+#include "end_of_run_boxes.hpp"
+#include "frame_commands.hpp"
+#include "frame_menus.hpp"
 #include "typed_feedback.hpp"
 #include "worker_console.hpp"
 
-#include <QApplication>
+#include <QAction>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMenuBar>
-#include <QMessageBox>
-#include <QScreen>
-#include <QShortcut>
 #include <QStatusBar>
 
 namespace dialogue_window {
@@ -28,30 +30,40 @@ const QString finished_text = QStringLiteral("Finished");
 const QString input_pending_text = QStringLiteral("Input pending in ") + QLatin1String(console_title);
 const QString paste_pending_text = QStringLiteral("Paste input pending");
 
-QString without_mnemonic_shortcut(const QString& text)
-{
-    return text.section(QLatin1Char('\t'), 0, 0);
-}
-
 }  // namespace
 
 ConsoleFrame::ConsoleFrame(QString title, QSize screen_size, std::function<void(int)> end_process)
     : title_(std::move(title)), end_process_(std::move(end_process)),
       grid_(screen_size.width() / cell_width, screen_size.height() / cell_height), picture_(screen_size),
-      run_(drawing_lock_), feedback_(std::make_unique<typed_feedback>(*this)), input_(*feedback_),
-      worker_console_(std::make_unique<worker_console>(*this))
+      run_(drawing_lock_)
 {
     setWindowTitle(title_);
     build_console_window();
-    build_menus();
-    watch_menus_for_help();
+    const console_widgets widgets{*this, *area_, *child_, *view_};
+    drawing_ = std::make_unique<console_drawing>(drawing_lock_, grid_, picture_, *view_);
+    feedback_ = std::make_unique<typed_feedback>(drawing_lock_, run_, *drawing_, *this, [this] { refresh_status(); });
+    input_ = std::make_unique<console_input>(*feedback_);
+    boxes_ = std::make_unique<end_of_run_boxes>(*this, title_, [this] {
+        if (!closing_for_good_) {
+            // The keyboard goes back to the console, where the user types.
+            activateWindow();
+            activate_input();
+        }
+    });
+    worker_console_ =
+        std::make_unique<worker_console>(widgets, run_, *drawing_, *input_, *boxes_, [this] { close_for_good(); });
+    commands_ =
+        std::make_unique<frame_commands>(widgets, *drawing_, *input_, run_, title_, [this] { refresh_status(); });
+    connect_console_view();
+    menus_ = std::make_unique<frame_menus>(widgets, *commands_, *boxes_, title_);
+    menus_->watch_for_help_key(*this);
     build_status_bar();
     refresh_status();
 }
 
 ConsoleFrame::~ConsoleFrame()
 {
-    input_.shut_down();
+    input_->shut_down();
     // The widgets paint from the picture, which goes with the members.
     delete takeCentralWidget();
 }
@@ -73,123 +85,32 @@ void ConsoleFrame::build_console_window()
                                             Qt::WindowMinMaxButtonsHint);
     child_->setWindowTitle(QString::fromLatin1(console_title));
     // The console window cannot be closed on its own.
-    for (QAction* entry : child_->systemMenu()->actions())
-        if (entry->shortcut() == QKeySequence::Close || entry->text().contains(QStringLiteral("Close")))
+    for (QAction* entry : child_->systemMenu()->actions()) {
+        if (entry->shortcut() == QKeySequence::Close || entry->text().contains(QStringLiteral("Close"))) {
             child_->systemMenu()->removeAction(entry);
+        }
+    }
     child_->installEventFilter(this);
     child_->resize(640, 480);
     child_->show();
     area_->setActiveSubWindow(child_);
     view_->setFocus();
+}
 
+void ConsoleFrame::connect_console_view()
+{
     connect(view_, &ConsoleView::character_typed, this,
-            [this](char character) { input_.type_character(character, run_.paused()); });
-    connect(view_, &ConsoleView::character_refused, this, &ConsoleFrame::beep);
+            [this](char character) { input_->type_character(character, run_.paused()); });
+    connect(view_, &ConsoleView::character_refused, this, [this] { feedback_->beep(); });
     connect(view_, &ConsoleView::escape_pressed, this, &ConsoleFrame::resume_run);
     connect(view_, &ConsoleView::pause_key_pressed, this, &ConsoleFrame::pause_run);
     connect(view_, &ConsoleView::resume_key_pressed, this, &ConsoleFrame::resume_run);
     connect(view_, &ConsoleView::exit_key_pressed, this, &ConsoleFrame::exit_program);
 }
 
-QAction* ConsoleFrame::add_entry(QMenu* menu, const QString& menu_title, const QString& entry)
-{
-    QAction* added = menu->addAction(entry);
-    actions_[{menu_title, without_mnemonic_shortcut(entry)}] = added;
-    return added;
-}
-
 QAction* ConsoleFrame::action(const QString& menu, const QString& entry) const
 {
-    const auto found = actions_.find({menu, entry});
-    return found == actions_.end() ? nullptr : found->second;
-}
-
-void ConsoleFrame::build_menus()
-{
-    const QString file = QStringLiteral("&File");
-    QMenu* menu = menuBar()->addMenu(file);
-    connect(add_entry(menu, file, QStringLiteral("&Print...")), &QAction::triggered, this,
-            &ConsoleFrame::print_picture);
-    connect(add_entry(menu, file, QStringLiteral("&Save...")), &QAction::triggered, this, &ConsoleFrame::save_picture);
-    menu->addSeparator();
-    QAction* exit = add_entry(menu, file, QStringLiteral("E&xit"));
-    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    connect(exit, &QAction::triggered, this, &ConsoleFrame::exit_program);
-
-    const QString edit = QStringLiteral("&Edit");
-    menu = menuBar()->addMenu(edit);
-    connect(add_entry(menu, edit, QStringLiteral("Select &Text")), &QAction::triggered, this,
-            &ConsoleFrame::select_text);
-    connect(add_entry(menu, edit, QStringLiteral("Select &Graphics")), &QAction::triggered, this,
-            &ConsoleFrame::select_graphics);
-    connect(add_entry(menu, edit, QStringLiteral("Select &All")), &QAction::triggered, this, &ConsoleFrame::select_all);
-    menu->addSeparator();
-    QAction* copy = add_entry(menu, edit, QStringLiteral("&Copy"));
-    copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    connect(copy, &QAction::triggered, this, &ConsoleFrame::copy_selection);
-    connect(add_entry(menu, edit, QStringLiteral("&Paste")), &QAction::triggered, this, &ConsoleFrame::paste_input);
-    auto* paste_key = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Insert), this);
-    connect(paste_key, &QShortcut::activated, this, &ConsoleFrame::paste_input);
-
-    const QString view = QStringLiteral("&View");
-    menu = menuBar()->addMenu(view);
-    QAction* fit = add_entry(menu, view, QStringLiteral("&Size To Fit"));
-    fit->setCheckable(true);
-    connect(fit, &QAction::toggled, this, &ConsoleFrame::toggle_size_to_fit);
-    QAction* full = add_entry(menu, view, QStringLiteral("&Full Screen"));
-    full->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)});
-    connect(full, &QAction::triggered, this, &ConsoleFrame::toggle_full_screen);
-    // The frame carries the entry too, so that Alt+Enter still works while
-    // full screen hides the menu bar; Esc leaves full screen as well.
-    addAction(full);
-    leave_full_screen_key_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    leave_full_screen_key_->setEnabled(false);
-    connect(leave_full_screen_key_, &QShortcut::activated, this, &ConsoleFrame::toggle_full_screen);
-
-    const QString state = QStringLiteral("&State");
-    menu = menuBar()->addMenu(state);
-    state_action_ = add_entry(menu, state, QStringLiteral("&Pause"));
-    actions_[{state, QStringLiteral("&Resume")}] = state_action_;
-    state_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    // While paused the entry offers Resume with Ctrl+Q; a second Ctrl+S must
-    // still be remembered wherever the focus is (also on the menu bar after a
-    // menu was closed), so it has a window-wide key of its own meanwhile.
-    paused_pause_key_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
-    paused_pause_key_->setEnabled(false);
-    connect(paused_pause_key_, &QShortcut::activated, this, &ConsoleFrame::pause_run);
-    connect(state_action_, &QAction::triggered, this, [this] {
-        if (run_.paused())
-            resume_run();
-        else
-            pause_run();
-    });
-
-    const QString window = QStringLiteral("&Window");
-    menu = menuBar()->addMenu(window);
-    connect(add_entry(menu, window, QStringLiteral("&Cascade")), &QAction::triggered, this,
-            &ConsoleFrame::cascade_windows);
-    connect(add_entry(menu, window, QStringLiteral("&Tile")), &QAction::triggered, this, &ConsoleFrame::tile_windows);
-    connect(add_entry(menu, window, QStringLiteral("&Arrange Icons")), &QAction::triggered, area_,
-            &QMdiArea::tileSubWindows);
-    menu->addSeparator();
-    input_action_ = add_entry(menu, window, QStringLiteral("&Input"));
-    connect(input_action_, &QAction::triggered, this, &ConsoleFrame::activate_input);
-    connect(add_entry(menu, window, QStringLiteral("C&lear Paste")), &QAction::triggered, this,
-            &ConsoleFrame::clear_paste);
-    QAction* status = add_entry(menu, window, QStringLiteral("&Status Bar"));
-    status->setCheckable(true);
-    status->setChecked(true);
-    connect(status, &QAction::toggled, this, &ConsoleFrame::toggle_status_bar);
-    menu->addSeparator();
-    QAction* child_entry = add_entry(menu, window, QStringLiteral("&1 ") + QLatin1String(console_title));
-    connect(child_entry, &QAction::triggered, this, &ConsoleFrame::activate_input);
-
-    const QString help = QStringLiteral("&Help");
-    menu = menuBar()->addMenu(help);
-    connect(add_entry(menu, help, QStringLiteral("&Contents")), &QAction::triggered, this, &ConsoleFrame::show_help);
-    connect(add_entry(menu, help, QStringLiteral("Using &Help")), &QAction::triggered, this, &ConsoleFrame::show_help);
-    menu->addSeparator();
-    connect(add_entry(menu, help, QStringLiteral("&About")), &QAction::triggered, this, &ConsoleFrame::show_about);
+    return menus_->action(menu, entry);
 }
 
 void ConsoleFrame::build_status_bar()
@@ -207,18 +128,10 @@ void ConsoleFrame::build_status_bar()
 void ConsoleFrame::refresh_status()
 {
     state_label_->setText(state_text());
-    const bool waiting = input_.waiting();
-    const bool pasted = input_.paste_pending();
+    const bool waiting = input_->waiting();
+    const bool pasted = input_->paste_pending();
     message_label_->setText(pasted ? paste_pending_text : waiting ? input_pending_text : QString());
-    input_action_->setEnabled(waiting);
-    if (run_.paused()) {
-        state_action_->setText(QStringLiteral("&Resume"));
-        state_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    } else {
-        state_action_->setText(QStringLiteral("&Pause"));
-        state_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    }
-    paused_pause_key_->setEnabled(run_.paused());
+    menus_->show_run_state(run_.paused(), waiting);
 }
 
 QString ConsoleFrame::state_text() const
@@ -241,92 +154,27 @@ QString ConsoleFrame::message_text() const
 
 QImage ConsoleFrame::picture() const
 {
-    std::lock_guard drawing(drawing_lock_);
-    return picture_.image().copy();
+    return drawing_->picture();
 }
 
 std::string ConsoleFrame::grid_text(cell_position first, cell_position last) const
 {
-    std::lock_guard drawing(drawing_lock_);
-    return grid_.area_text(first, last);
+    return drawing_->text(first, last);
 }
 
 cell_position ConsoleFrame::cursor() const
 {
-    std::lock_guard drawing(drawing_lock_);
-    return grid_.cursor();
+    return drawing_->cursor();
 }
 
-void ConsoleFrame::post_damage()
+int ConsoleFrame::beep_count() const noexcept
 {
-    // Called with the drawing lock held; the view repaints the area later.
-    const QRect damage = picture_.take_damage();
-    if (damage.isEmpty())
-        return;
-    QMetaObject::invokeMethod(
-        view_, [view = view_, damage] { view->picture_changed(damage); }, Qt::QueuedConnection);
+    return feedback_->beep_count();
 }
 
-void ConsoleFrame::beep()
+int ConsoleFrame::close_exit_code() const noexcept
 {
-    ++beeps_;
-    QApplication::beep();
-}
-
-int ConsoleFrame::apply_frame_request(const dialogue::window_request& request)
-{
-    if (isMinimized() || isMaximized())
-        showNormal();
-    switch (request.type) {
-    case 1:
-        showMinimized();
-        return 0;
-    case 2:
-        // Without a window manager to honour the request the frame is given
-        // the screen's room itself.
-        if (const QScreen* shown_on = screen())
-            setGeometry(shown_on->availableGeometry());
-        showMaximized();
-        return 0;
-    case 3:
-        showNormal();
-        return 0;
-    case 4: {
-        move(request.x, request.y);
-        const int bars = menuBar()->height() + (statusBar()->isVisible() ? statusBar()->height() : 0);
-        resize(request.width, request.height + bars);
-        area_->cascadeSubWindows();
-        return 0;
-    }
-    default:
-        return -1;
-    }
-}
-
-int ConsoleFrame::apply_console_request(const dialogue::window_request& request)
-{
-    switch (request.type) {
-    case 1:
-        child_->showMinimized();
-        return 0;
-    case 2:
-        child_->showMaximized();
-        return 0;
-    case 3:
-        child_->showNormal();
-        return 0;
-    case 4: {
-        // Room for width columns and height rows besides the window's own border.
-        const QSize border = child_->size() - view_->viewport()->size();
-        child_->showNormal();
-        child_->setGeometry(request.x * cell_width, request.y * cell_height,
-                            request.width * cell_width + border.width(),
-                            request.height * cell_height + border.height());
-        return 0;
-    }
-    default:
-        return -1;
-    }
+    return worker_console_->close_exit_code();
 }
 
 void ConsoleFrame::run_finished()
@@ -335,15 +183,22 @@ void ConsoleFrame::run_finished()
     refresh_status();
 }
 
+void ConsoleFrame::close_for_good()
+{
+    closing_for_good_ = true;
+    close();
+}
+
 void ConsoleFrame::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    if (closing_for_good_)
+    if (closing_for_good_) {
         return;
+    }
     closing_for_good_ = true;
-    input_.shut_down();
-    end_process_(close_exit_code_.load());
-    close_open_boxes();
+    input_->shut_down();
+    end_process_(close_exit_code());
+    boxes_->close_all();
 }
 
 bool ConsoleFrame::eventFilter(QObject* watched, QEvent* event)
@@ -352,54 +207,107 @@ bool ConsoleFrame::eventFilter(QObject* watched, QEvent* event)
         event->ignore();
         return true;
     }
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
-        const auto* menu = qobject_cast<QMenu*>(watched);
-        if ((menu != nullptr && menu->activeAction() != nullptr) ||
-            (watched == menuBar() && menuBar()->activeAction() != nullptr)) {
-            show_menu_item_help();
-            return true;
-        }
+    if (menus_->help_key_taken(watched, event)) {
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
+// The slots hand each command to the frame's commands.
+
 void ConsoleFrame::exit_program()
 {
-    close();
+    commands_->exit_program();
 }
 
 void ConsoleFrame::pause_run()
 {
-    run_.pause();
-    refresh_status();
+    commands_->pause_run();
 }
 
 void ConsoleFrame::resume_run()
 {
-    end_selection();
-    run_.resume();
-    refresh_status();
+    commands_->resume_run();
+}
+
+void ConsoleFrame::select_text()
+{
+    commands_->select_text();
+}
+
+void ConsoleFrame::select_graphics()
+{
+    commands_->select_graphics();
+}
+
+void ConsoleFrame::select_all()
+{
+    commands_->select_all();
+}
+
+void ConsoleFrame::copy_selection()
+{
+    commands_->copy_selection();
+}
+
+void ConsoleFrame::paste_input()
+{
+    commands_->paste_input();
+}
+
+void ConsoleFrame::clear_paste()
+{
+    commands_->clear_paste();
+}
+
+void ConsoleFrame::save_picture()
+{
+    commands_->save_picture();
+}
+
+void ConsoleFrame::print_picture()
+{
+    commands_->print_picture();
+}
+
+void ConsoleFrame::toggle_size_to_fit(bool on)
+{
+    commands_->toggle_size_to_fit(on);
+}
+
+void ConsoleFrame::toggle_full_screen()
+{
+    commands_->toggle_full_screen();
+}
+
+void ConsoleFrame::cascade_windows()
+{
+    commands_->cascade_windows();
+}
+
+void ConsoleFrame::tile_windows()
+{
+    commands_->tile_windows();
 }
 
 void ConsoleFrame::activate_input()
 {
-    area_->setActiveSubWindow(child_);
-    view_->setFocus();
+    commands_->activate_input();
 }
 
 void ConsoleFrame::toggle_status_bar(bool shown)
 {
-    statusBar()->setVisible(shown);
+    commands_->toggle_status_bar(shown);
 }
 
 void ConsoleFrame::show_about()
 {
-    QMessageBox::about(this, title_, about_text(title_));
+    commands_->show_about();
 }
 
 void ConsoleFrame::show_help()
 {
-    QMessageBox::information(this, title_, no_help_text());
+    commands_->show_help();
 }
 
 }  // namespace dialogue_window

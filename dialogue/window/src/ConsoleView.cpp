@@ -89,8 +89,9 @@ void ConsoleView::set_selection(std::optional<QRect> cells)
 
 QRect ConsoleView::to_view(QRect picture_area) const
 {
-    if (size_to_fit_)
+    if (size_to_fit_) {
         return viewport()->rect();
+    }
     return picture_area.translated(-viewport_model_.offset().x, -viewport_model_.offset().y);
 }
 
@@ -157,18 +158,22 @@ std::optional<char> ConsoleView::character_of(const QKeyEvent& event, bool& refu
     }
     const Qt::KeyboardModifiers modifiers = event.modifiers();
     // Control with a letter gives its control code (Ctrl+Z is code 26).
-    if ((modifiers & Qt::ControlModifier) != 0 && event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z)
+    if ((modifiers & Qt::ControlModifier) != 0 && event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z) {
         return static_cast<char>(event.key() - Qt::Key_A + 1);
+    }
     // Alt with a key is a menu key, and the keys of the function-key block
     // (Delete, Insert, the modifiers themselves...) have no character, even
     // where the desktop hands one over with them (Delete brings 0x7F).
-    if ((modifiers & Qt::AltModifier) != 0 && (modifiers & Qt::ControlModifier) == 0)
+    if ((modifiers & Qt::AltModifier) != 0 && (modifiers & Qt::ControlModifier) == 0) {
         return std::nullopt;
-    if (event.key() >= Qt::Key_Escape && event.key() != Qt::Key_unknown)
+    }
+    if (event.key() >= Qt::Key_Escape && event.key() != Qt::Key_unknown) {
         return std::nullopt;
+    }
     const QString text = event.text();
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         return std::nullopt;
+    }
     const auto code_point = text.toUcs4();
     if (code_point.size() != 1) {
         refused = true;
@@ -185,16 +190,18 @@ std::optional<char> ConsoleView::character_of(const QKeyEvent& event, bool& refu
 void ConsoleView::keyPressEvent(QKeyEvent* event)
 {
     if (const auto key = scroll_key_of(event->key())) {
-        if (viewport_model_.apply_key(*key, (event->modifiers() & Qt::ControlModifier) != 0))
+        if (viewport_model_.apply_key(*key, (event->modifiers() & Qt::ControlModifier) != 0)) {
             scroll_view_to(viewport_model_.offset());
+        }
         event->accept();
         return;
     }
     if (event->key() == Qt::Key_Escape) {
         const bool was_selecting = selecting_;
         emit escape_pressed();
-        if (!was_selecting)
+        if (!was_selecting) {
             emit character_typed('\x1b');
+        }
         event->accept();
         return;
     }
@@ -215,10 +222,11 @@ void ConsoleView::keyPressEvent(QKeyEvent* event)
     }
     bool refused = false;
     const auto character = character_of(*event, refused);
-    if (character)
+    if (character) {
         emit character_typed(*character);
-    else if (refused)
+    } else if (refused) {
         emit character_refused();
+    }
     event->accept();
 }
 
@@ -231,8 +239,9 @@ cell_position ConsoleView::cell_at(QPoint view_point) const
 
 void ConsoleView::mousePressEvent(QMouseEvent* event)
 {
-    if (!selecting_ || event->button() != Qt::LeftButton || size_to_fit_)
+    if (!selecting_ || event->button() != Qt::LeftButton || size_to_fit_) {
         return;
+    }
     selection_anchor_ = cell_at(event->position().toPoint());
     set_selection(QRect(QPoint(selection_anchor_.column, selection_anchor_.row),
                         QPoint(selection_anchor_.column, selection_anchor_.row)));
@@ -240,8 +249,9 @@ void ConsoleView::mousePressEvent(QMouseEvent* event)
 
 void ConsoleView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!selecting_ || (event->buttons() & Qt::LeftButton) == 0 || size_to_fit_)
+    if (!selecting_ || (event->buttons() & Qt::LeftButton) == 0 || size_to_fit_) {
         return;
+    }
     const auto cell = cell_at(event->position().toPoint());
     set_selection(
         QRect(QPoint(selection_anchor_.column, selection_anchor_.row), QPoint(cell.column, cell.row)).normalized());

@@ -43,8 +43,9 @@ console_grid::console_grid(int columns, int rows)
     : columns_(columns), rows_(rows),
       cell_backgrounds_(static_cast<std::size_t>(std::max(columns, 0) * std::max(rows, 0)), palette_rgb(black_index))
 {
-    if (columns < 1 || rows < 1)
+    if (columns < 1 || rows < 1) {
         throw std::invalid_argument("a console grid needs at least one row and one column");
+    }
 }
 
 std::uint32_t console_grid::set_background_rgb(std::uint32_t new_rgb) noexcept
@@ -56,16 +57,18 @@ std::uint32_t console_grid::set_background_rgb(std::uint32_t new_rgb) noexcept
 
 void console_grid::write(std::string_view text, grid_painter& painter)
 {
-    if (text.empty())
+    if (text.empty()) {
         text = " ";
+    }
     std::size_t position = 0;
     while (position < text.size()) {
         // The run stops before NUL, CR and LF, and at the latest in the right column.
         const auto room = static_cast<std::size_t>(columns_ - cursor_.column + 1);
         std::size_t end = position;
         while (end < text.size() && end - position < room && text[end] != '\0' && text[end] != '\r' &&
-               text[end] != '\n')
+               text[end] != '\n') {
             ++end;
+        }
         const bool filled_row = end - position == room;
         draw_run(text.substr(position, end - position), painter);
         position = end;
@@ -73,25 +76,29 @@ void console_grid::write(std::string_view text, grid_painter& painter)
             new_line(painter);
             continue;
         }
-        if (position == text.size() || text[position] == '\0')
+        if (position == text.size() || text[position] == '\0') {
             return;
-        if (text[position] == '\r')
+        }
+        if (text[position] == '\r') {
             cursor_.column = 1;
-        else
+        } else {
             new_line(painter);
+        }
         ++position;
     }
 }
 
 void console_grid::draw_run(std::string_view run, grid_painter& painter)
 {
-    if (run.empty())
+    if (run.empty()) {
         return;
+    }
     const auto background = background_rgb();
     painter.draw_run(cursor_, run, text_rgb(), background);
     segments_.push_back(text_segment{cursor_.row, cursor_.column, std::string(run)});
-    for (std::size_t k = 0; k < run.size(); ++k)
+    for (std::size_t k = 0; k < run.size(); ++k) {
         cell_backgrounds_[cell_index({cursor_.row, cursor_.column + static_cast<int>(k)})] = background;
+    }
     cursor_.column += static_cast<int>(run.size());
 }
 
@@ -109,8 +116,9 @@ void console_grid::new_line(grid_painter& painter)
     std::move(cell_backgrounds_.begin() + row_cells, cell_backgrounds_.end(), cell_backgrounds_.begin());
     std::fill(cell_backgrounds_.end() - row_cells, cell_backgrounds_.end(), background);
     std::erase_if(segments_, [](const text_segment& segment) { return segment.row == 1; });
-    for (auto& segment : segments_)
+    for (auto& segment : segments_) {
         --segment.row;
+    }
 }
 
 void console_grid::clear(grid_painter& painter)
@@ -124,8 +132,9 @@ void console_grid::clear(grid_painter& painter)
 
 bool console_grid::erase_back(grid_painter& painter)
 {
-    if (cursor_ == cell_position{1, 1})
+    if (cursor_ == cell_position{1, 1}) {
         return false;
+    }
     if (cursor_.column > 1) {
         --cursor_.column;
     } else {
@@ -145,8 +154,9 @@ std::size_t console_grid::cell_index(cell_position cell) const
 
 std::uint32_t console_grid::cell_background(cell_position cell) const
 {
-    if (cell.row < 1 || cell.row > rows_ || cell.column < 1 || cell.column > columns_)
+    if (cell.row < 1 || cell.row > rows_ || cell.column < 1 || cell.column > columns_) {
         throw std::out_of_range("cell outside the console grid");
+    }
     return cell_backgrounds_[cell_index(cell)];
 }
 
@@ -154,9 +164,10 @@ std::string console_grid::row_text(int row) const
 {
     std::string line(static_cast<std::size_t>(columns_), ' ');
     for (const auto& segment : segments_) {
-        if (segment.row == row)
+        if (segment.row == row) {
             line.replace(static_cast<std::size_t>(segment.first_column - 1), segment.characters.size(),
                          segment.characters);
+        }
     }
     drop_trailing_blanks(line);
     return line;

@@ -16,9 +16,11 @@ std::string without_line_ends(std::string_view text)
 {
     std::string kept;
     kept.reserve(text.size());
-    for (char c : text)
-        if (c != '\r' && c != '\n')
+    for (char c : text) {
+        if (c != '\r' && c != '\n') {
             kept.push_back(c);
+        }
+    }
     return kept;
 }
 
@@ -27,14 +29,16 @@ std::string without_line_ends(std::string_view text)
 std::optional<std::string> console_input::read_line(int max_length)
 {
     std::unique_lock lock(lock_);
-    if (shut_down_)
+    if (shut_down_) {
         return std::nullopt;
+    }
     line_.reset();
     complete_ = false;
     paste_arrived_ = false;
     if (!pasted_.empty()) {
-        if (auto whole_line = take_pasted_line(lock))
+        if (auto whole_line = take_pasted_line(lock)) {
             return whole_line->substr(0, static_cast<std::size_t>(std::max(max_length, 0)));
+        }
     }
     set_waiting(true);
     for (;;) {
@@ -43,11 +47,13 @@ std::optional<std::string> console_input::read_line(int max_length)
             set_waiting(false);
             return std::nullopt;
         }
-        if (complete_)
+        if (complete_) {
             break;
+        }
         paste_arrived_ = false;
-        if (take_pasted_piece(lock))
+        if (take_pasted_piece(lock)) {
             break;
+        }
     }
     set_waiting(false);
     const auto length = std::min(line_.length(), std::max(max_length, 0));
@@ -61,15 +67,17 @@ std::optional<std::string> console_input::take_pasted_line(std::unique_lock<std:
 {
     std::size_t end = 0;
     bool line_feed = false;
-    while (end < pasted_.size() && end < pasted_line_limit && !line_feed)
+    while (end < pasted_.size() && end < pasted_line_limit && !line_feed) {
         line_feed = pasted_[end++] == '\n';
+    }
     const bool ran_out = !line_feed && end == pasted_.size();
     auto piece = without_line_ends(std::string_view(pasted_).substr(0, end));
     pasted_.erase(0, end);
     if (ran_out) {
         piece.resize(std::min(piece.size(), static_cast<std::size_t>(dialogue::input_line::capacity)));
-        for (char c : piece)
+        for (char c : piece) {
             line_.append(c);
+        }
     }
     taking_paste_ = true;
     lock.unlock();
@@ -77,8 +85,9 @@ std::optional<std::string> console_input::take_pasted_line(std::unique_lock<std:
     feedback_.input_state_changed();
     lock.lock();
     taking_paste_ = false;
-    if (ran_out)
+    if (ran_out) {
         return std::nullopt;
+    }
     return piece;
 }
 
@@ -89,8 +98,9 @@ bool console_input::take_pasted_piece(std::unique_lock<std::mutex>& lock)
     const auto room = static_cast<std::size_t>(std::max(pasted_piece_room - line_.length(), 0));
     std::size_t end = 0;
     bool line_feed = false;
-    while (end < pasted_.size() && end < room && !line_feed)
+    while (end < pasted_.size() && end < room && !line_feed) {
         line_feed = pasted_[end++] == '\n';
+    }
     const bool complete = line_feed || end == room;
     std::string echo;
     for (char c : without_line_ends(std::string_view(pasted_).substr(0, end))) {
@@ -98,8 +108,9 @@ bool console_input::take_pasted_piece(std::unique_lock<std::mutex>& lock)
         const int copies = c == '\t' ? dialogue::input_line::tab_width : 1;
         for (int k = 0; k < copies; ++k) {
             const char appended = c == '\t' ? ' ' : c;
-            if (line_.append(appended))
+            if (line_.append(appended)) {
                 echo.push_back(appended);
+            }
         }
     }
     pasted_.erase(0, end);
@@ -118,8 +129,9 @@ bool console_input::take_pasted_piece(std::unique_lock<std::mutex>& lock)
 
 void console_input::set_waiting(bool waiting)
 {
-    if (waiting_ == waiting)
+    if (waiting_ == waiting) {
         return;
+    }
     waiting_ = waiting;
     feedback_.input_state_changed();
 }
@@ -145,8 +157,9 @@ void console_input::type_into_line(char c)
         feedback_.input_state_changed();
         return;
     case '\b':
-        if (line_.length() == 0)
+        if (line_.length() == 0) {
             return;
+        }
         if (!feedback_.erase_back()) {
             feedback_.beep();
             return;
@@ -155,17 +168,20 @@ void console_input::type_into_line(char c)
         return;
     case '\t': {
         const auto tab = line_.append_tab();
-        if (tab.blanks_appended > 0)
+        if (tab.blanks_appended > 0) {
             feedback_.echo_typed(std::string(static_cast<std::size_t>(tab.blanks_appended), ' '));
-        if (tab.refused)
+        }
+        if (tab.refused) {
             feedback_.beep();
+        }
         return;
     }
     default:
-        if (line_.append(c))
+        if (line_.append(c)) {
             feedback_.echo_typed(std::string_view(&c, 1));
-        else
+        } else {
             feedback_.beep();
+        }
     }
 }
 
@@ -173,8 +189,9 @@ void console_input::paste(std::string_view text)
 {
     {
         std::lock_guard lock(lock_);
-        if (shut_down_ || text.empty())
+        if (shut_down_ || text.empty()) {
             return;
+        }
         pasted_ += text;
         if (waiting_) {
             paste_arrived_ = true;

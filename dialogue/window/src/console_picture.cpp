@@ -31,8 +31,9 @@ QFont console_font()
     for (; pixel_size > 6; --pixel_size) {
         font.setPixelSize(pixel_size);
         const QFontMetricsF metrics(font);
-        if (metrics.ascent() + metrics.descent() <= cell_height)
+        if (metrics.ascent() + metrics.descent() <= cell_height) {
             break;
+        }
     }
     font.setPixelSize(pixel_size);
     return font;
@@ -58,8 +59,9 @@ QString cp1252_to_qstring(std::string_view bytes)
 {
     QString text;
     text.reserve(static_cast<qsizetype>(bytes.size()));
-    for (char byte : bytes)
+    for (char byte : bytes) {
         text.append(QChar(static_cast<char16_t>(records::cp1252_to_unicode(static_cast<unsigned char>(byte)))));
+    }
     return text;
 }
 
@@ -68,8 +70,9 @@ console_picture::console_picture(QSize screen_size) : image_(screen_size, QImage
     image_.fill(Qt::black);
     const QFontMetricsF metrics(font_);
     const qreal advance = metrics.horizontalAdvance(QLatin1Char('M'));
-    if (advance > 0)
+    if (advance > 0) {
         horizontal_scale_ = cell_width / advance;
+    }
     // The line is centred in the cell height, the baseline below its ascent.
     baseline_ = (cell_height - (metrics.ascent() + metrics.descent())) / 2 + metrics.ascent();
 }
@@ -109,8 +112,9 @@ void console_picture::draw_run(cell_position at, std::string_view characters, st
     }
     painter.drawText(QPointF(area.left() / horizontal_scale_, area.top() + baseline_), text);
     painter.resetTransform();
-    for (int k : controls)
+    for (int k : controls) {
         painter.drawRect(control_box(cell_rect({at.row, at.column + k}, 1)));
+    }
     damage_ |= area;
 }
 

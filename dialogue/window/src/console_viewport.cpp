@@ -51,26 +51,30 @@ bool console_viewport::apply_key(scroll_key key, bool control) noexcept
         wanted.y += cell_height_;
         break;
     case scroll_key::page_up:
-        if (control)
+        if (control) {
             wanted.x -= view_width_;
-        else
+        } else {
             wanted.y -= view_height_;
+        }
         break;
     case scroll_key::page_down:
-        if (control)
+        if (control) {
             wanted.x += view_width_;
-        else
+        } else {
             wanted.y += view_height_;
+        }
         break;
     case scroll_key::home:
         wanted.x = 0;
-        if (control)
+        if (control) {
             wanted.y = 0;
+        }
         break;
     case scroll_key::end:
         wanted.x = max_x();
-        if (control)
+        if (control) {
             wanted.y = max_y();
+        }
         break;
     }
     scroll_to(wanted);

@@ -44,10 +44,12 @@ QIcon program_icon()
     load_program_icon_resource();
     QSvgRenderer renderer(QStringLiteral(":/testetau/testetau.svg"));
     QIcon icon;
-    if (!renderer.isValid())
+    if (!renderer.isValid()) {
         return icon;
-    for (const int size : icon_sizes)
+    }
+    for (const int size : icon_sizes) {
         icon.addPixmap(draw_icon(renderer, size));
+    }
     return icon;
 }
 

@@ -21,8 +21,9 @@ void run_control::pause()
 bool run_control::resume()
 {
     std::lock_guard lock(state_lock_);
-    if (state_.load() != run_state::paused)
+    if (state_.load() != run_state::paused) {
         return state_.load() == run_state::running;
+    }
     if (pause_remembered_) {
         pause_remembered_ = false;
         return false;
@@ -42,8 +43,9 @@ void run_control::finish()
 
 void run_control::checkpoint()
 {
-    if (!paused())
+    if (!paused()) {
         return;
+    }
     std::unique_lock lock(state_lock_);
     resumed_.wait(lock, [this] { return state_.load() != run_state::paused; });
 }
@@ -52,8 +54,9 @@ std::unique_lock<std::mutex> run_control::lock_for_drawing()
 {
     for (;;) {
         std::unique_lock drawing(drawing_lock_);
-        if (!paused())
+        if (!paused()) {
             return drawing;
+        }
         drawing.unlock();
         checkpoint();
     }

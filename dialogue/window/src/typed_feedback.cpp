@@ -1,43 +1,46 @@
+// Echo and beeps of typed and pasted input, drawn into the console window.
+
 #include "typed_feedback.hpp"
 
-#include <mutex>
+#include "console_drawing.hpp"
+#include "dialogue_window/run_control.hpp"
+
+#include <QApplication>
+#include <QMetaObject>
 
 namespace dialogue_window {
 
-void ConsoleFrame::typed_feedback::echo_typed(std::string_view text)
+void typed_feedback::echo_typed(std::string_view text)
 {
     // Typing is refused while paused, so the lock is never held up by a pause.
-    std::lock_guard drawing(frame_.drawing_lock_);
-    frame_.grid_.write(text, frame_.picture_);
-    frame_.post_damage();
+    std::lock_guard drawing(drawing_lock_);
+    drawing_.write(text);
 }
 
-void ConsoleFrame::typed_feedback::echo_pasted(std::string_view text)
+void typed_feedback::echo_pasted(std::string_view text)
 {
-    if (text.empty())
+    if (text.empty()) {
         return;
-    auto drawing = frame_.run_.lock_for_drawing();
-    frame_.grid_.write(text, frame_.picture_);
-    frame_.post_damage();
+    }
+    auto drawing = run_.lock_for_drawing();
+    drawing_.write(text);
 }
 
-bool ConsoleFrame::typed_feedback::erase_back()
+bool typed_feedback::erase_back()
 {
-    std::lock_guard drawing(frame_.drawing_lock_);
-    const bool erased = frame_.grid_.erase_back(frame_.picture_);
-    frame_.post_damage();
-    return erased;
+    std::lock_guard drawing(drawing_lock_);
+    return drawing_.erase_back();
 }
 
-void ConsoleFrame::typed_feedback::beep()
+void typed_feedback::beep()
 {
-    frame_.beep();
+    ++beeps_;
+    QApplication::beep();
 }
 
-void ConsoleFrame::typed_feedback::input_state_changed()
+void typed_feedback::input_state_changed()
 {
-    QMetaObject::invokeMethod(
-        &frame_, [frame = &frame_] { frame->refresh_status(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&window_, input_changed_, Qt::QueuedConnection);
 }
 
 }  // namespace dialogue_window

@@ -26,8 +26,9 @@ std::atomic<ConsoleFrame*> checkpoint_frame{nullptr};
 // The long computation calls this now and then, so a paused run holds there.
 void computation_checkpoint()
 {
-    if (ConsoleFrame* frame = checkpoint_frame.load())
+    if (ConsoleFrame* frame = checkpoint_frame.load()) {
         frame->checkpoint();
+    }
 }
 
 // The worker runs one step below the window thread, so that menus,
@@ -53,14 +54,16 @@ int run_window_program(int argc, char** argv)
     // ends when the worker says so or when the user closes the frame.
     QApplication::setQuitOnLastWindowClosed(false);
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr)
+    if (screen == nullptr) {
         return 0;
+    }
 
     ConsoleFrame frame(program_title(argc, argv), screen->geometry().size(),
                        [](int exit_code) { QCoreApplication::exit(exit_code); });
     use_program_icon(frame);
-    if (std::getenv("TESTETAU_WINDOW_DEBUG") != nullptr)
+    if (std::getenv("TESTETAU_WINDOW_DEBUG") != nullptr) {
         std::fprintf(stderr, "console grid %dx%d\n", frame.columns(), frame.rows());
+    }
     frame.show();
 
     checkpoint_frame = &frame;

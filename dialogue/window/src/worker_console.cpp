@@ -1,8 +1,21 @@
+// The console operations the dialogue calls on its worker thread, and the
+// window requests they hand to the window thread.
+
 #include "worker_console.hpp"
 
+#include "console_drawing.hpp"
+#include "dialogue_window/ConsoleView.hpp"
+#include "dialogue_window/console_input.hpp"
 #include "dialogue_window/console_picture.hpp"
+#include "dialogue_window/run_control.hpp"
+#include "end_of_run_boxes.hpp"
 
-#include <QMessageBox>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
 
 #include <chrono>
 #include <future>
@@ -36,97 +49,146 @@ QString box_text(std::string_view cp1252_text)
 
 }  // namespace
 
-int ConsoleFrame::worker_console::write_console_text(std::string_view text)
+int worker_console::write_console_text(std::string_view text)
 {
-    auto drawing = frame_.run_.lock_for_drawing();
-    frame_.grid_.write(text, frame_.picture_);
-    frame_.post_damage();
+    auto drawing = run_.lock_for_drawing();
+    drawing_.write(text);
     return static_cast<int>(text.size());
 }
 
-std::optional<std::string> ConsoleFrame::worker_console::read_console_line(int max_length)
+std::optional<std::string> worker_console::read_console_line(int max_length)
 {
-    return frame_.input_.read_line(max_length);
+    return input_.read_line(max_length);
 }
 
-std::int32_t ConsoleFrame::worker_console::set_window_state(std::int32_t unit, const dialogue::window_request& request)
+std::int32_t worker_console::set_window_state(std::int32_t unit, const dialogue::window_request& request)
 {
-    if (!request.known())
+    if (!request.known()) {
         return -1;
+    }
     if (unit == dialogue::frame_unit) {
         QMetaObject::invokeMethod(
-            &frame_, [frame = &frame_, request] { frame->apply_frame_request(request); }, Qt::QueuedConnection);
+            &widgets_.frame, [this, request] { apply_frame_request(request); }, Qt::QueuedConnection);
         return 0;
     }
     if (dialogue::names_console_window(unit)) {
         QMetaObject::invokeMethod(
-            &frame_, [frame = &frame_, request] { frame->apply_console_request(request); }, Qt::QueuedConnection);
+            &widgets_.frame, [this, request] { apply_console_request(request); }, Qt::QueuedConnection);
         return 0;
     }
     return -1;
 }
 
-std::int32_t ConsoleFrame::worker_console::set_background_rgb(std::uint32_t rgb)
+std::int32_t worker_console::set_background_rgb(std::uint32_t rgb)
 {
-    auto drawing = frame_.run_.lock_for_drawing();
-    return static_cast<std::int32_t>(frame_.grid_.set_background_rgb(rgb));
+    auto drawing = run_.lock_for_drawing();
+    return static_cast<std::int32_t>(drawing_.set_background_rgb(rgb));
 }
 
-void ConsoleFrame::worker_console::clear_console(int area)
+void worker_console::clear_console(int area)
 {
     // Only area 0, the whole console, is used by the program.
-    if (area != 0)
+    if (area != 0) {
         return;
-    auto drawing = frame_.run_.lock_for_drawing();
-    frame_.grid_.clear(frame_.picture_);
-    frame_.post_damage();
+    }
+    auto drawing = run_.lock_for_drawing();
+    drawing_.clear();
 }
 
-dialogue::closing_answer ConsoleFrame::worker_console::ask_closing_question(std::string_view text)
+dialogue::closing_answer worker_console::ask_closing_question(std::string_view text)
 {
-    return wait_for_box<dialogue::closing_answer>(frame_, [frame = &frame_, question = box_text(text)](auto answer) {
-        auto* box =
-            new QMessageBox(QMessageBox::Warning, frame->title_, question, QMessageBox::Yes | QMessageBox::No, frame);
-        box->setDefaultButton(QMessageBox::No);
-        box->setEscapeButton(QMessageBox::No);
-        frame->show_box(box, [answer](QMessageBox::StandardButton button) {
-            answer->set_value(button == QMessageBox::Yes ? dialogue::closing_answer::yes
-                                                         : dialogue::closing_answer::no);
+    return wait_for_box<dialogue::closing_answer>(
+        widgets_.frame, [boxes = &boxes_, question = box_text(text)](auto answer) {
+            boxes->ask_closing_question(question, [answer](bool yes) {
+                answer->set_value(yes ? dialogue::closing_answer::yes : dialogue::closing_answer::no);
+            });
         });
-    });
 }
 
-void ConsoleFrame::worker_console::show_run_time_error(std::string_view caption, std::string_view text)
+void worker_console::show_run_time_error(std::string_view caption, std::string_view text)
 {
-    wait_for_box<bool>(frame_, [frame = &frame_, title = box_text(caption), report = box_text(text)](auto answer) {
-        auto* box = new QMessageBox(QMessageBox::Critical, title, report, QMessageBox::Ok, frame);
-        box->setEscapeButton(QMessageBox::Ok);
-        frame->show_box(box, [answer](QMessageBox::StandardButton) { answer->set_value(true); });
-    });
+    wait_for_box<bool>(widgets_.frame,
+                       [boxes = &boxes_, title = box_text(caption), report = box_text(text)](auto answer) {
+                           boxes->show_run_time_error(title, report, [answer] { answer->set_value(true); });
+                       });
 }
 
-void ConsoleFrame::worker_console::set_exit_code_on_close(int exit_code)
+void worker_console::set_exit_code_on_close(int exit_code)
 {
-    frame_.close_exit_code_ = exit_code;
+    close_exit_code_ = exit_code;
 }
 
-void ConsoleFrame::worker_console::close_window(int)
+void worker_console::close_window(int)
 {
-    QMetaObject::invokeMethod(
-        &frame_,
-        [frame = &frame_] {
-            frame->closing_for_good_ = true;
-            frame->close();
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&widgets_.frame, close_for_good_, Qt::QueuedConnection);
 }
 
-void ConsoleFrame::worker_console::wait_until_closed()
+void worker_console::wait_until_closed()
 {
     // The process ends when the user closes the frame; this thread is
     // never joined then.
-    for (;;)
+    for (;;) {
         std::this_thread::sleep_for(std::chrono::hours(1));
+    }
+}
+
+int worker_console::apply_frame_request(const dialogue::window_request& request)
+{
+    QMainWindow& frame = widgets_.frame;
+    if (frame.isMinimized() || frame.isMaximized()) {
+        frame.showNormal();
+    }
+    switch (request.type) {
+    case 1:
+        frame.showMinimized();
+        return 0;
+    case 2:
+        // Without a window manager to honour the request the frame is given
+        // the screen's room itself.
+        if (const QScreen* shown_on = frame.screen()) {
+            frame.setGeometry(shown_on->availableGeometry());
+        }
+        frame.showMaximized();
+        return 0;
+    case 3:
+        frame.showNormal();
+        return 0;
+    case 4: {
+        frame.move(request.x, request.y);
+        const int bars = frame.menuBar()->height() + (frame.statusBar()->isVisible() ? frame.statusBar()->height() : 0);
+        frame.resize(request.width, request.height + bars);
+        widgets_.area.cascadeSubWindows();
+        return 0;
+    }
+    default:
+        return -1;
+    }
+}
+
+int worker_console::apply_console_request(const dialogue::window_request& request)
+{
+    QMdiSubWindow& child = widgets_.child;
+    switch (request.type) {
+    case 1:
+        child.showMinimized();
+        return 0;
+    case 2:
+        child.showMaximized();
+        return 0;
+    case 3:
+        child.showNormal();
+        return 0;
+    case 4: {
+        // Room for width columns and height rows besides the window's own border.
+        const QSize border = child.size() - widgets_.view.viewport()->size();
+        child.showNormal();
+        child.setGeometry(request.x * cell_width, request.y * cell_height, request.width * cell_width + border.width(),
+                          request.height * cell_height + border.height());
+        return 0;
+    }
+    default:
+        return -1;
+    }
 }
 
 }  // namespace dialogue_window

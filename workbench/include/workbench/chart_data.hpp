@@ -5,6 +5,8 @@
 #include "workbench/critical_table.hpp"
 #include "workbench/tau_test.hpp"
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,30 @@ struct bar_chart {
     std::vector<chart_bar> bars;
     double threshold = 0;  // drawn as a line across the bars
     std::string threshold_label;
+};
+
+// A point of a network drawing, in its own coordinates (y grows upwards).
+struct network_node {
+    std::string label;
+    double x = 0;
+    double y = 0;
+    bool fixed = false;  // drawn as a triangle
+};
+
+// A measured line between two nodes.
+struct network_edge {
+    std::size_t from = 0;  // in network_chart::nodes
+    std::size_t to = 0;
+    std::optional<double> ratio;  // tau / critical tau; none when not tested
+    bool flagged = false;         // above the critical tau (or removed for it)
+    bool controlled = true;       // false: no residual shows its error
+};
+
+struct network_chart {
+    std::string title;
+    std::string scale_label;  // what the colours of the lines mean
+    std::vector<network_node> nodes;
+    std::vector<network_edge> edges;
 };
 
 // Critical tau against n: one curve per level and r, its points in

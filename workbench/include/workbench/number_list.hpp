@@ -37,7 +37,9 @@ inline constexpr std::size_t max_list_length = 10000;
 std::vector<std::int32_t> parse_count_list(std::string_view option, std::string_view text);
 
 // Comma-separated decimal numbers, read exactly as the plain form reads ALPHA
-// (but infinities and NaN are refused).
+// (but infinities and NaN are refused).  Separated by semicolons instead,
+// each may be written with a decimal comma ("0,05;0,01"); "0,05" alone is the
+// one level 0.05.
 std::vector<double> parse_level_list(std::string_view option, std::string_view text);
 
 }  // namespace workbench

@@ -15,6 +15,7 @@
 
 #include "workbench/critical_table.hpp"
 #include "workbench/output_format.hpp"
+#include "workbench/translation.hpp"
 
 #include <string>
 
@@ -23,7 +24,10 @@ namespace workbench {
 inline constexpr const char* no_value_marker = "-";
 inline constexpr const char* failed_marker = "error";
 inline constexpr const char* unproven_marker = "?";
-inline constexpr const char* unproven_note = "the bisection's value, not the proven stop of the step-by-step search";
+// Under the table and the tau test's report, and on standard error; looked
+// up with tr.
+inline constexpr const char* unproven_note =
+    tr_noop("the bisection's value, not the proven stop of the step-by-step search");
 
 // Values with digits decimals (0 to max_digits).
 std::string render_table(const critical_table& table, output_format format, int digits);

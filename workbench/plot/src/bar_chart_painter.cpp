@@ -3,6 +3,7 @@
 
 #include "chart_axes.hpp"
 #include "painters.hpp"
+#include "workbench/translation.hpp"
 #include "workbench_plot/pictures.hpp"
 
 #include <QFontMetricsF>
@@ -101,7 +102,8 @@ void draw_legend(QPainter& painter, const QRectF& band)
     const struct {
         const char* colour;
         const char* text;
-    } entries[] = {{bar_colour, "within the critical value"}, {flagged_bar_colour, "gross error: above it"}};
+    } entries[] = {{bar_colour, workbench::tr("within the critical value")},
+                   {flagged_bar_colour, workbench::tr("gross error: above it")}};
     double x = band.left();
     for (const auto& entry : entries) {
         painter.setPen(Qt::NoPen);
@@ -109,7 +111,7 @@ void draw_legend(QPainter& painter, const QRectF& band)
         painter.drawEllipse(QRectF(x, band.center().y() - 6, 12, 12));
         painter.setPen(QColor(0x33, 0x33, 0x33));
         painter.drawText(QRectF(x + 18, band.top(), 220, band.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         QString::fromLatin1(entry.text));
+                         QString::fromUtf8(entry.text));
         x += 240;
     }
 }

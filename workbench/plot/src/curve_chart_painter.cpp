@@ -3,6 +3,7 @@
 
 #include "chart_axes.hpp"
 #include "painters.hpp"
+#include "workbench/translation.hpp"
 
 #include <QPainterPath>
 #include <QPen>
@@ -93,7 +94,8 @@ void draw_legend(QPainter& painter, const QRectF& band, const workbench::curve_c
     if (chart.curves.size() > shown) {
         painter.drawText(
             QRectF(band.left(), band.top() + line_height * static_cast<double>(shown), band.width(), line_height),
-            Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("... and %1 more").arg(chart.curves.size() - shown));
+            Qt::AlignLeft | Qt::AlignVCenter,
+            QString::fromUtf8(workbench::tr("... and %1 more")).arg(chart.curves.size() - shown));
     }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The two charts drawn on any paint device.
+// The charts drawn on any paint device.
 
 #include "workbench/chart_data.hpp"
 
@@ -13,5 +13,8 @@ void paint_bar_chart(QPainter& painter, const QSize& size, const workbench::bar_
 
 QSize curve_chart_size(const workbench::curve_chart& chart);
 void paint_curve_chart(QPainter& painter, const QSize& size, const workbench::curve_chart& chart);
+
+QSize network_chart_size(const workbench::network_chart& chart);
+void paint_network_chart(QPainter& painter, const QSize& size, const workbench::network_chart& chart);
 
 }  // namespace workbench_plot::detail

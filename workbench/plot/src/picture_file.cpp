@@ -1,6 +1,7 @@
 #include "workbench_plot/pictures.hpp"
 
 #include "painters.hpp"
+#include "workbench/translation.hpp"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -66,7 +67,7 @@ void paint_svg(QSaveFile& file, const QSize& size, const std::string& title, con
     generator.setTitle(QString::fromStdString(title));
     QPainter painter;
     if (!painter.begin(&generator)) {
-        throw picture_error("cannot start drawing the SVG picture");
+        throw picture_error(workbench::tr("cannot start drawing the SVG picture"));
     }
     paint(painter, size);
     painter.end();
@@ -81,7 +82,7 @@ void paint_png(QSaveFile& file, const QSize& size, const paint_function& paint)
         paint(painter, size);
     }
     if (!image.save(&file, "PNG")) {
-        throw picture_error("cannot encode the PNG picture");
+        throw picture_error(workbench::tr("cannot encode the PNG picture"));
     }
 }
 
@@ -90,7 +91,7 @@ void write_picture(const std::filesystem::path& path, const QSize& size, const s
 {
     const std::optional<picture_kind> kind = picture_kind_of(path);
     if (!kind) {
-        throw picture_error(path.string() + ": a picture's name ends in .svg or .png");
+        throw picture_error(path.string() + workbench::tr(": a picture's name ends in .svg or .png"));
     }
     const quiet_toolkit quiet;
     const offscreen_application application;
@@ -98,7 +99,8 @@ void write_picture(const std::filesystem::path& path, const QSize& size, const s
     // drawing leaves an existing file as it was.
     QSaveFile file(file_name(path));
     if (!file.open(QIODevice::WriteOnly)) {
-        throw picture_error(path.string() + ": cannot be written (" + file.errorString().toStdString() + ")");
+        throw picture_error(
+            workbench::tr_format("{}: cannot be written ({})", path.string(), file.errorString().toStdString()));
     }
     if (*kind == picture_kind::svg) {
         paint_svg(file, size, title, paint);
@@ -106,7 +108,8 @@ void write_picture(const std::filesystem::path& path, const QSize& size, const s
         paint_png(file, size, paint);
     }
     if (!file.commit()) {
-        throw picture_error(path.string() + ": cannot be written (" + file.errorString().toStdString() + ")");
+        throw picture_error(
+            workbench::tr_format("{}: cannot be written ({})", path.string(), file.errorString().toStdString()));
     }
 }
 
@@ -134,6 +137,12 @@ void write_curve_chart(const std::filesystem::path& path, const workbench::curve
 {
     write_picture(path, detail::curve_chart_size(chart), chart.title,
                   [&](QPainter& painter, const QSize& size) { detail::paint_curve_chart(painter, size, chart); });
+}
+
+void write_network_chart(const std::filesystem::path& path, const workbench::network_chart& chart)
+{
+    write_picture(path, detail::network_chart_size(chart), chart.title,
+                  [&](QPainter& painter, const QSize& size) { detail::paint_network_chart(painter, size, chart); });
 }
 
 }  // namespace workbench_plot

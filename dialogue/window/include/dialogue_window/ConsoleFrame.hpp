@@ -11,31 +11,28 @@
 #include "dialogue_window/console_picture.hpp"
 #include "dialogue_window/run_control.hpp"
 
-#include <QFrame>
 #include <QMainWindow>
-#include <QMessageBox>
-#include <QPointer>
 #include <QString>
 
-#include <atomic>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
-#include <vector>
+#include <string>
 
 class QAction;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
-class QShortcut;
 
 namespace dialogue_window {
 
 class ConsoleView;
-
-inline constexpr const char* console_title = "Graphic1";
+class console_drawing;
+class end_of_run_boxes;
+class frame_commands;
+class frame_menus;
+class typed_feedback;
+class worker_console;
 
 class ConsoleFrame : public QMainWindow {
     Q_OBJECT
@@ -64,9 +61,9 @@ public:
     QImage picture() const;
     std::string grid_text(cell_position first, cell_position last) const;
     cell_position cursor() const;
-    bool input_waiting() const { return input_.waiting(); }
-    int beep_count() const noexcept { return beeps_.load(); }
-    int close_exit_code() const noexcept { return close_exit_code_.load(); }
+    bool input_waiting() const { return input_->waiting(); }
+    int beep_count() const noexcept;
+    int close_exit_code() const noexcept;
 
     // The worker's checkpoint, also used by the long computation.
     void checkpoint() { run_.checkpoint(); }
@@ -74,6 +71,7 @@ public:
     void run_finished();
 
 public slots:
+    // The commands of the menus and keys.
     void exit_program();
     void pause_run();
     void resume_run();
@@ -99,33 +97,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class worker_console;
-    class typed_feedback;
-    friend class worker_console;
-    friend class typed_feedback;
-
-    void build_menus();
-    void build_status_bar();
     void build_console_window();
-    QAction* add_entry(QMenu* menu, const QString& menu_title, const QString& entry);
+    void connect_console_view();
+    void build_status_bar();
     void refresh_status();
-    void end_selection();
-    void post_damage();
-    int apply_frame_request(const dialogue::window_request& request);
-    int apply_console_request(const dialogue::window_request& request);
-    void beep();
-    // Shows a box for the worker without blocking the window; `answered`
-    // gets the button, or the Esc button when the box is closed otherwise.
-    void show_box(QMessageBox* box, std::function<void(QMessageBox::StandardButton)> answered);
-    void close_open_boxes();
-    void enter_full_screen();
-    void leave_full_screen();
-    void keep_console_useful();
-    // F1 on a highlighted menu entry.
-    void watch_menus_for_help();
-    void show_menu_item_help();
-    // What the window's help says of every entry: it has no topics.
-    static QString no_help_text();
+    // The worker closes the frame: no question, and the close box's exit
+    // code does not apply.
+    void close_for_good();
 
     QString title_;
     std::function<void(int)> end_process_;
@@ -133,35 +111,22 @@ private:
     console_grid grid_;
     console_picture picture_;
     run_control run_;
-    std::unique_ptr<typed_feedback> feedback_;
-    console_input input_;
-    std::unique_ptr<worker_console> worker_console_;
-    std::atomic<int> close_exit_code_{0};
-    std::atomic<int> beeps_{0};
     bool closing_for_good_ = false;
-    bool picture_selection_ = false;
 
     QMdiArea* area_ = nullptr;
     QMdiSubWindow* child_ = nullptr;
     ConsoleView* view_ = nullptr;
     QLabel* state_label_ = nullptr;
     QLabel* message_label_ = nullptr;
-    QAction* state_action_ = nullptr;
-    QAction* input_action_ = nullptr;
-    QShortcut* paused_pause_key_ = nullptr;
-    QShortcut* leave_full_screen_key_ = nullptr;
-    // What full screen hides, to be given back when it ends.
-    struct earlier_view {
-        Qt::WindowStates frame_state;
-        bool console_maximised;
-        bool status_bar_shown;
-        Qt::WindowFlags console_flags;
-        QFrame::Shape console_frame_shape;
-        QFrame::Shape area_frame_shape;
-    };
-    std::optional<earlier_view> full_screen_from_;
-    std::map<std::pair<QString, QString>, QAction*> actions_;
-    std::vector<QPointer<QMessageBox>> open_boxes_;
+
+    // The frame's parts, built once its widgets are there.
+    std::unique_ptr<console_drawing> drawing_;
+    std::unique_ptr<typed_feedback> feedback_;
+    std::unique_ptr<console_input> input_;
+    std::unique_ptr<end_of_run_boxes> boxes_;
+    std::unique_ptr<worker_console> worker_console_;
+    std::unique_ptr<frame_commands> commands_;
+    std::unique_ptr<frame_menus> menus_;
 };
 
 }  // namespace dialogue_window

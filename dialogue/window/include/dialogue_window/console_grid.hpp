@@ -41,7 +41,7 @@ inline constexpr int rgb_blue(std::uint32_t rgb) noexcept
 struct cell_position {
     int row = 1;
     int column = 1;
-    friend bool operator==(const cell_position&, const cell_position&) = default;
+    bool operator==(const cell_position&) const = default;
 };
 
 // One run of text as drawn, kept for Copy.

@@ -9,7 +9,7 @@ enum class scroll_key { left, right, up, down, page_up, page_down, home, end };
 struct view_offset {
     int x = 0;
     int y = 0;
-    friend bool operator==(const view_offset&, const view_offset&) = default;
+    bool operator==(const view_offset&) const = default;
 };
 
 class console_viewport {

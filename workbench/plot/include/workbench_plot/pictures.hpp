@@ -23,6 +23,13 @@ std::optional<picture_kind> picture_kind_of(const std::filesystem::path& path);
 inline constexpr const char* bar_colour = "#4682b4";
 inline constexpr const char* flagged_bar_colour = "#c0392b";
 
+// The lines of a network drawing: flagged ones in flagged_bar_colour,
+// untested and uncontrolled ones (dashed) in untested_line_colour, the
+// others in tau_scale_colour of their tau over the critical tau, from green
+// at 0 to orange at 1 and above ("#rrggbb").
+inline constexpr const char* untested_line_colour = "#7f8c8d";
+std::string tau_scale_colour(double ratio);
+
 class picture_error : public std::runtime_error {
 public:
     explicit picture_error(const std::string& message) : std::runtime_error(message) {}
@@ -33,5 +40,6 @@ public:
 // extension or a file that cannot be written.
 void write_bar_chart(const std::filesystem::path& path, const workbench::bar_chart& chart);
 void write_curve_chart(const std::filesystem::path& path, const workbench::curve_chart& chart);
+void write_network_chart(const std::filesystem::path& path, const workbench::network_chart& chart);
 
 }  // namespace workbench_plot

@@ -1,0 +1,54 @@
+#pragma once
+// A levelling network or file that cannot be adjusted as it stands, by kind,
+// with the points concerned; and the failed check of the program's own
+// arithmetic.  Each input error is a workbench::input_error, so the tool
+// reports it with its usage status like any other bad input.
+
+#include "workbench/input_error.hpp"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace levelling {
+
+enum class problem {
+    unreadable_file,            // a folder, a file that cannot be opened or read, or one too large
+    empty_file,                 // no header, or no line after it
+    malformed_file,             // quotes, UTF-8, a missing or doubled column, a line of the wrong length
+    not_a_number,               // a cell that should hold a number does not
+    bad_sigma,                  // a standard deviation of 0 or less
+    bad_distance,               // a distance of 0 or less
+    bad_name,                   // an empty point or observation name, or one used twice
+    same_point,                 // an observation from a point to itself
+    conflicting_fixed_heights,  // one point fixed twice at different heights
+    unused_fixed_point,         // a fixed point that no observation uses
+    unconnected_points,         // points without a path to a fixed height
+    no_redundancy,              // r = 0: nothing to test
+    bad_setting,                // alpha, sigma0 or sigma_km out of range
+    out_of_range,               // numbers too large or too small to adjust in double precision
+    missing_position,           // a point of the network without a position for its drawing
+};
+
+class input_error : public workbench::input_error {
+public:
+    input_error(problem kind, const std::string& message, std::vector<std::string> points = {});
+
+    problem kind() const noexcept { return kind_; }
+    // The points the message is about (all of them, where the message names
+    // only the first few).
+    const std::vector<std::string>& points() const noexcept { return points_; }
+
+private:
+    problem kind_;
+    std::vector<std::string> points_;
+};
+
+// A check of the adjustment's own arithmetic failed (the redundancy numbers
+// do not add up to n - u): a fault of this program, not of the input.
+class internal_error : public std::runtime_error {
+public:
+    explicit internal_error(const std::string& message) : std::runtime_error(message) {}
+};
+
+}  // namespace levelling

@@ -1,0 +1,175 @@
+// The adjustment of a levelling network and the tests of its observations.
+
+#include "adjustment_run.hpp"
+#include "course_critical_value.hpp"
+#include "normal_equations.hpp"
+#include "test_statistics.hpp"
+
+#include "workbench/translation.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace levelling {
+
+namespace detail {
+
+namespace {
+
+// The redundancy numbers add up to r exactly; in floating point each r_i
+// carries an error of about eps cond(N), so their sum may miss r by about
+// n eps cond(N).  The estimate of cond(N) is a lower bound (normal_equations.hpp),
+// hence the margin.
+constexpr double redundancy_tolerance_factor = 64.0;
+
+std::vector<char> points_in_use(const prepared_network& net, const std::vector<char>& active)
+{
+    std::vector<char> used(net.names.size(), 0);
+    for (std::size_t i = 0; i < net.from.size(); ++i) {
+        if (active[i] != 0) {
+            used[net.from[i]] = 1;
+            used[net.to[i]] = 1;
+        }
+    }
+    return used;
+}
+
+void check_connections(const prepared_network& net, const std::vector<char>& used,
+                       const std::vector<std::size_t>& unreached)
+{
+    std::vector<std::size_t> cut_off;
+    std::copy_if(unreached.begin(), unreached.end(), std::back_inserter(cut_off),
+                 [&](std::size_t k) { return used[k] != 0; });
+    if (!cut_off.empty()) {
+        throw unconnected_error(net, cut_off);
+    }
+}
+
+std::int32_t observation_count(const std::vector<char>& active)
+{
+    const auto n = std::count(active.begin(), active.end(), char{1});
+    if (n > std::numeric_limits<std::int32_t>::max()) {
+        throw input_error(problem::out_of_range,
+                          workbench::tr_format("{} observations are more than can be tested", n));
+    }
+    return static_cast<std::int32_t>(n);
+}
+
+adjusted_observation tested(const prepared_network& net, const least_squares_solution& solution,
+                            const adjustment& result, std::size_t i)
+{
+    const double p = net.weight[i];
+    adjusted_observation tested;
+    tested.index = i;
+    tested.v = solution.v[i];
+    tested.redundancy = std::clamp(1.0 - p * solution.a_qxx_a[i], 0.0, 1.0);
+    tested.qvv = tested.redundancy / p;
+    tested.controlled = tested.redundancy >= least_controlled_redundancy;
+    if (!tested.controlled) {
+        return tested;
+    }
+    // With no residual at all, sigma0_hat is 0 and so is every |v|.
+    tested.tau = result.sigma0_hat > 0.0 ? std::abs(tested.v) / (result.sigma0_hat * std::sqrt(tested.qvv)) : 0.0;
+    tested.flagged = result.critical.status == critical_tau::state::computed && *tested.tau > result.critical.tau;
+    // Baarda's minimal detectable bias: the gross error the test finds with
+    // the given power, nabla_i = delta0 sigma_l_i / sqrt(r_i), with
+    // sigma_l_i = sigma0 / sqrt(p_i) the a-priori standard deviation
+    // (Baarda 1968, A testing procedure for use in geodetic networks,
+    // Netherlands Geodetic Commission, Publications on Geodesy 2(5)).
+    tested.mdb = result.delta0 * (result.settings.sigma0 / std::sqrt(p)) / std::sqrt(tested.redundancy);
+    return tested;
+}
+
+bool finite(const adjustment& result)
+{
+    const auto finite_point = [](const adjusted_point& point) {
+        return std::isfinite(point.height) && std::isfinite(point.sigma);
+    };
+    const auto finite_observation = [](const adjusted_observation& observation) {
+        return std::isfinite(observation.v) && std::isfinite(observation.qvv) &&
+               std::isfinite(observation.tau.value_or(0.0)) && std::isfinite(observation.mdb.value_or(0.0));
+    };
+    return std::isfinite(result.sigma0_hat) && std::isfinite(result.global.statistic) &&
+           std::all_of(result.points.begin(), result.points.end(), finite_point) &&
+           std::all_of(result.observations.begin(), result.observations.end(), finite_observation);
+}
+
+}  // namespace
+
+void check_redundancy_sum(const redundancy_check& check, std::int64_t degrees_of_freedom)
+{
+    const double miss = std::abs(check.sum - static_cast<double>(degrees_of_freedom));
+    if (!(miss <= check.tolerance)) {
+        throw internal_error(
+            workbench::tr_format("the redundancy numbers add up to {:.17g}, not to r = {} (tolerance {:.3g}); "
+                                 "the adjustment is not to be trusted",
+                                 check.sum, degrees_of_freedom, check.tolerance));
+    }
+}
+
+adjustment adjust_active(const prepared_network& net, const std::vector<char>& active,
+                         const adjustment_settings& settings)
+{
+    const reached_heights reached = approximate_heights(net, active);
+    const std::vector<char> used = points_in_use(net, active);
+    check_connections(net, used, reached.unreached);
+    adjustment result;
+    result.settings = settings;
+    const std::int32_t n = observation_count(active);
+    const least_squares_solution solution = solve_network(net, active, reached.height);
+    result.n = n;
+    result.u = static_cast<std::int64_t>(solution.unknowns);
+    result.r = result.n - result.u;
+    if (result.r <= 0) {
+        throw input_error(
+            problem::no_redundancy,
+            workbench::tr_format("r = n - u = {} - {} = 0: the observations only just determine the heights, "
+                                 "so nothing can be tested; more observations are needed",
+                                 result.n, result.u));
+    }
+    for (std::size_t i = 0; i < net.from.size(); ++i) {
+        if (active[i] != 0) {
+            result.vtpv += net.weight[i] * solution.v[i] * solution.v[i];
+            result.redundancy.sum += 1.0 - net.weight[i] * solution.a_qxx_a[i];
+        }
+    }
+    result.redundancy.tolerance = redundancy_tolerance_factor * static_cast<double>(result.n) *
+                                  std::numeric_limits<double>::epsilon() * solution.condition_estimate;
+    check_redundancy_sum(result.redundancy, result.r);
+    result.sigma0_hat = std::sqrt(result.vtpv / static_cast<double>(result.r));
+    result.global = chi_square_test(result.vtpv, settings.sigma0, result.r, settings.alpha);
+    result.critical = course_critical_tau(settings.alpha, n, static_cast<std::int32_t>(result.r));
+    result.delta0 = baarda_delta0(settings.alpha, n, reliability_power);
+    for (std::size_t i = 0; i < net.from.size(); ++i) {
+        if (active[i] != 0) {
+            result.observations.push_back(tested(net, solution, result, i));
+            result.flagged += result.observations.back().flagged ? 1 : 0;
+        }
+    }
+    for (std::size_t k = 0; k < net.names.size(); ++k) {
+        if (used[k] != 0) {
+            const bool fixed = net.fixed[k].has_value();
+            result.points.push_back({net.names[k], solution.height[k],
+                                     fixed ? 0.0 : result.sigma0_hat * std::sqrt(solution.qxx[k]), fixed});
+        }
+    }
+    if (!finite(result)) {
+        throw input_error(
+            problem::out_of_range,
+            workbench::tr("the heights or height differences are too large to adjust in double precision"));
+    }
+    return result;
+}
+
+}  // namespace detail
+
+adjustment adjust(const network& net, const adjustment_settings& settings)
+{
+    const detail::prepared_network prepared = detail::prepare(net, settings);
+    return detail::adjust_active(prepared, std::vector<char>(net.observations.size(), 1), settings);
+}
+
+}  // namespace levelling

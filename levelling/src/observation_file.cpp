@@ -1,0 +1,112 @@
+// The observations file of a levelling network: height differences with
+// their standard deviations, or with the distances that give them.
+
+#include "csv_reading.hpp"
+#include "levelling/network_file.hpp"
+
+#include "workbench/translation.hpp"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <map>
+
+namespace levelling {
+
+namespace {
+
+struct observation_columns {
+    std::optional<std::size_t> name;
+    std::size_t from = 0;
+    std::size_t to = 0;
+    std::size_t dh = 0;
+    std::size_t deviation = 0;  // sigma, or distance with sigma_km
+};
+
+observation_columns find_columns(const detail::csv_table& table, bool by_distance)
+{
+    observation_columns columns;
+    columns.name = detail::column(table, "name", false);
+    columns.from = *detail::column(table, "from", true);
+    columns.to = *detail::column(table, "to", true);
+    columns.dh = *detail::column(table, "dh", true);
+    if (by_distance) {
+        columns.deviation = *detail::column(
+            table, "distance", true, workbench::tr(" (sigma_km gives the standard deviations from distances in km)"));
+    } else {
+        const bool distances = detail::column(table, "distance", false).has_value();
+        columns.deviation = *detail::column(
+            table, "sigma", true,
+            distances ? workbench::tr(" (the distances of the column \"distance\" need sigma_km)") : "");
+    }
+    return columns;
+}
+
+height_difference read_line(const detail::csv_table& table, const workbench::csv_line& line,
+                            const observation_columns& columns, std::optional<double> sigma_km)
+{
+    const std::vector<std::string> fields = detail::record(table, line);
+    const auto place = [&](std::size_t column) { return detail::place(table, line, column); };
+    height_difference read;
+    read.line = line.number;
+    read.name = columns.name ? detail::name(fields[*columns.name], place(*columns.name)) : std::to_string(line.number);
+    read.from = detail::name(fields[columns.from], place(columns.from));
+    read.to = detail::name(fields[columns.to], place(columns.to));
+    if (read.from == read.to) {
+        throw detail::cell_error(problem::same_point, place(columns.to),
+                                 workbench::tr_format("the observation goes from \"{}\" to the same point", read.from));
+    }
+    read.dh = detail::number(table, fields[columns.dh], place(columns.dh));
+    if (sigma_km) {
+        const double distance = detail::positive_number(table, fields[columns.deviation], place(columns.deviation),
+                                                        problem::bad_distance, workbench::tr("distance"));
+        read.sigma = *sigma_km * 1e-3 * std::sqrt(distance);
+    } else {
+        read.sigma = detail::positive_number(table, fields[columns.deviation], place(columns.deviation),
+                                             problem::bad_sigma, workbench::tr("standard deviation"));
+    }
+    return read;
+}
+
+std::vector<height_difference> observations_of(std::string_view text, std::optional<double> sigma_km)
+{
+    if (sigma_km && !(*sigma_km > 0.0 && std::isfinite(*sigma_km))) {
+        throw input_error(
+            problem::bad_setting,
+            workbench::tr_format("sigma_km: must be a number greater than 0 (mm per square root of km), not {}",
+                                 *sigma_km));
+    }
+    const detail::csv_table table = detail::read_table(text, workbench::tr("observations"));
+    const observation_columns columns = find_columns(table, sigma_km.has_value());
+    std::vector<height_difference> observations;
+    std::map<std::string, std::size_t, std::less<>> lines_of_names;
+    for (std::size_t i = 1; i < table.text.lines.size(); ++i) {
+        height_difference next = read_line(table, table.text.lines[i], columns, sigma_km);
+        const auto [known, added] = lines_of_names.emplace(next.name, next.line);
+        if (!added) {
+            throw detail::cell_error(
+                problem::bad_name, {next.line, columns.name.value_or(0), "name"},
+                workbench::tr_format("the name \"{}\" is already on line {}", next.name, known->second));
+        }
+        observations.push_back(std::move(next));
+    }
+    return observations;
+}
+
+}  // namespace
+
+std::vector<height_difference> read_observations(std::string_view text, std::optional<double> sigma_km)
+{
+    std::vector<height_difference> observations;
+    detail::typed([&] { observations = observations_of(text, sigma_km); });
+    return observations;
+}
+
+std::vector<height_difference> read_observation_file(const std::filesystem::path& path, std::optional<double> sigma_km)
+{
+    std::vector<height_difference> observations;
+    detail::with_file(path, [&](std::string_view text) { observations = read_observations(text, sigma_km); });
+    return observations;
+}
+
+}  // namespace levelling

@@ -1,0 +1,217 @@
+// The checks and the indexing of a levelling network before its adjustment.
+
+#include "prepared_network.hpp"
+
+#include "workbench/translation.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <map>
+
+namespace levelling::detail {
+
+namespace {
+
+void check_settings(const adjustment_settings& settings)
+{
+    if (!(settings.alpha > 0.0 && settings.alpha < 1.0)) {
+        throw input_error(problem::bad_setting,
+                          workbench::tr_format("alpha: the level must lie between 0 and 1, not {}", settings.alpha));
+    }
+    if (!(settings.sigma0 > 0.0 && std::isfinite(settings.sigma0))) {
+        throw input_error(problem::bad_setting,
+                          workbench::tr_format("sigma0: must be a number greater than 0, not {}", settings.sigma0));
+    }
+}
+
+void check_observation(const height_difference& observation, double sigma0)
+{
+    const std::string label = observation_label(observation);
+    if (observation.from.empty() || observation.to.empty()) {
+        throw input_error(problem::bad_name, workbench::tr_format("{}: a point name is empty", label));
+    }
+    if (observation.from == observation.to) {
+        throw input_error(problem::same_point,
+                          workbench::tr_format("{} goes from \"{}\" to the same point", label, observation.from),
+                          {observation.from});
+    }
+    if (!(observation.sigma > 0.0)) {
+        throw input_error(problem::bad_sigma,
+                          workbench::tr_format("{}: the standard deviation must be greater than 0, not {}", label,
+                                               observation.sigma));
+    }
+    const double weight = sigma0 * sigma0 / (observation.sigma * observation.sigma);
+    if (!std::isfinite(observation.dh) || !std::isnormal(weight)) {
+        throw input_error(
+            problem::out_of_range,
+            workbench::tr_format("{}: dh {} with standard deviation {} is out of the range that can be adjusted", label,
+                                 observation.dh, observation.sigma));
+    }
+}
+
+std::size_t point_number(prepared_network& net, std::map<std::string, std::size_t, std::less<>>& numbers,
+                         const std::string& name)
+{
+    const auto [at, added] = numbers.emplace(name, net.names.size());
+    if (added) {
+        net.names.push_back(name);
+    }
+    return at->second;
+}
+
+void add_fixed_heights(prepared_network& net, const std::map<std::string, std::size_t, std::less<>>& numbers,
+                       const std::vector<fixed_height>& heights)
+{
+    net.fixed.assign(net.names.size(), std::nullopt);
+    std::vector<const fixed_height*> given(net.names.size(), nullptr);
+    std::vector<std::string> unused;
+    for (const fixed_height& height : heights) {
+        if (!std::isfinite(height.height)) {
+            throw input_error(
+                problem::out_of_range,
+                workbench::tr_format("{}: the height of \"{}\" is not finite", height.source, height.point),
+                {height.point});
+        }
+        const auto number = numbers.find(height.point);
+        if (number == numbers.end()) {
+            unused.push_back(height.point);
+            continue;
+        }
+        const fixed_height* earlier = given[number->second];
+        if (earlier != nullptr && earlier->height != height.height) {
+            throw input_error(
+                problem::conflicting_fixed_heights,
+                workbench::tr_format("the point \"{}\" is fixed twice at different heights: {} ({}) and {} ({})",
+                                     height.point, earlier->height, earlier->source, height.height, height.source),
+                {height.point});
+        }
+        given[number->second] = &height;
+        net.fixed[number->second] = height.height;
+    }
+    if (!unused.empty()) {
+        throw input_error(
+            problem::unused_fixed_point,
+            workbench::tr_format("{} fixed {} used by no observation: {}", unused.size(),
+                                 unused.size() == 1 ? workbench::tr("point is") : workbench::tr("points are"),
+                                 point_list(unused)),
+            unused);
+    }
+}
+
+void index_observations_at_points(prepared_network& net)
+{
+    net.first.assign(net.names.size() + 1, 0);
+    for (std::size_t i = 0; i < net.from.size(); ++i) {
+        ++net.first[net.from[i] + 1];
+        ++net.first[net.to[i] + 1];
+    }
+    for (std::size_t k = 0; k < net.names.size(); ++k) {
+        net.first[k + 1] += net.first[k];
+    }
+    std::vector<std::size_t> next(net.first.begin(), net.first.end() - 1);
+    net.at_point.resize(net.first.back());
+    for (std::size_t i = 0; i < net.from.size(); ++i) {
+        net.at_point[next[net.from[i]]++] = i;
+        net.at_point[next[net.to[i]]++] = i;
+    }
+}
+
+}  // namespace
+
+std::string observation_label(const height_difference& observation)
+{
+    if (observation.line == 0) {
+        return workbench::tr_format("observation \"{}\"", observation.name);
+    }
+    return workbench::tr_format("line {}: observation \"{}\"", observation.line, observation.name);
+}
+
+std::string point_list(const std::vector<std::string>& points)
+{
+    constexpr std::size_t shown = 10;
+    std::string list;
+    for (std::size_t k = 0; k < points.size() && k < shown; ++k) {
+        list += fmt::format("{}\"{}\"", k == 0 ? "" : ", ", points[k]);
+    }
+    if (points.size() > shown) {
+        list += workbench::tr_format(" and {} more", points.size() - shown);
+    }
+    return list;
+}
+
+prepared_network prepare(const network& net, const adjustment_settings& settings)
+{
+    check_settings(settings);
+    if (net.observations.empty()) {
+        throw input_error(problem::empty_file, workbench::tr("the network has no observations"));
+    }
+    prepared_network prepared;
+    prepared.source = &net;
+    std::map<std::string, std::size_t, std::less<>> numbers;
+    for (const height_difference& observation : net.observations) {
+        check_observation(observation, settings.sigma0);
+        prepared.from.push_back(point_number(prepared, numbers, observation.from));
+        prepared.to.push_back(point_number(prepared, numbers, observation.to));
+        prepared.weight.push_back(settings.sigma0 * settings.sigma0 / (observation.sigma * observation.sigma));
+    }
+    add_fixed_heights(prepared, numbers, net.fixed);
+    index_observations_at_points(prepared);
+    return prepared;
+}
+
+reached_heights approximate_heights(const prepared_network& net, const std::vector<char>& active)
+{
+    reached_heights reached;
+    reached.height.assign(net.names.size(), 0.0);
+    std::vector<char> seen(net.names.size(), 0);
+    std::deque<std::size_t> queue;
+    for (std::size_t k = 0; k < net.names.size(); ++k) {
+        if (net.fixed[k]) {
+            reached.height[k] = *net.fixed[k];
+            seen[k] = 1;
+            queue.push_back(k);
+        }
+    }
+    const std::vector<height_difference>& observations = net.source->observations;
+    while (!queue.empty()) {
+        const std::size_t k = queue.front();
+        queue.pop_front();
+        for (std::size_t at = net.first[k]; at < net.first[k + 1]; ++at) {
+            const std::size_t i = net.at_point[at];
+            const bool forward = net.from[i] == k;
+            const std::size_t other = forward ? net.to[i] : net.from[i];
+            if (active[i] == 0 || seen[other] != 0) {
+                continue;
+            }
+            seen[other] = 1;
+            reached.height[other] = reached.height[k] + (forward ? observations[i].dh : -observations[i].dh);
+            queue.push_back(other);
+        }
+    }
+    for (std::size_t k = 0; k < net.names.size(); ++k) {
+        if (seen[k] == 0) {
+            reached.unreached.push_back(k);
+        }
+    }
+    return reached;
+}
+
+input_error unconnected_error(const prepared_network& net, const std::vector<std::size_t>& unreached)
+{
+    std::vector<std::string> names;
+    names.reserve(unreached.size());
+    for (const std::size_t k : unreached) {
+        names.push_back(net.names[k]);
+    }
+    const bool none_fixed = std::none_of(net.fixed.begin(), net.fixed.end(),
+                                         [](const std::optional<double>& height) { return height.has_value(); });
+    const std::string message = workbench::tr_format(
+        "{}{} {} no connection to a fixed height: {}", none_fixed ? workbench::tr("no height is fixed; ") : "",
+        names.size(), names.size() == 1 ? workbench::tr("point has") : workbench::tr("points have"), point_list(names));
+    return input_error(problem::unconnected_points, message, std::move(names));
+}
+
+}  // namespace levelling::detail

@@ -1,0 +1,192 @@
+// The levelling report in its formats.
+
+#include "levelling/report.hpp"
+
+#include "report_parts.hpp"
+#include "workbench/number_text.hpp"
+
+#include "workbench/translation.hpp"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace levelling {
+
+namespace {
+
+using detail::full;
+using workbench::json_string;
+
+std::string text_report(const network& net, const adjustment& adjusted, const snooping_record* snooping, int digits)
+{
+    std::string out = workbench::aligned_rows(detail::height_rows(adjusted, digits), 1) + '\n' +
+                      workbench::aligned_rows(detail::observation_rows(net, adjusted, digits), 3) + '\n';
+    if (snooping != nullptr && !snooping->rounds.empty()) {
+        out += workbench::aligned_rows(detail::snooping_rows(net, *snooping, digits), 2) + '\n';
+    }
+    for (const std::string& line : detail::summary_lines(net, adjusted, snooping, digits)) {
+        out += line + '\n';
+    }
+    return out;
+}
+
+std::string markdown_report(const network& net, const adjustment& adjusted, const snooping_record* snooping, int digits)
+{
+    std::string out = "## " + std::string(workbench::tr("Heights")) + "\n\n" +
+                      workbench::markdown_rows(detail::height_rows(adjusted, digits), 1) + "\n## " +
+                      workbench::tr("Observations") + "\n\n" +
+                      workbench::markdown_rows(detail::observation_rows(net, adjusted, digits), 3);
+    if (snooping != nullptr && !snooping->rounds.empty()) {
+        out += "\n## " + std::string(workbench::tr("Data snooping")) + "\n\n" +
+               workbench::markdown_rows(detail::snooping_rows(net, *snooping, digits), 2);
+    }
+    out += "\n## " + std::string(workbench::tr("Summary")) + "\n\n";
+    for (const std::string& line : detail::summary_lines(net, adjusted, snooping, digits)) {
+        out += "- " + line + '\n';
+    }
+    return out;
+}
+
+std::string optional_cell(const std::optional<double>& value)
+{
+    return value ? full(*value) : "";
+}
+
+std::string csv_report(const network& net, const adjustment& adjusted)
+{
+    const critical_tau& critical = adjusted.critical;
+    const std::string critical_cell = critical.status == critical_tau::state::computed ? full(critical.tau) : "";
+    std::string out = workbench::csv_line({"name", "line", "from", "to", "dh", "sigma", "v", "qvv", "r", "tau",
+                                           "critical_tau", "mdb", "gross_error", "controlled"});
+    for (const adjusted_observation* tested : detail::tau_order(adjusted)) {
+        const height_difference& observation = net.observations[tested->index];
+        out += workbench::csv_line({observation.name, std::to_string(observation.line), observation.from,
+                                    observation.to, full(observation.dh), full(observation.sigma), full(tested->v),
+                                    full(tested->qvv), full(tested->redundancy), optional_cell(tested->tau),
+                                    critical_cell, optional_cell(tested->mdb), tested->flagged ? "true" : "false",
+                                    tested->controlled ? "true" : "false"});
+    }
+    return out;
+}
+
+// A JSON number, or null for a value that is absent or not finite.
+std::string json_number(const std::optional<double>& value)
+{
+    return value && std::isfinite(*value) ? full(*value) : "null";
+}
+
+std::string json_critical(const critical_tau& critical)
+{
+    const bool computed = critical.status == critical_tau::state::computed;
+    const char* status = computed ? "computed" : "not_computed";
+    status = critical.status == critical_tau::state::failed ? "failed" : status;
+    return fmt::format("{{\"status\": \"{}\", \"tau\": {}, \"t\": {}, \"exact_tau\": {}, \"failure\": {}}}", status,
+                       computed ? full(critical.tau) : "null", computed ? full(critical.t) : "null",
+                       json_number(critical.exact_tau),
+                       critical.failure.empty() ? "null" : json_string(critical.failure));
+}
+
+std::string json_points(const adjustment& adjusted)
+{
+    std::string out = "[";
+    const char* separator = "\n";
+    for (const adjusted_point& point : adjusted.points) {
+        out += fmt::format("{}  {{\"name\": {}, \"height\": {}, \"sigma\": {}, \"fixed\": {}}}", separator,
+                           json_string(point.name), json_number(point.height), json_number(point.sigma), point.fixed);
+        separator = ",\n";
+    }
+    return out + "\n ]";
+}
+
+std::string json_observations(const network& net, const adjustment& adjusted)
+{
+    std::string out = "[";
+    const char* separator = "\n";
+    for (const adjusted_observation* tested : detail::tau_order(adjusted)) {
+        const height_difference& observation = net.observations[tested->index];
+        out += fmt::format("{}  {{\"name\": {}, \"line\": {}, \"from\": {}, \"to\": {}, \"dh\": {}, \"sigma\": {}, "
+                           "\"v\": {}, \"qvv\": {}, \"r\": {}, \"tau\": {}, \"mdb\": {}, \"gross_error\": {}, "
+                           "\"controlled\": {}}}",
+                           separator, json_string(observation.name), observation.line, json_string(observation.from),
+                           json_string(observation.to), json_number(observation.dh), json_number(observation.sigma),
+                           json_number(tested->v), json_number(tested->qvv), json_number(tested->redundancy),
+                           json_number(tested->tau), json_number(tested->mdb), tested->flagged, tested->controlled);
+        separator = ",\n";
+    }
+    return out + "\n ]";
+}
+
+std::string json_snooping(const network& net, const snooping_record* snooping)
+{
+    if (snooping == nullptr) {
+        return "null";
+    }
+    static constexpr const char* ends[] = {"clean", "would_cut_off", "no_critical_tau"};
+    std::string out = "{\"rounds\": [";
+    const char* separator = "\n";
+    for (const snooping_round& round : snooping->rounds) {
+        out += fmt::format("{}  {{\"removed\": {}, \"line\": {}, \"tau\": {}, \"critical_tau\": {}, \"n\": {}, "
+                           "\"r\": {}, \"sigma0_hat\": {}}}",
+                           separator, json_string(net.observations[round.removed].name),
+                           net.observations[round.removed].line, json_number(round.tau),
+                           json_number(round.critical_tau), round.n, round.r, json_number(round.sigma0_hat));
+        separator = ",\n";
+    }
+    out += fmt::format("{}], \"end\": \"{}\"", snooping->rounds.empty() ? "" : "\n ",
+                       ends[static_cast<int>(snooping->end)]);
+    if (snooping->end == snooping_end::would_cut_off) {
+        std::string points;
+        for (const std::string& point : snooping->cut_off) {
+            points += (points.empty() ? "" : ", ") + json_string(point);
+        }
+        out += fmt::format(", \"kept\": {}, \"cut_off\": [{}]", json_string(net.observations[snooping->kept].name),
+                           points);
+    }
+    return out + "}";
+}
+
+std::string json_report(const network& net, const adjustment& adjusted, const snooping_record* snooping)
+{
+    const global_test& global = adjusted.global;
+    return fmt::format(
+        "{{\"alpha\": {}, \"sigma0\": {}, \"n\": {}, \"u\": {}, \"r\": {}, \"vtpv\": {}, \"sigma0_hat\": {},\n"
+        " \"global_test\": {{\"statistic\": {}, \"lower\": {}, \"upper\": {}, \"accepted\": {}}},\n"
+        " \"critical_tau\": {},\n \"delta0\": {}, \"redundancy_sum\": {}, \"gross_errors\": {},\n"
+        " \"points\": {},\n \"observations\": {},\n \"snooping\": {}}}\n",
+        full(adjusted.settings.alpha), full(adjusted.settings.sigma0), adjusted.n, adjusted.u, adjusted.r,
+        json_number(adjusted.vtpv), json_number(adjusted.sigma0_hat), json_number(global.statistic),
+        json_number(global.lower), json_number(global.upper), global.accepted, json_critical(adjusted.critical),
+        json_number(adjusted.delta0), json_number(adjusted.redundancy.sum), adjusted.flagged, json_points(adjusted),
+        json_observations(net, adjusted), json_snooping(net, snooping));
+}
+
+}  // namespace
+
+std::string render_report(const network& net, const adjustment& adjusted, const snooping_record* snooping,
+                          workbench::output_format format, int digits)
+{
+    switch (format) {
+    case workbench::output_format::csv:
+        return csv_report(net, adjusted);
+    case workbench::output_format::json:
+        return json_report(net, adjusted, snooping);
+    case workbench::output_format::markdown:
+        return markdown_report(net, adjusted, snooping, digits);
+    case workbench::output_format::text:
+    case workbench::output_format::latex:
+        break;
+    }
+    return text_report(net, adjusted, snooping, digits);
+}
+
+std::string render_heights_csv(const adjustment& adjusted)
+{
+    std::string out = workbench::csv_line({"point", "height", "sigma", "fixed"});
+    for (const adjusted_point& point : adjusted.points) {
+        out += workbench::csv_line({point.name, full(point.height), full(point.sigma), point.fixed ? "true" : "false"});
+    }
+    return out;
+}
+
+}  // namespace levelling

@@ -1,0 +1,217 @@
+// critical-tau adjust FILE: the least-squares adjustment of a levelling
+// network with the tau test of every observation, data snooping on request,
+// and a drawing of the network or a bar chart of its taus.
+
+#include "subcommand.hpp"
+#include "tool_output.hpp"
+
+#include "levelling/adjustment.hpp"
+#include "levelling/charts.hpp"
+#include "levelling/input_error.hpp"
+#include "levelling/network_file.hpp"
+#include "levelling/report.hpp"
+#include "levelling/snooping.hpp"
+#include "workbench/input_error.hpp"
+#include "workbench/number_text.hpp"
+#include "workbench/translation.hpp"
+#include "workbench_plot/pictures.hpp"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace tool {
+
+namespace {
+
+using workbench::tr;
+using workbench::tr_format;
+
+struct adjust_settings {
+    std::string file;
+    std::string fixed_file;
+    std::vector<std::string> fixes;  // each "P=H"
+    std::optional<double> sigma_km;  // mm per square root of km, for a distance column
+    double sigma0 = 1.0;
+    double alpha = 0.05;
+    bool exact = false;
+    bool snoop = false;
+    int digits = 2;
+    workbench::output_format format = workbench::output_format::text;
+    bool fail_on_outlier = false;
+    bool decimal_comma = false;
+    std::string plot;
+    std::string points;
+};
+
+const format_names adjust_formats{
+    {"text", workbench::output_format::text},
+    {"csv", workbench::output_format::csv},
+    {"json", workbench::output_format::json},
+    {"markdown", workbench::output_format::markdown},
+};
+
+// The picture must not take the place of any file the network is read from.
+void check_picture_is_not_input(const adjust_settings& settings)
+{
+    if (settings.plot.empty()) {
+        return;
+    }
+    for (const std::string& input : {settings.file, settings.fixed_file, settings.points}) {
+        std::error_code error;
+        if (!input.empty() && std::filesystem::equivalent(settings.plot, input, error)) {
+            throw workbench::input_error(tr_format("--plot: the picture would overwrite the input file {}", input));
+        }
+    }
+}
+
+levelling::network read_network(const adjust_settings& settings)
+{
+    levelling::network net;
+    net.observations = levelling::read_observation_file(settings.file, settings.sigma_km);
+    if (!settings.fixed_file.empty()) {
+        net.fixed = levelling::read_fixed_height_file(settings.fixed_file);
+    }
+    for (const std::string& fix : settings.fixes) {
+        net.fixed.push_back(levelling::parse_fixed_height(fix));
+    }
+    return net;
+}
+
+// The adjustment of the network, snooped or not, as the report and the
+// picture show it.
+struct adjust_outcome {
+    levelling::adjustment adjusted;
+    std::optional<levelling::snooping_record> snooping;
+
+    const levelling::snooping_record* record() const { return snooping ? &*snooping : nullptr; }
+};
+
+adjust_outcome adjust_network(const levelling::network& net, const adjust_settings& settings)
+{
+    const levelling::adjustment_settings adjustment{settings.alpha, settings.sigma0};
+    adjust_outcome outcome;
+    if (settings.snoop) {
+        levelling::snooping_result result = levelling::snoop(net, adjustment);
+        outcome.adjusted = std::move(result.final);
+        outcome.snooping = std::move(result.record);
+    } else {
+        outcome.adjusted = levelling::adjust(net, adjustment);
+    }
+    if (!settings.exact) {
+        outcome.adjusted.critical.exact_tau.reset();
+    }
+    return outcome;
+}
+
+// The picture asked for, drawn once the report is out; its positions are
+// read before, so that a bad file of them stops the run with nothing written.
+std::function<void()> picture_of(const levelling::network& net, const adjust_outcome& outcome,
+                                 const adjust_settings& settings)
+{
+    if (settings.plot.empty()) {
+        return [] {};
+    }
+    if (settings.points.empty()) {
+        return [chart = levelling::tau_chart(net, outcome.adjusted, outcome.record(), settings.digits),
+                path = settings.plot] { workbench_plot::write_bar_chart(path, chart); };
+    }
+    const std::vector<levelling::point_position> positions = levelling::read_position_file(settings.points);
+    return [chart = levelling::network_drawing(net, outcome.adjusted, outcome.record(), positions, settings.digits),
+            path = settings.plot] { workbench_plot::write_network_chart(path, chart); };
+}
+
+// Exit status 0 whether or not gross errors are found (3 with
+// fail_on_outlier when one is flagged or removed), 1 when the critical value
+// cannot be computed or the arithmetic fails its own check.
+int run_adjust(const adjust_settings& settings)
+{
+    if (settings.fixed_file.empty() && settings.fixes.empty()) {
+        return usage_error("adjust", tr("at least one fixed height is needed: --fixed FILE or --fix POINT=HEIGHT"));
+    }
+    check_picture_name(settings.plot);
+    check_picture_is_not_input(settings);
+    with_decimal_marks("", settings.format, settings.decimal_comma);
+    if (!settings.points.empty() && settings.plot.empty()) {
+        throw workbench::input_error(
+            tr("--points: the positions are for the drawing of --plot, which is not asked for"));
+    }
+    const levelling::network net = read_network(settings);
+    adjust_outcome outcome;
+    try {
+        outcome = adjust_network(net, settings);
+    } catch (const levelling::internal_error& error) {
+        std::fputs(tr_format("critical-tau adjust: {}\n", error.what()).c_str(), stderr);
+        return exit_run_time_error;
+    }
+    const std::function<void()> draw = picture_of(net, outcome, settings);
+    int status = print_result(with_decimal_marks(
+        levelling::render_report(net, outcome.adjusted, outcome.record(), settings.format, settings.digits),
+        settings.format, settings.decimal_comma));
+    draw();
+    if (outcome.adjusted.critical.status == levelling::critical_tau::state::failed) {
+        std::fputs(tr_format("critical-tau adjust: the critical value cannot be computed: {}\n",
+                             outcome.adjusted.critical.failure)
+                       .c_str(),
+                   stderr);
+        return exit_run_time_error;
+    }
+    const bool found = outcome.adjusted.flagged > 0 || (outcome.snooping && !outcome.snooping->rounds.empty());
+    if (status == 0 && settings.fail_on_outlier && found) {
+        status = exit_gross_error;
+    }
+    return status;
+}
+
+}  // namespace
+
+subcommand add_adjust_command(CLI::App& app)
+{
+    CLI::App& adjust = add_subcommand(app, "adjust", tr("the adjustment of a levelling network, with the tau test"));
+    const auto settings = std::make_shared<adjust_settings>();
+    adjust
+        .add_option("FILE", settings->file,
+                    tr("CSV with a header: from, to, dh and sigma (or distance with --sigma-km)"))
+        ->required();
+    adjust.add_option("--fixed", settings->fixed_file, tr("CSV with a header: point, height (metres)"));
+    adjust.add_option("--fix", settings->fixes, tr("a fixed height POINT=HEIGHT (metres); may be repeated"))
+        ->type_name("P=H")
+        ->allow_extra_args(false);
+    taking_decimal_comma(
+        adjust.add_option("--sigma-km", settings->sigma_km,
+                          tr("mm per square root of km: sigma = sigma_km sqrt(distance) for a distance column")));
+    taking_decimal_comma(
+        adjust.add_option("--sigma0", settings->sigma0, tr("a-priori standard deviation of unit weight")))
+        ->capture_default_str();
+    taking_decimal_comma(adjust.add_option("--alpha", settings->alpha,
+                                           tr("level of the global test and of the tau test (between 0 and 1)")))
+        ->capture_default_str();
+    adjust.add_flag("--exact", settings->exact, tr("show the continuous critical value beside the course one"));
+    adjust.add_flag(
+        "--snoop", settings->snoop,
+        tr("data snooping: remove the largest flagged observation and adjust again, until none is flagged"));
+    adjust.add_option("--digits", settings->digits, tr("decimals shown (0 to 17)"))
+        ->check(CLI::Range(0, workbench::max_digits))
+        ->capture_default_str();
+    add_format_option(adjust, settings->format, adjust_formats);
+    add_decimal_comma_flag(adjust, settings->decimal_comma);
+    adjust.add_flag("--fail-on-outlier", settings->fail_on_outlier,
+                    tr("exit status 3 when an observation is flagged or removed by snooping"));
+    adjust.add_option("--plot", settings->plot,
+                      tr("FILE.svg or FILE.png: the network drawn with --points, otherwise a bar per observation"));
+    adjust.add_option("--points", settings->points, tr("CSV with a header: point, x, y, for the drawing of --plot"));
+    adjust.footer(tr("Adjusts the heights by least squares and lists every observation with its tau,\n"
+                     "largest first, \"*\" where it exceeds the critical tau.  Exit status 0 (3 with\n"
+                     "--fail-on-outlier and a gross error), 2 for a bad command line or file, 1 when\n"
+                     "the critical value cannot be computed."));
+    return {&adjust, [settings] { return run_adjust(*settings); }};
+}
+
+}  // namespace tool

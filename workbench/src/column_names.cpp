@@ -1,0 +1,78 @@
+// The English and Portuguese names of the columns the tool reads.
+
+#include "column_names.hpp"
+
+#include "workbench/translation.hpp"
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <utility>
+
+namespace workbench::detail {
+
+namespace {
+
+// The accented letters of Portuguese (and a few neighbours) in UTF-8, upper
+// and lower case, with the letter each stands for.
+constexpr std::array<std::pair<std::string_view, char>, 30> accented{{
+    {"\u00e1", 'a'}, {"\u00e0", 'a'}, {"\u00e2", 'a'}, {"\u00e3", 'a'}, {"\u00e4", 'a'}, {"\u00c1", 'a'},
+    {"\u00c0", 'a'}, {"\u00c2", 'a'}, {"\u00c3", 'a'}, {"\u00c4", 'a'}, {"\u00e9", 'e'}, {"\u00ea", 'e'},
+    {"\u00e8", 'e'}, {"\u00c9", 'e'}, {"\u00ca", 'e'}, {"\u00ed", 'i'}, {"\u00cd", 'i'}, {"\u00f3", 'o'},
+    {"\u00f4", 'o'}, {"\u00f5", 'o'}, {"\u00f6", 'o'}, {"\u00d3", 'o'}, {"\u00d4", 'o'}, {"\u00d5", 'o'},
+    {"\u00fa", 'u'}, {"\u00fc", 'u'}, {"\u00da", 'u'}, {"\u00dc", 'u'}, {"\u00e7", 'c'}, {"\u00c7", 'c'},
+}};
+
+struct column_aliases {
+    std::string_view english;
+    std::initializer_list<std::string_view> portuguese;  // folded
+};
+
+// The Portuguese names of each column, folded; a column not listed has only
+// its English name (dh, sigma, qvv, x, y read the same in both languages).
+// The English names are marked for the catalogue, whose messages name a
+// missing column in the user's language.
+const std::array<column_aliases, 8> aliases{{
+    {tr_noop("name"), {"nome"}},
+    {tr_noop("from"), {"de"}},
+    {tr_noop("to"), {"para"}},
+    {"v", {"residuo"}},
+    {tr_noop("sigma_v"), {"desvio", "desvio_v"}},
+    {tr_noop("distance"), {"distancia"}},
+    {tr_noop("point"), {"ponto"}},
+    {tr_noop("height"), {"altura", "cota"}},
+}};
+
+}  // namespace
+
+std::string folded_name(std::string_view field)
+{
+    std::string folded;
+    std::size_t i = 0;
+    while (i < field.size()) {
+        const auto letter = std::ranges::find_if(
+            accented, [&](const auto& entry) { return field.substr(i, entry.first.size()) == entry.first; });
+        if (letter != accented.end()) {
+            folded += letter->second;
+            i += letter->first.size();
+            continue;
+        }
+        const char c = field[i];
+        folded += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        ++i;
+    }
+    return folded;
+}
+
+bool names_column(std::string_view field, std::string_view wanted)
+{
+    const std::string folded = folded_name(field);
+    if (folded == wanted) {
+        return true;
+    }
+    const auto column =
+        std::ranges::find_if(aliases, [&](const column_aliases& entry) { return entry.english == wanted; });
+    return column != aliases.end() && std::ranges::find(column->portuguese, folded) != column->portuguese.end();
+}
+
+}  // namespace workbench::detail
