@@ -108,7 +108,7 @@ void stop_finder::evaluate(std::span<const std::int64_t> indices)
     evaluator_.pass_checkpoint();
     evaluator_.evaluate(std::span(xs.data(), count), std::span(points.data(), count));
     for (std::size_t i = 0; i < count; ++i) {
-        insert({fresh[i], points[i], true, false, std::numeric_limits<double>::infinity()});
+        insert({fresh[i], points[i], false, std::numeric_limits<double>::infinity()});
     }
     settle_clear_points();
 }
@@ -119,7 +119,7 @@ void stop_finder::settle_clear_points()
 {
     double upper = path_.point(1);
     for (cached_point& c : cache_) {
-        if (c.bounded && !c.clear && upper < c.tested_upper) {
+        if (!c.clear && upper < c.tested_upper) {
             c.tested_upper = upper;
             // a - p is exact for neighbouring values and otherwise rounds by
             // a relative u at most, which the factor covers.
@@ -249,7 +249,7 @@ std::pair<std::int64_t, std::int64_t> stop_finder::bracket() const
         }
     }
     for (const cached_point& c : cache_) {
-        if (!c.clear && c.bounded && c.index > last_clear) {
+        if (!c.clear && c.index > last_clear) {
             return {last_clear, c.index};
         }
     }

@@ -27,8 +27,6 @@ private:
     struct cached_point {
         std::int64_t index;
         evaluated_point point;
-        // False for a point of the fallback, evaluated without its bounds.
-        bool bounded;
         // Proven: every point up to this one computes above p.
         bool clear;
         // The upper end of the stretch its clear test last covered.
