@@ -1,6 +1,6 @@
 // The cost of one critical tau computation: the closed forms, searches of a
 // few thousand to a billion points, long series and the long search of a
-// very small level.
+// very small level, and degrees of freedom up to 10^8.
 
 #include "critical/critical_value.hpp"
 
@@ -49,5 +49,22 @@ void critical_tau_of_input(benchmark::State& state)
 }
 
 BENCHMARK(critical_tau_of_input)->DenseRange(0, static_cast<int>(inputs.size()) - 1)->Unit(benchmark::kMicrosecond);
+
+// Degrees of freedom in the millions: one pass over the series of four points
+// decides, so the cost grows with r alone.  r = 1e9 and 2^31 - 1 are timed by
+// critical_long_bench, run by hand.
+void critical_tau_of_large_r(benchmark::State& state)
+{
+    const auto degrees_of_freedom = static_cast<std::int32_t>(state.range(0));
+    std::int64_t points = 0;
+    for (auto _ : state) {
+        const critical::critical_result value = critical::compute_critical_value(0.05, 100, degrees_of_freedom);
+        benchmark::DoNotOptimize(value->tau);
+        points = value->points_evaluated;
+    }
+    state.counters["points"] = static_cast<double>(points);
+}
+
+BENCHMARK(critical_tau_of_large_r)->Arg(10'000'000)->Arg(100'000'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 // teachers and for exactness checks, from the same critical_tau code.  The
 // app's own positionals and --exact, not a subcommand.
 
+#include "search_display.hpp"
 #include "subcommand.hpp"
 #include "tool_output.hpp"
 
@@ -10,6 +11,8 @@
 #include "workbench/decimal_comma.hpp"
 #include "workbench/exact_value.hpp"
 #include "workbench/number_list.hpp"
+#include "workbench/number_text.hpp"
+#include "workbench/table_output.hpp"
 #include "workbench/translation.hpp"
 
 #include <fmt/format.h>
@@ -85,10 +88,14 @@ std::string exact_columns(double alpha, std::int32_t n_observations, std::int32_
 // tabs; with exact the exact t, its tau and the course tau minus that tau
 // follow ("-" each where no exact quantile exists).  For r <= 1 an empty
 // line and the dialogue's warning; a failed computation prints the run-time
-// error report to standard error.
+// error report to standard error, and a value that is the bisection's a line
+// saying so.  A long search shows its progress on a terminal.
 int print_critical_value(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom, bool exact)
 {
-    const critical::critical_result value = critical::compute_critical_value(alpha, n_observations, degrees_of_freedom);
+    search_display display;
+    const critical::critical_result value =
+        critical::compute_critical_value(alpha, n_observations, degrees_of_freedom, display.options());
+    display.finish();
     if (value.not_computed()) {
         return print_result(fmt::format("\n{}\n", dialogue::degrees_of_freedom_warning));
     }
@@ -102,7 +109,15 @@ int print_critical_value(double alpha, std::int32_t n_observations, std::int32_t
         // The level used: a 0 has become 0.05.
         line += exact_columns(value->alpha, n_observations, degrees_of_freedom, value->tau);
     }
-    return print_result(line + '\n');
+    const int status = print_result(line + '\n');
+    if (!value->stop_proven) {
+        // One line naming the input: "critical-tau: alpha 1e-14, n 1, r 5: the bisection's value, ...".
+        std::fputs(workbench::tr_format("critical-tau: alpha {}, n {}, r {}: {}\n", workbench::shortest(value->alpha),
+                                        n_observations, degrees_of_freedom, workbench::tr(workbench::unproven_note))
+                       .c_str(),
+                   stderr);
+    }
+    return status;
 }
 
 int run_plain(const plain_settings& settings)

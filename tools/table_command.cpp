@@ -70,6 +70,33 @@ void report_failed_cells(const workbench::critical_table& table)
     }
 }
 
+// The cells whose value is the bisection's on standard error, the first few
+// of them in full.
+void report_unproven_cells(const workbench::critical_table& table)
+{
+    constexpr std::size_t shown = 10;
+    const workbench::table_request& request = table.request();
+    std::size_t reported = 0;
+    for (std::size_t a = 0; a < request.alphas.size(); ++a) {
+        for (std::size_t i = 0; i < request.n_values.size(); ++i) {
+            for (std::size_t j = 0; j < request.r_values.size(); ++j) {
+                const workbench::critical_cell& cell = table.cell(a, i, j);
+                if (cell.status == workbench::cell_status::value && !cell.course.stop_proven && reported++ < shown) {
+                    std::fputs(tr_format("critical-tau table: alpha {}, n {}, r {}: {}\n",
+                                         workbench::shortest(request.alphas[a]), request.n_values[i],
+                                         request.r_values[j], tr(workbench::unproven_note))
+                                   .c_str(),
+                               stderr);
+                }
+            }
+        }
+    }
+    if (reported > shown) {
+        std::fputs(tr_format("critical-tau table: and {} more values of the bisection\n", reported - shown).c_str(),
+                   stderr);
+    }
+}
+
 // The cells, with a progress bar when standard error is a terminal and
 // the table takes long enough to want one.
 workbench::critical_table compute_with_progress(const workbench::table_request& request)
@@ -98,6 +125,7 @@ int run_table(const table_settings& settings)
     request.n_values = workbench::parse_count_list("--n", settings.n_values);
     request.r_values = workbench::parse_count_list("--r", settings.r_values);
     request.exact = settings.exact;
+    request.walk_budget = search_options_of_tool().walk_budget;
     workbench::check_table_request(request);
     check_picture_name(settings.plot);
     with_decimal_marks("", settings.format, settings.decimal_comma);
@@ -109,6 +137,7 @@ int run_table(const table_settings& settings)
         report_failed_cells(table);
         status = exit_run_time_error;
     }
+    report_unproven_cells(table);
     if (!settings.plot.empty()) {
         workbench_plot::write_curve_chart(settings.plot, workbench::table_chart(table));
     }
@@ -136,7 +165,9 @@ subcommand add_table_command(CLI::App& app)
     table.add_option("--plot", settings->plot, tr("FILE.svg or FILE.png: critical tau against n"));
     table.footer(tr("Every value comes from the window's computation.  A cell shows \"-\" for r <= 1\n"
                     "(nothing is computed) and \"error\" where the computation fails (null in JSON);\n"
-                    "the failures are listed on standard error and the exit status is then 1."));
+                    "the failures are listed on standard error and the exit status is then 1.\n"
+                    "A value marked \"?\" is the bisection's, not the proven stop of the step-by-step\n"
+                    "search (\"stop_proven\": false in JSON); such cells are listed on standard error."));
     return {&table, [settings] { return run_table(*settings); }};
 }
 

@@ -1,6 +1,7 @@
 // critical-tau test FILE: the tau test of the residuals of one's own
 // adjustment, with a bar chart of the statistics.
 
+#include "search_display.hpp"
 #include "subcommand.hpp"
 #include "tool_output.hpp"
 
@@ -8,6 +9,7 @@
 #include "workbench/input_error.hpp"
 #include "workbench/number_text.hpp"
 #include "workbench/residual_file.hpp"
+#include "workbench/table_output.hpp"
 #include "workbench/tau_test.hpp"
 #include "workbench/test_report.hpp"
 #include "workbench/translation.hpp"
@@ -73,10 +75,13 @@ int run_test(const test_settings& settings)
     const std::vector<workbench::observation> observations =
         workbench::read_residual_file(settings.file, settings.sigma0);
     workbench::tau_test_result result;
+    search_display display;
     try {
-        result =
-            workbench::run_tau_test(observations, settings.alpha, settings.n_observations, settings.degrees_of_freedom);
+        result = workbench::run_tau_test(observations, settings.alpha, settings.n_observations,
+                                         settings.degrees_of_freedom, display.options());
+        display.finish();
     } catch (const workbench::critical_value_error& error) {
+        display.finish();
         std::fputs(workbench::tr_format("critical-tau test: the critical value cannot be computed: {}\n", error.what())
                        .c_str(),
                    stderr);
@@ -85,6 +90,13 @@ int run_test(const test_settings& settings)
     int status =
         print_result(with_decimal_marks(workbench::render_test_report(result, settings.format, settings.digits),
                                         settings.format, settings.decimal_comma));
+    if (!result.critical_tau_proven) {
+        std::fputs(workbench::tr_format("critical-tau test: alpha {}, n {}, r {}: {}\n",
+                                        workbench::shortest(result.alpha), result.n_observations,
+                                        result.degrees_of_freedom, workbench::tr(workbench::unproven_note))
+                       .c_str(),
+                   stderr);
+    }
     if (!settings.plot.empty()) {
         workbench_plot::write_bar_chart(settings.plot, workbench::test_chart(result, settings.digits));
     }
@@ -118,7 +130,9 @@ subcommand add_test_command(CLI::App& app)
     test.add_option("--plot", settings->plot, tr("FILE.svg or FILE.png: a bar per observation"));
     test.footer(tr("Lists every observation with |v|/sigma_v, largest first, \"*\" where it exceeds\n"
                    "the critical tau.  Exit status 0 (3 with --fail-on-outlier and a gross error),\n"
-                   "2 for a bad command line or file, 1 when the critical value cannot be computed."));
+                   "2 for a bad command line or file, 1 when the critical value cannot be computed.\n"
+                   "A critical tau marked \"?\" is the bisection's, not the proven stop of the\n"
+                   "step-by-step search; standard error says so too."));
     return {&test, [settings] { return run_test(*settings); }};
 }
 

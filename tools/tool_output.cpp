@@ -5,6 +5,7 @@
 
 #include "project_version/project_version.hpp"
 #include "workbench/decimal_comma.hpp"
+#include "workbench/number_list.hpp"
 #include "workbench/translation.hpp"
 #include "workbench_plot/pictures.hpp"
 
@@ -13,7 +14,9 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string_view>
 
@@ -101,6 +104,17 @@ int print_result(const std::string& text)
         return exit_run_time_error;
     }
     return 0;
+}
+
+critical::search_options search_options_of_tool()
+{
+    critical::search_options options;
+    if (const char* budget = std::getenv("CRITICAL_TAU_WALK_BUDGET")) {
+        if (const std::optional<std::int64_t> value = workbench::parse_number<std::int64_t>(budget)) {
+            options.walk_budget = *value;
+        }
+    }
+    return options;
 }
 
 void check_picture_name(const std::string& plot)

@@ -3,11 +3,13 @@
 // standard output, its --version and --format options, and its reports of a
 // command line or an input it cannot take.
 
+#include "critical/critical_value.hpp"
 #include "workbench/input_error.hpp"
 #include "workbench/output_format.hpp"
 
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -49,6 +51,12 @@ CLI::Option* taking_decimal_comma(CLI::Option* option);
 // Writes text to standard output; a result that cannot be written is
 // reported on standard error and gives exit status 1, otherwise 0.
 int print_result(const std::string& text);
+
+// The options of every search of the tool: the library's, except that the
+// environment variable CRITICAL_TAU_WALK_BUDGET, when it holds a whole
+// number, sets the walk budget.  The tool's tests use it to leave a stop
+// unproven on purpose; it is no setting for users.
+critical::search_options search_options_of_tool();
 
 // Throws input_error when plot is neither empty nor an SVG or PNG name.
 void check_picture_name(const std::string& plot);

@@ -141,11 +141,11 @@ search_outcome computation::search_quantile()
     const checked_double start =
         detail::checked_trunc(checked_double(100.0) * two_degree_quantile()) / checked_double(100.0);
     const detail::search_path path(start.value(), search_step);
-    const std::function<void()>* checkpoint = options_.checkpoint ? &options_.checkpoint : nullptr;
-    const detail::probability_evaluator evaluator(wv.m, wv.c.value(), checkpoint);
+    const bool watched = options_.checkpoint || options_.progress;
+    const detail::probability_evaluator evaluator(wv.m, wv.c.value(), watched ? &options_ : nullptr);
 
-    const detail::search_stop stop =
-        detail::find_search_stop(path, evaluator, wv.p.value(), detail::continuous_quantile(wv.m, wv.p.value()));
+    const detail::search_stop stop = detail::find_search_stop(
+        path, evaluator, wv.p.value(), detail::continuous_quantile(wv.m, wv.p.value()), options_.walk_budget);
     wv.x = stop.lower.x;
     wv.a = stop.lower.a;
     if (stop.last == 1) {

@@ -81,4 +81,14 @@ void pass_search_checkpoint(const std::function<void()>& checkpoint)
     std::feclearexcept(FE_ALL_EXCEPT & ~flags_before);
 }
 
+void pass_search_checkpoint(const search_options& options, bool report_progress, const search_progress& progress)
+{
+    pass_search_checkpoint(options.checkpoint);
+    if (report_progress && options.progress) {
+        const int flags_before = std::fetestexcept(FE_ALL_EXCEPT);
+        options.progress(progress);
+        std::feclearexcept(FE_ALL_EXCEPT & ~flags_before);
+    }
+}
+
 }  // namespace critical::detail

@@ -3,9 +3,10 @@
 // search, with the very operations of the step-by-step search (so the bits
 // agree), and beside it a proven bound on its rounding error.
 
+#include "critical/critical_value.hpp"
+
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 
 namespace critical::detail {
@@ -18,19 +19,26 @@ struct evaluated_point {
     // Holds for the computed probability at every point x' > x: either its
     // error is at most this, or it computes to 1 or more, above any level.
     double error_beyond;
+    // Bounds, at every point x' > x, on 1 + s as computed there and on its
+    // error: what error_between is made of.
+    double series_bound;
+    double series_error;
 };
 
 class probability_evaluator {
 public:
     // m >= 3 degrees of freedom; c = 2 / pi as the computation has it.
-    // checkpoint, when given, is passed between blocks of a long series and
-    // must outlive the evaluator.
-    probability_evaluator(std::int32_t m, double c, const std::function<void()>* checkpoint = nullptr);
+    // options, when given, must outlive the evaluator: their checkpoint and
+    // progress are passed between points and between blocks of a long series.
+    probability_evaluator(std::int32_t m, double c, const search_options* options = nullptr);
 
     std::int32_t degrees() const noexcept { return m_; }
 
-    // Passes the caller's checkpoint, if there is one.
+    // Passes the caller's checkpoint and progress, if there are any.
     void pass_checkpoint() const;
+
+    // Points whose probability this evaluator has computed so far.
+    std::int64_t points_evaluated() const noexcept { return points_evaluated_; }
 
     // The probability alone, for the walk through the points in order.
     double probability(double x) const;
@@ -39,6 +47,11 @@ public:
     // series summed in one pass.
     static constexpr std::size_t max_batch = 4;
     void evaluate(std::span<const double> xs, std::span<evaluated_point> out) const;
+
+    // A bound on the error of the computed probability at every point x' of
+    // (lower.x, upper], as error_beyond is for every x' > lower.x, and never
+    // larger than that; or the computed probability there is 1 or more.
+    double error_between(const evaluated_point& lower, double upper) const;
 
     // Iterations of a long series between two passes of the checkpoint.
     static constexpr std::int64_t iterations_between_checkpoints = 1 << 16;
@@ -57,10 +70,15 @@ private:
     template <std::size_t count>
     void sum_series(const double* q, series_sums* sums) const;
 
+    void pass_checkpoint(std::size_t points_in_progress, double fraction_summed) const;
+    void count_points(std::size_t count) const;
+    const series_sums& series_at_zero() const;
+    static double error_of_c(double c);
     double error_at(double x, const series_sums& sums) const;
-    double error_beyond(double x, double w, const series_sums& sums) const;
+    void bound_beyond(double w, const series_sums& at_x, evaluated_point& point) const;
+    double error_for(double w_bound, double y_bound, const evaluated_point& point) const;
 
-    const std::function<void()>* checkpoint_;
+    const search_options* options_;
     std::int32_t m_;
     std::int64_t k_;  // m - 2, the last index of the series
     double fm_;       // m as a double
@@ -71,6 +89,8 @@ private:
     // or below zero, computed when first needed.
     mutable bool have_series_at_zero_ = false;
     mutable series_sums series_at_zero_;
+    mutable std::int64_t points_evaluated_ = 0;
+    mutable std::int64_t iterations_since_report_ = 0;
 };
 
 }  // namespace critical::detail

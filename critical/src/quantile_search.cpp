@@ -14,10 +14,18 @@
 // for many points, the points after the last clear one are evaluated in
 // order up to the first at or below p, exactly as the step-by-step search
 // would meet them.
+//
+// Whether a point is clear is tested on the bound of the points between it
+// and the nearest clear point above it (or the first point of the path):
+// those before that one are known to compute above p already.  Through long
+// series the points are evaluated four at a time in one pass: the prediction
+// with its neighbours, the next steps of a gallop, two levels of a
+// bisection, the next points of a walk.
 
 #include "quantile_search.hpp"
 
 #include "checked_double.hpp"
+#include "stop_finder.hpp"
 
 #include <boost/math/distributions/students_t.hpp>
 
@@ -57,70 +65,36 @@ double continuous_quantile(std::int32_t m, double p)
     return x;
 }
 
-namespace {
-
-// Series iterations of the walk in order before it gives up (about a third of
-// a second): beyond that the points cannot be decided in reasonable time.
-constexpr std::int64_t walk_work_budget = std::int64_t{1} << 24;
-
-// Series long enough that four points in one pass cost little more than
-// one: the crossing and a point either side of the pair are summed at once,
-// so that a prediction off by one grid point needs no second pass.
-constexpr std::int64_t long_series = 4096;
-
-class stop_finder {
-public:
-    stop_finder(const search_path& path, const probability_evaluator& evaluator, double p)
-        : path_(path), evaluator_(evaluator), p_(p), m_(evaluator.degrees()),
-          series_length_(std::max<std::int64_t>(m_ / 2, 1))
-    {}
-
-    search_stop find(double predicted_x);
-
-private:
-    // Left uninitialised until used: the search is often over in two points.
-    struct cached_point {
-        std::int64_t index;
-        evaluated_point point;
-        bool clear;
-    };
-
-    std::int64_t predicted_index(double predicted_x) const;
-    void evaluate(std::span<const std::int64_t> indices);
-    const cached_point* cached(std::int64_t index) const;
-    bool clear(std::int64_t index);
-    bool walk_from(std::int64_t last_clear, search_stop& stop);
-    search_stop bisection_fallback();
-    double probability(std::int64_t index);
-
-    const search_path& path_;
-    const probability_evaluator& evaluator_;
-    double p_;
-    std::int32_t m_;
-    std::int64_t series_length_;
-    // The evaluated points of the gallop and the bisection, by index; a few
-    // dozen at most, so that no point is evaluated twice.
-    std::array<cached_point, 128> cache_;
-    std::size_t cached_count_ = 0;
-    std::int64_t points_evaluated_ = 0;
-};
+stop_finder::stop_finder(const search_path& path, const probability_evaluator& evaluator, double p,
+                         std::int64_t walk_budget)
+    : path_(path), evaluator_(evaluator), p_(p), m_(evaluator.degrees()),
+      series_length_(std::max<std::int64_t>(m_ / 2, 1)), walk_budget_(walk_budget),
+      batched_(series_length_ >= long_series), points_before_(evaluator.points_evaluated())
+{}
 
 const stop_finder::cached_point* stop_finder::cached(std::int64_t index) const
 {
-    const auto* end = cache_.data() + cached_count_;
-    const auto* at =
-        std::lower_bound(cache_.data(), end, index, [](const cached_point& c, std::int64_t i) { return c.index < i; });
-    return (at != end && at->index == index) ? at : nullptr;
+    const auto at = std::lower_bound(cache_.begin(), cache_.end(), index,
+                                     [](const cached_point& c, std::int64_t i) { return c.index < i; });
+    return (at != cache_.end() && at->index == index) ? &*at : nullptr;
 }
 
-// Evaluates the points not evaluated yet, their series in one pass.
+void stop_finder::insert(const cached_point& point)
+{
+    const auto at = std::lower_bound(cache_.begin(), cache_.end(), point.index,
+                                     [](const cached_point& c, std::int64_t i) { return c.index < i; });
+    cache_.insert(at, point);
+}
+
+// Evaluates the points not evaluated yet, up to max_batch of them, their
+// series in one pass.
 void stop_finder::evaluate(std::span<const std::int64_t> indices)
 {
     std::array<double, probability_evaluator::max_batch> xs{};
     std::array<std::int64_t, probability_evaluator::max_batch> fresh{};
     std::size_t count = 0;
     for (const std::int64_t index : indices) {
-        if (cached(index) == nullptr && count < xs.size() &&
+        if (index >= 1 && cached(index) == nullptr && count < xs.size() &&
             std::find(fresh.begin(), fresh.begin() + count, index) == fresh.begin() + count) {
             fresh[count] = index;
             xs[count] = path_.point(index);
@@ -133,43 +107,28 @@ void stop_finder::evaluate(std::span<const std::int64_t> indices)
     std::array<evaluated_point, probability_evaluator::max_batch> points{};
     evaluator_.pass_checkpoint();
     evaluator_.evaluate(std::span(xs.data(), count), std::span(points.data(), count));
-    points_evaluated_ += static_cast<std::int64_t>(count);
     for (std::size_t i = 0; i < count; ++i) {
-        if (cached_count_ == cache_.size()) {
-            return;
+        insert({fresh[i], points[i], false, std::numeric_limits<double>::infinity()});
+    }
+    settle_clear_points();
+}
+
+// Tests the points not known clear against the stretch up to the nearest
+// clear point above them, again only when that stretch has become shorter.
+void stop_finder::settle_clear_points()
+{
+    double upper = path_.point(1);
+    for (cached_point& c : cache_) {
+        if (!c.clear && upper < c.tested_upper) {
+            c.tested_upper = upper;
+            // a - p is exact for neighbouring values and otherwise rounds by
+            // a relative u at most, which the factor covers.
+            c.clear = c.point.a - p_ > (c.point.error + evaluator_.error_between(c.point, upper)) * (1.0 + 0x1p-40);
         }
-        const evaluated_point& point = points[i];
-        // a - p is exact for neighbouring values and otherwise rounds by a
-        // relative u at most, which the factor covers.
-        const bool is_clear = point.a - p_ > (point.error + point.error_beyond) * (1.0 + 0x1p-40);
-        auto* end = cache_.data() + cached_count_;
-        auto* at = std::lower_bound(cache_.data(), end, fresh[i],
-                                    [](const cached_point& c, std::int64_t idx) { return c.index < idx; });
-        std::move_backward(at, end, end + 1);
-        *at = {fresh[i], point, is_clear};
-        ++cached_count_;
+        if (c.clear) {
+            upper = c.point.x;
+        }
     }
-}
-
-bool stop_finder::clear(std::int64_t index)
-{
-    if (const cached_point* c = cached(index)) {
-        return c->clear;
-    }
-    const std::array<std::int64_t, 1> one{index};
-    evaluate(one);
-    const cached_point* c = cached(index);
-    return c != nullptr && c->clear;
-}
-
-double stop_finder::probability(std::int64_t index)
-{
-    if (const cached_point* c = cached(index)) {
-        return c->point.a;
-    }
-    evaluator_.pass_checkpoint();
-    ++points_evaluated_;
-    return evaluator_.probability(path_.point(index));
 }
 
 // The first index whose point lies at or below x: there the exact
@@ -212,156 +171,155 @@ std::int64_t stop_finder::predicted_index(double predicted_x) const
     return below;
 }
 
-// Walks the points after the last clear one in order, as the step-by-step
-// search meets them, up to the first that computes at or below p.  False when
-// that would take longer than the budget.
-bool stop_finder::walk_from(std::int64_t last_clear, search_stop& stop)
-{
-    const std::int64_t most_points = std::max<std::int64_t>(walk_work_budget / series_length_, 64);
-    evaluated_point previous{};
-    if (const cached_point* c = cached(last_clear)) {
-        previous = c->point;
-    }
-    // The points come in path order, so the next one is one rounded
-    // subtraction away, and the evaluated points ahead are met in turn.
-    const cached_point* next_cached =
-        std::upper_bound(cache_.data(), cache_.data() + cached_count_, last_clear,
-                         [](std::int64_t i, const cached_point& c) { return i < c.index; });
-    const cached_point* const cache_end = cache_.data() + cached_count_;
-    double x = path_.point(last_clear + 1);
-    for (std::int64_t i = last_clear + 1; i - last_clear <= most_points; ++i) {
-        evaluated_point current{};
-        if (next_cached != cache_end && next_cached->index == i) {
-            current = next_cached->point;
-            ++next_cached;
-        } else {
-            current.x = x;
-            evaluator_.pass_checkpoint();
-            current.a = evaluator_.probability(x);
-            ++points_evaluated_;
-        }
-        if (!(current.a > p_)) {
-            stop.last = i;
-            stop.lower = current;
-            stop.upper = previous;
-            return true;
-        }
-        previous = current;
-        x = x - path_.step();
-    }
-    return false;
-}
-
 search_stop stop_finder::find(double predicted_x)
 {
     const std::int64_t predicted = std::max<std::int64_t>(predicted_index(predicted_x), 2);
-    if (series_length_ >= long_series) {
-        const std::array<std::int64_t, 4> around{predicted - 2 > 0 ? predicted - 2 : predicted + 2, predicted - 1,
-                                                 predicted, predicted + 1};
+    if (batched_) {
+        // The crossing, the two points before it, and a point about twice as
+        // far from zero: that one clears p by far more than the bound of the
+        // stretch up to the first point, and the bound of the stretch from it
+        // down to the crossing is a few times a point's own, so that the
+        // points by the crossing can be told apart from p in the same pass.
+        const double x = path_.point(predicted);
+        const double spacing = x > 0.0 ? std::min(x / path_.step(), 0x1p50) : 0.0;
+        const std::int64_t anchor =
+            std::max<std::int64_t>(predicted - std::max<std::int64_t>(static_cast<std::int64_t>(spacing), 3), 1);
+        const std::array<std::int64_t, 4> around{anchor, predicted - 2, predicted - 1, predicted};
         evaluate(around);
+        climb_ladder(anchor);
     } else {
         const std::array<std::int64_t, 2> pair{predicted - 1, predicted};
         evaluate(pair);
     }
+    narrow();
 
-    // The last clear point known and the first point after it known not clear.
     std::int64_t last_clear = 0;
-    std::int64_t not_clear = 0;
-    for (std::size_t i = 0; i < cached_count_; ++i) {
-        if (cache_[i].clear) {
-            last_clear = cache_[i].index;
+    for (const cached_point& c : cache_) {
+        if (c.clear) {
+            last_clear = c.index;
         }
     }
-    for (std::size_t i = 0; i < cached_count_; ++i) {
-        if (!cache_[i].clear && cache_[i].index > last_clear) {
-            not_clear = cache_[i].index;
-            break;
-        }
-    }
-    if (not_clear == 0) {
-        // The crossing lies further down: gallop down.
-        for (std::int64_t gap = 1;; gap *= 2) {
-            const std::int64_t index = last_clear + gap;
-            if (!clear(index)) {
-                not_clear = index;
-                break;
-            }
-            last_clear = index;
-        }
-    } else if (last_clear == 0) {
-        // Further up, or no point before it clears p by its bound: gallop up.
-        for (std::int64_t gap = 1;; gap *= 2) {
-            const std::int64_t index = not_clear - gap;
-            if (index < 1) {
-                break;
-            }
-            if (clear(index)) {
-                last_clear = index;
-                break;
-            }
-            not_clear = index;
-        }
-    }
-    while (not_clear - last_clear > 1) {
-        const std::int64_t middle = last_clear + (not_clear - last_clear) / 2;
-        (clear(middle) ? last_clear : not_clear) = middle;
-    }
-
     search_stop stop;
     if (!walk_from(last_clear, stop)) {
         stop = bisection_fallback();
     }
-    stop.points_evaluated = points_evaluated_;
+    stop.points_evaluated = evaluator_.points_evaluated() - points_before_;
     return stop;
 }
 
-// Where even the proven bound leaves too many points undecided (a level
-// within a few rounding errors of 1), the search keeps what it always found
-// there: doubling and halving to a point at or below p, then walking back
-// while the points lie within a generous margin of p; when 1 - p itself is
-// within that margin no point can be ordered and the bisection's point is
-// kept.
-search_stop stop_finder::bisection_fallback()
+// When the point twice as far out is not clear on the bound of the whole
+// stretch up to the first point, which grows with the ratio of Y or W at its
+// ends, and so roughly with the ratio of its ends: points further up, each
+// by a factor that a quarter of the margin over the bound allows, so that
+// each is clear on the bound of the stretch up to the one above it, four in
+// a pass.  A level too near 1 for any factor leaves it to the gallop.
+void stop_finder::climb_ladder(std::int64_t anchor)
 {
-    std::int64_t above = 1;
-    std::int64_t not_above = 2;
-    while (probability(not_above) > p_) {
-        above = not_above;
-        not_above *= 2;
+    const cached_point* from = cached(anchor);
+    if (from == nullptr || from->clear || !(from->point.x > 0.0)) {
+        return;
     }
-    while (not_above - above > 1) {
-        const std::int64_t middle = above + (not_above - above) / 2;
-        (probability(middle) > p_ ? above : not_above) = middle;
+    const double factor = (from->point.a - p_) / (4.0 * from->point.error);
+    if (!(factor >= 1.5)) {
+        return;
     }
-    const double margin = 2.0 * (16.0 * static_cast<double>(m_) + 128.0) * 0x1p-53;
-    std::int64_t last = not_above;
-    if (1.0 - p_ > 2.0 * margin) {
-        for (std::int64_t i = not_above - 1; i > 1; --i) {
-            const double excess = probability(i) - p_;
-            if (excess > margin) {
-                break;
-            }
-            if (excess <= 0.0) {
-                last = i;
-            }
+    constexpr int most_rungs = 64;
+    const double top = path_.point(1);
+    std::array<std::int64_t, probability_evaluator::max_batch> rungs{};
+    std::size_t count = 0;
+    double x = from->point.x * factor;
+    for (int rung = 0; rung < most_rungs && x < top; ++rung, x *= factor) {
+        rungs[count++] = predicted_index(x);
+        if (count == rungs.size()) {
+            evaluate(rungs);
+            count = 0;
         }
     }
-    search_stop stop;
-    stop.last = last;
-    stop.proven = false;
-    stop.lower = {path_.point(last), probability(last), 0, 0};
-    if (last > 1) {
-        stop.upper = {path_.point(last - 1), probability(last - 1), 0, 0};
-    }
-    return stop;
+    evaluate(std::span(rungs.data(), count));
 }
 
-}  // namespace
+// The last clear point known and the first point after it known not clear
+// (0 for none).
+std::pair<std::int64_t, std::int64_t> stop_finder::bracket() const
+{
+    std::int64_t last_clear = 0;
+    for (const cached_point& c : cache_) {
+        if (c.clear) {
+            last_clear = c.index;
+        }
+    }
+    for (const cached_point& c : cache_) {
+        if (!c.clear && c.index > last_clear) {
+            return {last_clear, c.index};
+        }
+    }
+    return {last_clear, 0};
+}
+
+// Gallops down while no point after the last clear one is known not clear,
+// up while no point is clear, and bisects between the two, until a clear
+// point is followed by one that is not; through long series the next steps
+// of a gallop, or two levels of the bisection, in one pass.  Each step
+// evaluates a point inside the bracket, whose ends come from all the points
+// known: one may have made others clear.
+void stop_finder::narrow()
+{
+    std::int64_t gap = 1;
+    int direction = 0;  // of the gallop under way: +1 down the path, -1 up, 0 none
+    for (;;) {
+        const auto [last_clear, not_clear] = bracket();
+        const int wanted = not_clear == 0 ? 1 : (last_clear == 0 ? -1 : 0);
+        if (wanted != direction) {
+            gap = 1;
+            direction = wanted;
+        }
+        if (direction == 0) {
+            if (not_clear - last_clear <= 1) {
+                return;
+            }
+            if (batched_) {
+                evaluate(probes(last_clear, not_clear));
+            } else {
+                const std::array<std::int64_t, 1> middle{last_clear + (not_clear - last_clear) / 2};
+                evaluate(middle);
+            }
+            continue;
+        }
+        if (direction < 0 && not_clear == 1) {
+            return;
+        }
+        const std::int64_t index = direction > 0 ? last_clear + gap : std::max<std::int64_t>(not_clear - gap, 1);
+        const std::array<std::int64_t, 4> ahead{index, index + direction * 2 * gap, index + direction * 6 * gap,
+                                                index + direction * 14 * gap};
+        evaluate(batched_ ? std::span<const std::int64_t>(ahead) : std::span(ahead.data(), 1));
+        gap *= 2;
+    }
+}
+
+// Four points of the bracket for one pass, at distances from its end not
+// known clear that grow geometrically: L^(1/5), L^(2/5), L^(3/5) and L^(4/5)
+// for a bracket of L points.  The last clear point lies a few times a
+// point's bound, in grid steps, above the crossing, where the bracket
+// usually ends, so that it is found in a pass or two however far above the
+// bracket begins; wherever it lies, each pass leaves a fifth of the
+// logarithm of the bracket.
+std::array<std::int64_t, 4> stop_finder::probes(std::int64_t last_clear, std::int64_t not_clear) const
+{
+    const auto length = static_cast<double>(not_clear - last_clear);
+    std::array<std::int64_t, 4> indices{};
+    std::int64_t distance = 0;
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+        const auto wanted = static_cast<std::int64_t>(std::round(std::pow(length, static_cast<double>(k + 1) / 5.0)));
+        distance = std::min(std::max(wanted, distance + 1), not_clear - last_clear - 1);
+        indices[k] = not_clear - distance;
+    }
+    return indices;
+}
 
 search_stop find_search_stop(const search_path& path, const probability_evaluator& evaluator, double p,
-                             double predicted_x)
+                             double predicted_x, std::int64_t walk_budget)
 {
-    stop_finder finder(path, evaluator, p);
+    stop_finder finder(path, evaluator, p, walk_budget);
     return finder.find(predicted_x);
 }
 

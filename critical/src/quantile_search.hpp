@@ -24,8 +24,9 @@ struct search_stop {
 
 // predicted_x: where the exact probability crosses p, as nearly as known
 // (NaN when unknown); it only steers the search, never decides it.
+// walk_budget: search_options::walk_budget.
 search_stop find_search_stop(const search_path& path, const probability_evaluator& evaluator, double p,
-                             double predicted_x);
+                             double predicted_x, std::int64_t walk_budget = search_options{}.walk_budget);
 
 // The x at which the exact two-sided probability with m degrees of freedom
 // equals p (|p| < 1), from Boost.Math; NaN when it cannot be computed.  It

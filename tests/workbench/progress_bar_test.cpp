@@ -46,4 +46,39 @@ TEST(progress_bar, leaves_no_trace_when_it_never_appeared)
     EXPECT_TRUE(written.empty());
 }
 
+TEST(progress_bar, draws_a_line_of_text_over_the_last_one)
+{
+    std::vector<std::string> written;
+    std::vector<progress_bar::clock::duration> asked;
+    const progress_bar::clock::time_point start{};
+    {
+        progress_bar bar([&](const std::string& text) { written.push_back(text); }, start, 1s);
+        const auto text = [&](const std::string& line) {
+            return [&asked, line](progress_bar::clock::duration elapsed) {
+                asked.push_back(elapsed);
+                return line;
+            };
+        };
+        bar.update_line(text("early"), start + 500ms);
+        bar.update_line(text("a longer line"), start + 1200ms);
+        bar.update_line(text("too soon"), start + 1250ms);
+        bar.update_line(text("short"), start + 1300ms);
+        // The text is made only for a line that is drawn.
+        ASSERT_EQ(asked.size(), 2U);
+        EXPECT_EQ(asked[0], 1200ms);
+        ASSERT_EQ(written.size(), 2U);
+        EXPECT_EQ(written[0], "\ra longer line");
+        EXPECT_EQ(written[1], "\rshort" + std::string(8, ' '));
+    }
+    ASSERT_EQ(written.size(), 3U);
+    EXPECT_EQ(written[2], "\r" + std::string(80, ' ') + "\r");
+}
+
+TEST(search_progress_text, tells_the_points_done_and_the_pass_in_progress)
+{
+    EXPECT_EQ(workbench::search_progress_text({4, 4, 0.634}, 12900ms),
+              "searching: 4 points done, 4 in progress (63 %), 12 s");
+    EXPECT_EQ(workbench::search_progress_text({4687, 0, 0.0}, 3s), "searching: 4687 points done, 3 s");
+}
+
 }  // namespace

@@ -4,11 +4,12 @@
 
 namespace workbench {
 
-critical_cell compute_cell(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom, bool with_exact)
+critical_cell compute_cell(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom, bool with_exact,
+                           const critical::search_options& options)
 {
     critical_cell cell;
     const critical::critical_result course =
-        critical::compute_critical_value(alpha, n_observations, degrees_of_freedom);
+        critical::compute_critical_value(alpha, n_observations, degrees_of_freedom, options);
     if (course.not_computed()) {
         return cell;
     }

@@ -35,6 +35,13 @@ std::size_t critical_table::failed_cells() const noexcept
         cells_.begin(), cells_.end(), [](const critical_cell& cell) { return cell.status == cell_status::failed; }));
 }
 
+std::size_t critical_table::unproven_cells() const noexcept
+{
+    return static_cast<std::size_t>(std::count_if(cells_.begin(), cells_.end(), [](const critical_cell& cell) {
+        return cell.status == cell_status::value && !cell.course.stop_proven;
+    }));
+}
+
 void check_table_request(const table_request& request)
 {
     if (request.alphas.empty() || request.n_values.empty() || request.r_values.empty()) {
@@ -60,10 +67,12 @@ public:
     {
         const std::size_t rows = request_.n_values.size();
         const std::size_t columns = request_.r_values.size();
+        critical::search_options options;
+        options.walk_budget = request_.walk_budget;
         for (std::size_t i = next_.fetch_add(1); i < cells_.size() && !failed_; i = next_.fetch_add(1)) {
             try {
                 cells_[i] = compute_cell(request_.alphas[i / (rows * columns)], request_.n_values[i / columns % rows],
-                                         request_.r_values[i % columns], request_.exact);
+                                         request_.r_values[i % columns], request_.exact, options);
             } catch (...) {
                 const std::scoped_lock hold(lock_);
                 failure_ = std::current_exception();

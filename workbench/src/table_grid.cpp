@@ -43,7 +43,7 @@ std::string text_grid(const critical_table& table, int digits)
         out += tr_format("critical tau, alpha = {}\n", shortest(alphas[a]));
         out += aligned_rows(grid_rows(table, a, digits, "r="), 0);
     }
-    return out;
+    return out + unproven_table_note(table, output_format::text);
 }
 
 // One CSV for all levels: the level is the first column.
@@ -70,7 +70,7 @@ std::string markdown_grid(const critical_table& table, int digits)
         out += tr_format("Critical tau, alpha = {}\n\n", shortest(alphas[a]));
         out += markdown_rows(grid_rows(table, a, digits, "r = "), 0);
     }
-    return out;
+    return out + unproven_table_note(table, output_format::markdown);
 }
 
 // A booktabs tabular per level: the level in the corner, r over the columns.
@@ -90,22 +90,35 @@ std::string latex_grid(const critical_table& table, int digits)
         out += latex_rows(rows);
         out += "\\bottomrule\n\\end{tabular}\n";
     }
-    return out;
+    return out + unproven_table_note(table, output_format::latex);
 }
 
 }  // namespace
+
+std::string marked_value(const critical_cell& cell, double value, int digits)
+{
+    return fixed(value, digits) + (cell.course.stop_proven ? "" : unproven_marker);
+}
 
 std::string course_tau_text(const critical_cell& cell, int digits)
 {
     switch (cell.status) {
     case cell_status::value:
-        return fixed(cell.course.tau, digits);
+        return marked_value(cell, cell.course.tau, digits);
     case cell_status::no_value:
         return no_value_marker;
     case cell_status::failed:
         break;
     }
     return failed_marker;
+}
+
+std::string unproven_table_note(const critical_table& table, output_format format)
+{
+    if (format == output_format::csv || table.unproven_cells() == 0) {
+        return "";
+    }
+    return fmt::format("\n{} {}\n", unproven_marker, tr(unproven_note));
 }
 
 std::string render_grid(const critical_table& table, output_format format, int digits)

@@ -24,6 +24,9 @@ std::string json_cell(const critical_cell& cell, bool exact, int digits)
                            has_exact ? json_fixed(cell.exact->tau, digits) : "null",
                            has_exact ? json_fixed(cell.course.tau - cell.exact->tau, digits) : "null");
     }
+    if (has_value && !cell.course.stop_proven) {
+        out += ", \"stop_proven\": false";
+    }
     if (cell.status == cell_status::failed) {
         out += fmt::format(", \"error\": {}", json_string(cell.error));
     }

@@ -34,8 +34,8 @@ void append_values(const critical_cell& cell, int digits, text_row& row)
         row.insert(row.end(), {marker, marker, no_value_marker, no_value_marker, no_value_marker});
         return;
     }
-    row.push_back(fixed(cell.course.t, digits));
-    row.push_back(fixed(cell.course.tau, digits));
+    row.push_back(marked_value(cell, cell.course.t, digits));
+    row.push_back(marked_value(cell, cell.course.tau, digits));
     if (!cell.exact) {
         row.insert(row.end(), {no_value_marker, no_value_marker, no_value_marker});
         return;
@@ -68,7 +68,7 @@ std::string latex_list(const critical_table& table, int digits)
     const std::vector<text_row> rows = list_rows(table, digits, latex_header);
     std::string out = fmt::format("\\begin{{tabular}}{{{}}}\n\\toprule\n", std::string(list_columns, 'r'));
     out += latex_rows(rows);
-    return out + "\\bottomrule\n\\end{tabular}\n";
+    return out + "\\bottomrule\n\\end{tabular}\n" + unproven_table_note(table, output_format::latex);
 }
 
 }  // namespace
@@ -84,14 +84,14 @@ std::string render_list(const critical_table& table, output_format format, int d
         return out;
     }
     case output_format::markdown:
-        return markdown_rows(list_rows(table, digits, plain_header), 0);
+        return markdown_rows(list_rows(table, digits, plain_header), 0) + unproven_table_note(table, format);
     case output_format::latex:
         return latex_list(table, digits);
     case output_format::text:
     case output_format::json:
         break;
     }
-    return aligned_rows(list_rows(table, digits, plain_header), 0);
+    return aligned_rows(list_rows(table, digits, plain_header), 0) + unproven_table_note(table, output_format::text);
 }
 
 }  // namespace workbench::detail

@@ -16,7 +16,13 @@ std::string render_list(const critical_table& table, output_format format, int d
 
 std::string render_json(const critical_table& table, int digits);
 
-// The course tau of a cell, or its marker ("-" or "error").
+// A number of a cell, marked where the cell's value is the bisection's.
+std::string marked_value(const critical_cell& cell, double value, int digits);
+
+// The course tau of a cell, marked, or its marker ("-" or "error").
 std::string course_tau_text(const critical_cell& cell, int digits);
+
+// The note under a table with values of the bisection, or nothing.
+std::string unproven_table_note(const critical_table& table, output_format format);
 
 }  // namespace workbench::detail

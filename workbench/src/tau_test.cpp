@@ -31,7 +31,8 @@ void check_settings(double alpha, std::int32_t n_observations, std::int32_t degr
 }  // namespace
 
 tau_test_result run_tau_test(const std::vector<observation>& observations, double alpha,
-                             std::optional<std::int32_t> n_given, std::int32_t degrees_of_freedom)
+                             std::optional<std::int32_t> n_given, std::int32_t degrees_of_freedom,
+                             const critical::search_options& options)
 {
     if (!n_given && observations.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
         throw input_error("more observations than --n can count; give --n");
@@ -43,12 +44,13 @@ tau_test_result run_tau_test(const std::vector<observation>& observations, doubl
     result.n_observations = n_observations;
     result.degrees_of_freedom = degrees_of_freedom;
     const critical::critical_result critical_value =
-        critical::compute_critical_value(alpha, n_observations, degrees_of_freedom);
+        critical::compute_critical_value(alpha, n_observations, degrees_of_freedom, options);
     if (const critical::math_error* failure = critical_value.failure()) {
         throw critical_value_error(*failure);
     }
     // r >= 2 was checked, so there is a value.
     result.critical_tau = critical_value->tau;
+    result.critical_tau_proven = critical_value->stop_proven;
     for (const observation& data : observations) {
         const double statistic = std::abs(data.v) / data.sigma_v;
         const bool exceeds = statistic > result.critical_tau;

@@ -1,6 +1,7 @@
 #include "workbench/test_report.hpp"
 
 #include "workbench/number_text.hpp"
+#include "workbench/table_output.hpp"
 #include "workbench/text_layout.hpp"
 #include "workbench/translation.hpp"
 
@@ -15,6 +16,12 @@ std::string settings_text(const tau_test_result& result)
     return tr_format("alpha {}, n {}, r {}", shortest(result.alpha), result.n_observations, result.degrees_of_freedom);
 }
 
+// The critical value with the mark where it is the bisection's.
+std::string critical_tau_text(const tau_test_result& result, int digits)
+{
+    return fixed(result.critical_tau, digits) + (result.critical_tau_proven ? "" : unproven_marker);
+}
+
 std::string text_report(const tau_test_result& result, int digits)
 {
     std::vector<text_row> rows{{tr("name"), "v", "sigma_v", "tau", ""}};
@@ -22,14 +29,19 @@ std::string text_report(const tau_test_result& result, int digits)
         rows.push_back({tested.data.name, shortest(tested.data.v), shortest(tested.data.sigma_v),
                         fixed(tested.statistic, digits), tested.exceeds ? "*" : ""});
     }
-    return aligned_rows(rows, 1) + tr_format("\ncritical tau {} ({})\n{}\n", fixed(result.critical_tau, digits),
-                                             settings_text(result), test_summary(result));
+    std::string out =
+        aligned_rows(rows, 1) + tr_format("\ncritical tau {} ({})\n{}\n", critical_tau_text(result, digits),
+                                          settings_text(result), test_summary(result));
+    if (!result.critical_tau_proven) {
+        out += fmt::format("{} {}\n", unproven_marker, tr(unproven_note));
+    }
+    return out;
 }
 
 std::string csv_report(const tau_test_result& result, int digits)
 {
     std::string out = csv_line({"name", "v", "sigma_v", "tau", "critical_tau", "gross_error"});
-    const std::string critical_tau = fixed(result.critical_tau, digits);
+    const std::string critical_tau = critical_tau_text(result, digits);
     for (const tested_observation& tested : result.observations) {
         out += csv_line({tested.data.name, shortest(tested.data.v), shortest(tested.data.sigma_v),
                          fixed(tested.statistic, digits), critical_tau, tested.exceeds ? "true" : "false"});
@@ -41,9 +53,10 @@ std::string csv_report(const tau_test_result& result, int digits)
 // themselves.
 std::string json_report(const tau_test_result& result)
 {
-    std::string out = fmt::format("{{\"alpha\": {}, \"n\": {}, \"r\": {}, \"critical_tau\": {},\n \"observations\": [",
-                                  shortest(result.alpha), result.n_observations, result.degrees_of_freedom,
-                                  shortest(result.critical_tau));
+    std::string out =
+        fmt::format("{{\"alpha\": {}, \"n\": {}, \"r\": {}, \"critical_tau\": {},{}\n \"observations\": [",
+                    shortest(result.alpha), result.n_observations, result.degrees_of_freedom,
+                    shortest(result.critical_tau), result.critical_tau_proven ? "" : " \"stop_proven\": false,");
     const char* separator = "\n";
     for (const tested_observation& tested : result.observations) {
         out += fmt::format(

@@ -83,11 +83,26 @@ private:
     std::variant<critical_value, math_error, too_few_degrees_of_freedom> outcome_;
 };
 
+// How far a search has come, for a progress display.
+struct search_progress {
+    std::int64_t points_evaluated = 0;    // points whose probability is known
+    std::int64_t points_in_progress = 0;  // points whose series are being summed now
+    double fraction_summed = 0;           // how far those series have come, 0 to 1
+};
+
 struct search_options {
     // Called now and then between points of a long search, on the calling
     // thread, so that a paused run can hold its thread there.  Whatever it
     // leaves in the floating-point flags is not taken for a failure.
     std::function<void()> checkpoint;
+    // Called on the calling thread a few thousand times a second at most
+    // while a search sums its series; the same holds for its flags.
+    std::function<void(const search_progress&)> progress{};
+    // Series terms the search may sum walking through points its error
+    // bound cannot decide, one after the other, before it gives up proving
+    // its stop and takes the bisection's (stop_proven false); at least 64
+    // points are walked whatever the budget.
+    std::int64_t walk_budget = std::int64_t{1} << 24;
 };
 
 // The critical tau value for the overall level alpha shared among

@@ -26,7 +26,9 @@ struct critical_cell {
 };
 
 // The course computation (critical::compute_critical_value, bit for bit the
-// window's) and, with with_exact, the exact values beside it.
-critical_cell compute_cell(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom, bool with_exact);
+// window's, with the search options given) and, with with_exact, the exact
+// values beside it.
+critical_cell compute_cell(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom, bool with_exact,
+                           const critical::search_options& options = {});
 
 }  // namespace workbench

@@ -20,6 +20,8 @@ struct table_request {
     std::vector<std::int32_t> n_values;  // the rows
     std::vector<std::int32_t> r_values;  // the columns
     bool exact = false;                  // the exact values beside each cell
+    // critical::search_options::walk_budget for every cell.
+    std::int64_t walk_budget = critical::search_options{}.walk_budget;
 };
 
 // Called on the calling thread, after cells are done, with the cells done
@@ -33,6 +35,9 @@ public:
     const table_request& request() const noexcept { return request_; }
     const critical_cell& cell(std::size_t alpha_index, std::size_t n_index, std::size_t r_index) const;
     std::size_t failed_cells() const noexcept;
+    // Cells whose value is the bisection's: the stop of the step-by-step
+    // search is not proven for them.
+    std::size_t unproven_cells() const noexcept;
 
 private:
     table_request request_;

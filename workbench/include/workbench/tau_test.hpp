@@ -24,6 +24,9 @@ struct tau_test_result {
     std::int32_t n_observations = 0;
     std::int32_t degrees_of_freedom = 0;
     double critical_tau = 0;
+    // False where it is the bisection's value: the stop of the step-by-step
+    // search is not proven.
+    bool critical_tau_proven = true;
     std::vector<tested_observation> observations;  // largest statistic first, ties in file order
     std::size_t gross_errors = 0;
 };
@@ -43,8 +46,10 @@ private:
 // Checks the settings (0 < alpha < 1, n >= 1, r >= 2; input_error
 // otherwise), computes the critical value with the course computation (a
 // critical_value_error when it fails) and tests every observation.
-// Without n_observations the number of observations given is used.
+// Without n_observations the number of observations given is used.  The
+// search options go to the course computation.
 tau_test_result run_tau_test(const std::vector<observation>& observations, double alpha,
-                             std::optional<std::int32_t> n_observations, std::int32_t degrees_of_freedom);
+                             std::optional<std::int32_t> n_observations, std::int32_t degrees_of_freedom,
+                             const critical::search_options& options = {});
 
 }  // namespace workbench
