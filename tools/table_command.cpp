@@ -18,7 +18,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tool {
@@ -45,8 +47,11 @@ const format_names table_formats{
     {"json", workbench::output_format::json},
 };
 
-// The failed cells on standard error, the first few of them in full.
-void report_failed_cells(const workbench::critical_table& table)
+// On standard error, the first few cells for which what_of gives a text, each
+// with that text, then how many more there are (more_text counts them).
+void report_cells(const workbench::critical_table& table,
+                  const std::function<std::optional<std::string>(const workbench::critical_cell&)>& what_of,
+                  const char* more_text)
 {
     constexpr std::size_t shown = 10;
     const workbench::table_request& request = table.request();
@@ -54,11 +59,11 @@ void report_failed_cells(const workbench::critical_table& table)
     for (std::size_t a = 0; a < request.alphas.size(); ++a) {
         for (std::size_t i = 0; i < request.n_values.size(); ++i) {
             for (std::size_t j = 0; j < request.r_values.size(); ++j) {
-                const workbench::critical_cell& cell = table.cell(a, i, j);
-                if (cell.status == workbench::cell_status::failed && reported++ < shown) {
+                const std::optional<std::string> what = what_of(table.cell(a, i, j));
+                if (what && reported++ < shown) {
                     std::fputs(tr_format("critical-tau table: alpha {}, n {}, r {}: {}\n",
                                          workbench::shortest(request.alphas[a]), request.n_values[i],
-                                         request.r_values[j], cell.error)
+                                         request.r_values[j], *what)
                                    .c_str(),
                                stderr);
                 }
@@ -66,35 +71,31 @@ void report_failed_cells(const workbench::critical_table& table)
         }
     }
     if (reported > shown) {
-        std::fputs(tr_format("critical-tau table: and {} more cells failed\n", reported - shown).c_str(), stderr);
+        std::fputs(tr_format(more_text, reported - shown).c_str(), stderr);
     }
 }
 
-// The cells whose value is the bisection's on standard error, the first few
-// of them in full.
+// The failed cells, with their run-time error reports.
+void report_failed_cells(const workbench::critical_table& table)
+{
+    report_cells(
+        table,
+        [](const workbench::critical_cell& cell) {
+            return cell.status == workbench::cell_status::failed ? std::optional(cell.error) : std::nullopt;
+        },
+        workbench::tr_noop("critical-tau table: and {} more cells failed\n"));
+}
+
+// The cells whose value is the bisection's.
 void report_unproven_cells(const workbench::critical_table& table)
 {
-    constexpr std::size_t shown = 10;
-    const workbench::table_request& request = table.request();
-    std::size_t reported = 0;
-    for (std::size_t a = 0; a < request.alphas.size(); ++a) {
-        for (std::size_t i = 0; i < request.n_values.size(); ++i) {
-            for (std::size_t j = 0; j < request.r_values.size(); ++j) {
-                const workbench::critical_cell& cell = table.cell(a, i, j);
-                if (cell.status == workbench::cell_status::value && !cell.course.stop_proven && reported++ < shown) {
-                    std::fputs(tr_format("critical-tau table: alpha {}, n {}, r {}: {}\n",
-                                         workbench::shortest(request.alphas[a]), request.n_values[i],
-                                         request.r_values[j], tr(workbench::unproven_note))
-                                   .c_str(),
-                               stderr);
-                }
-            }
-        }
-    }
-    if (reported > shown) {
-        std::fputs(tr_format("critical-tau table: and {} more values of the bisection\n", reported - shown).c_str(),
-                   stderr);
-    }
+    report_cells(
+        table,
+        [](const workbench::critical_cell& cell) {
+            const bool unproven = cell.status == workbench::cell_status::value && !cell.course.stop_proven;
+            return unproven ? std::optional<std::string>(tr(workbench::unproven_note)) : std::nullopt;
+        },
+        workbench::tr_noop("critical-tau table: and {} more values of the bisection\n"));
 }
 
 // The cells, with a progress bar when standard error is a terminal and
