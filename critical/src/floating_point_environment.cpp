@@ -71,23 +71,32 @@ scoped_floating_point_environment::~scoped_floating_point_environment()
     set_traps(traps_, 0);
 }
 
+namespace {
+
+// Calls the caller's code, which is foreign to the computation: whatever it
+// leaves in the exception flags is not taken for a failure of the next step.
+template <typename Call>
+void call_foreign(const Call& call)
+{
+    const int flags_before = std::fetestexcept(FE_ALL_EXCEPT);
+    call();
+    std::feclearexcept(FE_ALL_EXCEPT & ~flags_before);
+}
+
+}  // namespace
+
 void pass_search_checkpoint(const std::function<void()>& checkpoint)
 {
-    if (!checkpoint) {
-        return;
+    if (checkpoint) {
+        call_foreign(checkpoint);
     }
-    const int flags_before = std::fetestexcept(FE_ALL_EXCEPT);
-    checkpoint();
-    std::feclearexcept(FE_ALL_EXCEPT & ~flags_before);
 }
 
 void pass_search_checkpoint(const search_options& options, bool report_progress, const search_progress& progress)
 {
     pass_search_checkpoint(options.checkpoint);
     if (report_progress && options.progress) {
-        const int flags_before = std::fetestexcept(FE_ALL_EXCEPT);
-        options.progress(progress);
-        std::feclearexcept(FE_ALL_EXCEPT & ~flags_before);
+        call_foreign([&] { options.progress(progress); });
     }
 }
 
