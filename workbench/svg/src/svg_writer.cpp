@@ -220,8 +220,8 @@ void svg_document::text(point at, std::string_view utf8, const font& style, doub
     if (degrees == 0) {
         fmt::format_to(std::back_inserter(out_), "<text x=\"{}\" y=\"{}\"", number(at.x), number(at.y));
     } else {
-        fmt::format_to(std::back_inserter(out_), "<text x=\"0\" y=\"0\" transform=\"translate({} {}) rotate({})\"",
-                       number(at.x), number(at.y), number(degrees));
+        fmt::format_to(std::back_inserter(out_), "<text transform=\"translate({} {}) rotate({})\"", number(at.x),
+                       number(at.y), number(degrees));
     }
     fmt::format_to(std::back_inserter(out_), " font-size=\"{}\"", number(style.size));
     if (style.bold) {
