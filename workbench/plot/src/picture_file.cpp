@@ -5,10 +5,12 @@
 #include "workbench/translation.hpp"
 
 #include <QByteArray>
+#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSaveFile>
+#include <QStringList>
 #include <QSvgRenderer>
 
 #include <array>
@@ -59,9 +61,22 @@ QString file_name(const std::filesystem::path& path)
     return QString::fromStdString(path.string());
 }
 
+// Qt Svg takes the charts' list of fonts for one font's name: the fonts of
+// the list stand in for it, the first one found drawing.
+void substitute_font_list()
+{
+    const QString list = QString::fromUtf8(workbench_svg::font_family);
+    QStringList families = list.split(QLatin1Char(','));
+    for (QString& family : families) {
+        family = family.trimmed();
+    }
+    QFont::insertSubstitutions(list, families);
+}
+
 // The SVG rendered at its own size on white.
 void write_png(QSaveFile& file, const std::string& svg)
 {
+    substitute_font_list();
     QSvgRenderer renderer(QByteArray::fromStdString(svg));
     if (!renderer.isValid()) {
         throw picture_error(workbench::tr("cannot encode the PNG picture"));

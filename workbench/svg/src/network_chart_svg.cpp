@@ -157,7 +157,7 @@ void draw_legend(svg_document& svg, const box& band, const std::string& scale_la
     x += 390;
     svg.rect({x, middle - 4, 28, 8}, flagged_bar_colour);
     svg.text({x + 34, baseline}, "flagged or removed", {size});
-    x += 140;
+    x += 170;  // room for the label in Liberation Sans
     svg.outline({x, middle - 4, 28, 8}, {untested_line_colour, 2, true});
     svg.text({x + 34, baseline}, "uncontrolled", {size});
     x += 160;

@@ -2,6 +2,8 @@
 
 #include "svg_writer.hpp"
 
+#include "workbench_svg/charts.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -15,7 +17,6 @@ namespace {
 
 constexpr double largest_coordinate = 1e6;
 constexpr std::string_view replacement = "\xEF\xBF\xBD";  // U+FFFD
-constexpr std::string_view font_family = "Liberation Sans, Arial, Helvetica, sans-serif";
 
 // The length of the UTF-8 sequence at the start of text, or 0 when it is
 // not one (overlong forms, surrogates and values beyond U+10FFFF too).
@@ -142,7 +143,7 @@ svg_document::svg_document(int width, int height, std::string_view title)
                    "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"{0}\" height=\"{1}\" "
                    "viewBox=\"0 0 {0} {1}\" font-family=\"{2}\">\n"
                    "<title>{3}</title>\n",
-                   width, height, font_family, escaped(title));
+                   width, height, workbench_svg::font_family, escaped(title));
 }
 
 void svg_document::stroke_attributes(const pen& stroke)

@@ -21,6 +21,11 @@ inline constexpr const char* flagged_bar_colour = "#c0392b";
 inline constexpr const char* untested_line_colour = "#7f8c8d";
 std::string tau_scale_colour(double ratio);
 
+// The charts' font, as the CSS list of the root's font-family: Liberation
+// Sans or the fonts of the same widths that browsers have.  A renderer that
+// takes the list for one name has to be told its members.
+inline constexpr const char* font_family = "Liberation Sans, Arial, Helvetica, sans-serif";
+
 // Each an SVG 1.1 document in UTF-8 whose width and height attributes are
 // the picture's size in pixels.  Every name is escaped, text that is not
 // UTF-8 is shown with replacement characters, and coordinates have two
