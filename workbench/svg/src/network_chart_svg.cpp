@@ -3,6 +3,7 @@
 // the uncontrolled ones dashed, the fixed points as triangles.
 
 #include "chart_axes.hpp"
+#include "workbench/translation.hpp"
 #include "workbench_svg/charts.hpp"
 
 #include <fmt/format.h>
@@ -155,14 +156,18 @@ void draw_legend(svg_document& svg, const box& band, const std::string& scale_la
     svg.text({x + 120, detail::top_baseline(middle + 7, size)}, "1", {size, false, anchor::end});
     svg.text({x + 128, baseline}, scale_label, {size});
     x += 390;
+    // Each label gets the room it needs in either language, at least the
+    // room the English one takes in Liberation Sans.
+    const std::string flagged = workbench::tr("flagged or removed");
     svg.rect({x, middle - 4, 28, 8}, flagged_bar_colour);
-    svg.text({x + 34, baseline}, "flagged or removed", {size});
-    x += 170;  // room for the label in Liberation Sans
+    svg.text({x + 34, baseline}, flagged, {size});
+    x += std::max(170.0, 54 + detail::text_width(flagged, size));
+    const std::string uncontrolled = workbench::tr("uncontrolled");
     svg.outline({x, middle - 4, 28, 8}, {untested_line_colour, 2, true});
-    svg.text({x + 34, baseline}, "uncontrolled", {size});
-    x += 160;
+    svg.text({x + 34, baseline}, uncontrolled, {size});
+    x += std::max(160.0, 54 + detail::text_width(uncontrolled, size));
     draw_point(svg, {x + 9, middle + 2}, true);
-    svg.text({x + 24, baseline}, "fixed height", {size});
+    svg.text({x + 24, baseline}, workbench::tr("fixed height"), {size});
 }
 
 }  // namespace
