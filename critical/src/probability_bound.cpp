@@ -4,6 +4,8 @@
 
 #include "probability.hpp"
 
+#include "correctly_rounded.hpp"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -110,7 +112,7 @@ double probability_evaluator::error_at(double x, const series_sums& sums) const
     if (m_ % 2 != 0) {
         const double rho_r1 = half_ulp(r1_) / r1_;
         const double v = x / r1_;
-        const double theta = std::atan(v);
+        const double theta = cr_atan(v);
         const double e_v = std::abs(v) * rho_r1 + half_ulp(v);
         const double e_theta =
             e_v / (1.0 + v * v) + atan_error_ulps * 2.0 * half_ulp(std::abs(theta) * (1.0 + 0x1p-50));
