@@ -5,7 +5,6 @@
 
 #include "correctly_rounded.hpp"
 
-#include <boost/math/constants/constants.hpp>
 #include <boost/multiprecision/cpp_bin_float.hpp>
 
 #include <cfenv>
@@ -112,14 +111,22 @@ rounded round_in_two_steps(const Compute& compute)
     return *round_to_nearest(v, trusted_bits<wide>, true);
 }
 
+// pi/2 in 1400 bits, computed on first use (Boost's own constants would be
+// computed when the program starts).
+const wide& half_pi()
+{
+    static const wide value = 2 * mp::atan(wide(1));
+    return value;
+}
+
 // tan(|x|) with the reduction by pi/2 in 1400 bits.
 template <typename Big>
 Big tan_of_magnitude(double x)
 {
-    const wide half_pi = boost::math::constants::half_pi<wide>();
+    const wide& quarter_turn = half_pi();
     const wide a = mp::abs(wide(x));
-    const wide k = mp::round(a / half_pi);
-    const Big r = static_cast<Big>(a - k * half_pi);
+    const wide k = mp::round(a / quarter_turn);
+    const Big r = static_cast<Big>(a - k * quarter_turn);
     if (mp::fmod(k, wide(2)) != 0) {
         return -1 / mp::tan(r);
     }
