@@ -12,6 +12,8 @@
 // division by zero for pow(0, negative), overflow when pow's result
 // overflows.  No other flag that the computation traps is raised.
 
+#include "double_double.hpp"
+
 namespace critical::detail {
 
 double cr_atan(double x);
@@ -25,6 +27,20 @@ double cr_pow(double x, double y);
 bool fast_atan(double x, double& result);
 bool fast_tan(double x, double& result);
 bool fast_pow(double x, double y, double& result);
+
+// The double-double approximations and their proven relative error bounds
+// (the tests measure the errors against MPFR): atan(a) for 2^-27 <= a <
+// 2^54; tan(x) for 2^-27 <= |x| <= 2^20 except near multiples of pi/2
+// (false there); a^y as for fast_pow, the quick and the accurate evaluation
+// (false when the result lies beyond 2^-895 .. 2^1023.9).
+struct bounded_approximation {
+    double_double value;
+    double relative_bound;
+};
+bounded_approximation atan_approximation(double a);
+bool tan_approximation(double x, bounded_approximation& approximation);
+bool quick_pow_approximation(double a, double y, bounded_approximation& approximation);
+bool accurate_pow_approximation(double a, double y, bounded_approximation& approximation);
 
 // The multiple-precision evaluations behind the three functions, for finite
 // arguments: atan(x); tan(x) for x not zero; and |x|^y for finite x != 0, 1

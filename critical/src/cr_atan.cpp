@@ -115,8 +115,9 @@ constexpr double quarter_pi_rounded = 0x1.921fb54442d18p-1;
 // The bound given to the rounding test, 2^-78, leaves a margin.
 constexpr double atan_error_bound = 0x1p-78;
 
-// The double-double approximation of atan(a) for 2^-27 <= a < 2^54.
-double_double atan_approximation(double a)
+}  // namespace
+
+bounded_approximation atan_approximation(double a)
 {
     const bool reciprocal = a > 1.0;
     const int i = static_cast<int>((reciprocal ? 64.0 / a : a * 64.0) + 0.5);
@@ -136,10 +137,8 @@ double_double atan_approximation(double a)
     const double_double q = add(minus_third, {tail, 0.0});
     const double_double atan_t = add(t, multiply(t, multiply(v, q)));
     const double_double atan_z = add(atan_table[i], atan_t);
-    return reciprocal ? add(half_pi, negate(atan_z)) : atan_z;
+    return {reciprocal ? add(half_pi, negate(atan_z)) : atan_z, atan_error_bound};
 }
-
-}  // namespace
 
 // Below 2^-27 atan(x) = x - x^3/3 + ... lies within |x|^3/3 < 2^-54 |x| of x,
 // less than half the spacing below x even at a power of two: the rounding
@@ -157,7 +156,8 @@ bool fast_atan(double x, double& result)
         result = std::copysign(half_pi_rounded, x);
     } else if (a == 1.0) {
         result = std::copysign(quarter_pi_rounded, x);
-    } else if (round_if_certain(atan_approximation(a), atan_error_bound, result)) {
+    } else if (const bounded_approximation approximation = atan_approximation(a);
+               round_if_certain(approximation.value, approximation.relative_bound, result)) {
         result = std::copysign(result, x);
     } else {
         return false;

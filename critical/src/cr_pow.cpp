@@ -139,19 +139,27 @@ bool is_odd_integer(double y)
 
 }  // namespace
 
-// The quick evaluation first, then the accurate one.
-bool fast_pow(double a, double y, double& result)
+bool accurate_pow_approximation(double a, double y, bounded_approximation& approximation)
 {
-    if (quick_pow(a, y, result)) {
-        return true;
-    }
     const double_double big_y = multiply(log_approximation(a), y);
     if (big_y.hi > 709.7 || big_y.hi < -620.0) {
         return false;
     }
     double exp_error = 0.0;
     const double_double value = exp_approximation(big_y, exp_error);
-    return round_if_certain(value, std::fabs(big_y.hi) * 0x1p-82 + exp_error, result);
+    approximation = {value, std::fabs(big_y.hi) * 0x1p-82 + exp_error};
+    return true;
+}
+
+// The quick evaluation first, then the accurate one.
+bool fast_pow(double a, double y, double& result)
+{
+    if (quick_pow(a, y, result)) {
+        return true;
+    }
+    bounded_approximation approximation{};
+    return accurate_pow_approximation(a, y, approximation) &&
+           round_if_certain(approximation.value, approximation.relative_bound, result);
 }
 
 // The special cases in the order of C99 F.9.4.4 (a NaN argument gives NaN

@@ -2,6 +2,7 @@
 // few exact products, enough to round nearly every argument; the rest go to
 // the more accurate double-double evaluation of cr_pow.cpp.
 
+#include "correctly_rounded.hpp"
 #include "pow_tables.hpp"
 
 #include <cmath>
@@ -77,7 +78,7 @@ double_double quick_log(double a)
 //   2^-100; the scaling by 2^((k - j)/64) is exact.
 // In all |Y| 2^-64.5 + 2^-66.1 relative; the rounding test gets |Y| 1.5
 // 2^-65 (above 2^-64.5) + 2^-66.
-bool quick_pow(double a, double y, double& result)
+bool quick_pow_approximation(double a, double y, bounded_approximation& approximation)
 {
     const double_double log_a = quick_log(a);
     const double_double product = two_product(log_a.hi, y);
@@ -104,7 +105,15 @@ bool quick_pow(double a, double y, double& result)
     const double_double value = fast_two_sum(scaled.hi, scaled.lo + (table.hi * exp_low + table.lo * one_plus.hi));
     const double scale = power_of_two(static_cast<int>((ki - j) / 64));
     const double bound = std::fabs(big_y.hi) * 0x1.8p-65 + 0x1p-66;
-    return round_if_certain({value.hi * scale, value.lo * scale}, bound, result);
+    approximation = {{value.hi * scale, value.lo * scale}, bound};
+    return true;
+}
+
+bool quick_pow(double a, double y, double& result)
+{
+    bounded_approximation approximation{};
+    return quick_pow_approximation(a, y, approximation) &&
+           round_if_certain(approximation.value, approximation.relative_bound, result);
 }
 
 }  // namespace critical::detail

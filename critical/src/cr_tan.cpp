@@ -111,11 +111,18 @@ constexpr double tan_error_bound = 0x1p-78;
 // need more digits of pi than P1..P4), go to the multiple-precision path.
 bool fast_tan(double x, double& result)
 {
-    const double a = std::fabs(x);
-    if (!std::isfinite(x) || a < 0x1p-27) {
+    if (!std::isfinite(x) || std::fabs(x) < 0x1p-27) {
         result = std::isfinite(x) ? x : x - x;
         return true;
     }
+    bounded_approximation approximation{};
+    return tan_approximation(x, approximation) &&
+           round_if_certain(approximation.value, approximation.relative_bound, result);
+}
+
+bool tan_approximation(double x, bounded_approximation& approximation)
+{
+    const double a = std::fabs(x);
     if (a > 0x1p20) {
         return false;
     }
@@ -150,7 +157,8 @@ bool fast_tan(double x, double& result)
     if (negative) {
         value = negate(value);
     }
-    return round_if_certain(value, tan_error_bound, result);
+    approximation = {value, tan_error_bound};
+    return true;
 }
 
 double cr_tan(double x)
