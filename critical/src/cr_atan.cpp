@@ -115,7 +115,60 @@ constexpr double quarter_pi_rounded = 0x1.921fb54442d18p-1;
 // The bound given to the rounding test, 2^-78, leaves a margin.
 constexpr double atan_error_bound = 0x1p-78;
 
+// The quicker approximation, with about 64 correct bits (u = 2^-53):
+//   the same reduction, c a an exact Dekker product; 1 + c a (or 1 - c a)
+//   one exact TwoSum or Fast2Sum and one rounding of the low parts, below
+//   2^-106 (absolute, and relative to the result: t's error divided by the
+//   denominator is at most 2^-106 of z, and atan(z) >= z pi/4).  t = th +
+//   tl: th the rounded quotient, tl from the exact remainder (a Dekker
+//   product) with four roundings: 2^-104 |t|.
+//   atan(t) = th + (tl + th v P(v)), v = th^2, P as above in double: P errs
+//   by at most 3u, and with v's rounding and two products 6u of |th v P| <=
+//   2^-15.58 |t|: 2^-66 |t|; the dropped tl th^2 / (1 + th^2) is below u
+//   2^-14 |t| = 2^-67 |t|.
+//   The sums: atan(c) + th an exact TwoSum, the three roundings of the low
+//   parts below 2^-67 |t| + 2^-105 atan(c); pi/2 - ... the same.
+//   In all at most 2^-65 |t| + 2^-102 atan(c), and since atan(z) >= |t| /
+//   1.0001 and atan(z) >= atan(c)/3, at most 2^-64.9 of atan(z) (of the
+//   result when a > 1).  The rounding test gets 2^-64.
+constexpr double quick_atan_error_bound = 0x1p-64;
+
 }  // namespace
+
+bounded_approximation quick_atan_approximation(double a)
+{
+    const bool reciprocal = a > 1.0;
+    const int i = static_cast<int>((reciprocal ? 64.0 / a : a * 64.0) + 0.5);
+    const double c = static_cast<double>(i) / 64.0;
+    const double_double ca = two_product(c, a);
+    double_double num{a - c, 0.0};
+    double_double den{};
+    if (reciprocal) {
+        const double_double one_minus = two_sum(1.0, -ca.hi);
+        num = {one_minus.hi, one_minus.lo - ca.lo};
+        den = two_sum(a, c);
+    } else {
+        const double_double one_plus = fast_two_sum(1.0, ca.hi);
+        den = {one_plus.hi, one_plus.lo + ca.lo};
+    }
+    const double th = num.hi / den.hi;
+    const double_double p = two_product(th, den.hi);
+    const double tl = ((((num.hi - p.hi) - p.lo) + num.lo) - th * den.lo) / den.hi;
+    const double v = th * th;
+    const double poly = -0x1.5555555555555p-2 +
+                        v * (0x1.999999999999ap-3 +
+                             v * (-0x1.2492492492492p-3 +
+                                  v * (0x1.c71c71c71c71cp-4 + v * (-0x1.745d1745d1746p-4 + v * 0x1.3b13b13b13b14p-4))));
+    const double atan_t_lo = tl + th * (v * poly);
+    const double_double& table = atan_table[i];
+    const double_double sum = two_sum(table.hi, th);
+    double_double value = fast_two_sum(sum.hi, sum.lo + (table.lo + atan_t_lo));
+    if (reciprocal) {
+        const double_double difference = two_sum(half_pi.hi, -value.hi);
+        value = fast_two_sum(difference.hi, difference.lo + (half_pi.lo - value.lo));
+    }
+    return {value, quick_atan_error_bound};
+}
 
 bounded_approximation atan_approximation(double a)
 {
@@ -156,6 +209,9 @@ bool fast_atan(double x, double& result)
         result = std::copysign(half_pi_rounded, x);
     } else if (a == 1.0) {
         result = std::copysign(quarter_pi_rounded, x);
+    } else if (const bounded_approximation quick = quick_atan_approximation(a);
+               round_if_certain(quick.value, quick.relative_bound, result)) {
+        result = std::copysign(result, x);
     } else if (const bounded_approximation approximation = atan_approximation(a);
                round_if_certain(approximation.value, approximation.relative_bound, result)) {
         result = std::copysign(result, x);

@@ -90,16 +90,19 @@ void report(const char* what, const bound_meter& meter)
 
 TEST(CorrectlyRoundedBounds, Atan)
 {
+    bound_meter quick;
     bound_meter meter;
     std::mt19937_64 rng(3);
     for (std::int64_t i = 0; i < sample_count(8); ++i) {
         const double a = i % 2 == 0 ? log_uniform(rng, 0x1p-27, 0x1p54)
                                     : log_uniform(rng, 1e-3, 1e5) / std::sqrt(std::floor(log_uniform(rng, 1, 0x1p31)));
         if (a != 1.0) {
+            quick.atan(a, critical::detail::quick_atan_approximation(a));
             meter.atan(a, critical::detail::atan_approximation(a));
         }
     }
-    report("atan approximation", meter);
+    report("quick atan approximation", quick);
+    report("accurate atan approximation", meter);
 }
 
 TEST(CorrectlyRoundedBounds, Tan)
