@@ -4,8 +4,6 @@
 
 #include "probability.hpp"
 
-#include "correctly_rounded.hpp"
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -93,8 +91,8 @@ double probability_evaluator::error_of_c(double c)
 
 // The bound derived at the top of this file, at one point, from the values
 // the computation had there (recomputed bit for bit: each is one rounded
-// operation on the same operands).
-double probability_evaluator::error_at(double x, const series_sums& sums) const
+// operation on the same operands; theta, a function call, is passed in).
+double probability_evaluator::error_at(double x, double theta, const series_sums& sums) const
 {
     const double xx = x * x;
     const double d = xx + fm_;
@@ -108,7 +106,6 @@ double probability_evaluator::error_at(double x, const series_sums& sums) const
     if (m_ % 2 != 0) {
         const double rho_r1 = half_ulp(r1_) / r1_;
         const double v = x / r1_;
-        const double theta = cr_atan(v);
         const double e_v = std::abs(v) * rho_r1 + half_ulp(v);
         const double e_theta =
             e_v / (1.0 + v * v) + atan_error_ulps * 2.0 * half_ulp(std::abs(theta) * (1.0 + 0x1p-50));
