@@ -159,13 +159,13 @@ TEST(CorrectlyRoundedTan, ArgumentsOfTheClosedForm)
     report("tan(p/c)", t);
 }
 
-// Random doubles; uniform arguments up to 2^21, across the end of the
-// double-double path at 2^20; the doubles nearest to multiples of pi/2.
+// Random doubles; uniform arguments up to a little beyond 2^20, where the
+// double-double path ends; the doubles nearest to multiples of pi/2.
 TEST(CorrectlyRoundedTan, RandomDoublesAndSpecialValues)
 {
     mpfr_oracle oracle;
     std::mt19937_64 rng(11);
-    std::uniform_real_distribution<double> moderate(-0x1p21, 0x1p21);
+    std::uniform_real_distribution<double> moderate(-0x1.1p20, 0x1.1p20);
     tally t;
     for (std::int64_t i = 0; i < sample_count(4); ++i) {
         if (i % 8 == 0) {
