@@ -25,9 +25,6 @@ struct double_double {
     double lo;
 };
 
-// The relative error bound of one double-double operation, eta above.
-inline constexpr double double_double_eta = 0x1p-102;
-
 // s + e = a + b exactly (Knuth's TwoSum, Handbook 4.3.2).
 inline double_double two_sum(double a, double b)
 {
