@@ -28,17 +28,18 @@ bool fast_atan(double x, double& result);
 bool fast_tan(double x, double& result);
 bool fast_pow(double x, double y, double& result);
 
-// The double-double approximations and their proven relative error bounds
-// (the tests measure the errors against MPFR): atan(a) for 2^-27 <= a <
-// 2^54, a != 1, the quick and the accurate evaluation; tan(x) for 2^-27 <= |x| <= 2^20 except near multiples of pi/2
-// (false there); a^y as for fast_pow, the quick and the accurate evaluation
-// (false when the result lies beyond 2^-895 .. 2^1023.9).
+// The double-double approximations, a quick and an accurate one for each
+// function, and their proven relative error bounds (the tests measure the
+// errors against MPFR): atan(a) for 2^-27 <= a < 2^54, a != 1; tan(x) for
+// 2^-27 <= |x| <= 2^20 (false within 2^-55 of a nonzero multiple of pi/2);
+// a^y as for fast_pow (false when the result lies beyond 2^-895 .. 2^1023.9).
 struct bounded_approximation {
     double_double value;
     double relative_bound;
 };
 bounded_approximation quick_atan_approximation(double a);
 bounded_approximation atan_approximation(double a);
+bool quick_tan_approximation(double x, bounded_approximation& approximation);
 bool tan_approximation(double x, bounded_approximation& approximation);
 bool quick_pow_approximation(double a, double y, bounded_approximation& approximation);
 bool accurate_pow_approximation(double a, double y, bounded_approximation& approximation);

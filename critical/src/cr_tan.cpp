@@ -116,11 +116,28 @@ bool fast_tan(double x, double& result)
         return true;
     }
     bounded_approximation approximation{};
+    if (quick_tan_approximation(x, approximation) &&
+        round_if_certain(approximation.value, approximation.relative_bound, result)) {
+        return true;
+    }
     return tan_approximation(x, approximation) &&
            round_if_certain(approximation.value, approximation.relative_bound, result);
 }
 
-bool tan_approximation(double x, bounded_approximation& approximation)
+namespace {
+
+// |x| = k pi/2 + c + s with c = j/64 (s exact from r = |x| - k pi/2, |s| <=
+// 2^-7); false where the double-double evaluations do not go (|x| > 2^20,
+// r within 2^-55 of zero for k != 0).  tan(x) is then tan(c + s) (k even) or
+// -1/tan(c + s) (k odd), negated when `negative`.
+struct reduced_argument {
+    double_double s;
+    int j;
+    bool odd;
+    bool negative;
+};
+
+bool reduce(double x, reduced_argument& reduced)
 {
     const double a = std::fabs(x);
     if (a > 0x1p20) {
@@ -137,24 +154,91 @@ bool tan_approximation(double x, bounded_approximation& approximation)
         }
     }
     // tan and -cot are odd: the sign of r (and of x) is applied at the end.
-    const bool negative = (r.hi < 0.0) != (x < 0.0);
+    reduced.negative = (r.hi < 0.0) != (x < 0.0);
     if (r.hi < 0.0) {
         r = negate(r);
     }
-    const int j = static_cast<int>(r.hi * 64.0 + 0.5);
-    const double_double s = two_sum(r.hi - static_cast<double>(j) / 64.0, r.lo);
+    reduced.j = static_cast<int>(r.hi * 64.0 + 0.5);
+    reduced.s = two_sum(r.hi - static_cast<double>(reduced.j) / 64.0, r.lo);
+    reduced.odd = static_cast<long long>(k) % 2 != 0;
+    return true;
+}
+
+// The quicker evaluation, with about 64 correct bits (u = 2^-53): the same
+// reduction (2^-84.3 in the result), s = sh + sl exact.
+//   tan(s) = sh + (sl + sh v P(v)), v = sh^2, P(v) = 1/3 + 2v/15 + ... as
+//   above, in double: P errs by at most 3u, with v's rounding and two
+//   products 6u of |sh v P| <= 2^-15.5 |s|: 2^-66 |s|; the dropped sl sh^2
+//   (1 + sh^2) by at most u 2^-13.9 |s|; the rounding of the low part
+//   2^-68.5 |s|: in all 2^-65.4 |s|, 2^-65.3 of tan(s).
+//   num = tan(c) + tan(s): the high parts by an exact TwoSum, the low parts
+//   with two roundings below 2^-68 |s|; times |tan(s)| / |num| <= 1.0001:
+//   2^-65.2.  den = 1 - tan(c) tan(s): an exact Dekker product of the high
+//   parts, 1 minus it an exact Fast2Sum (it is at most 0.0083), the cross
+//   terms and the low parts rounded: relative 2^-72.  Both normalised by an
+//   exact Fast2Sum; the quotient 2^-104.  In all 2^-65.2 + 2^-72 + 2^-84.3 <= 2^-65.1; the rounding test
+//   gets 2^-64.
+constexpr double quick_tan_error_bound = 0x1p-64;
+
+// n / d for normalised double-doubles (|lo| <= u |hi|), with relative
+// error below 2^-104: the remainder n - qh d from an exact Dekker product,
+// divided by d.hi (which errs by u relative on a correction of u).
+double_double quick_divide(const double_double& n, const double_double& d)
+{
+    const double qh = n.hi / d.hi;
+    const double_double p = two_product(qh, d.hi);
+    const double ql = ((((n.hi - p.hi) - p.lo) + n.lo) - qh * d.lo) / d.hi;
+    return fast_two_sum(qh, ql);
+}
+
+}  // namespace
+
+bool quick_tan_approximation(double x, bounded_approximation& approximation)
+{
+    reduced_argument reduced{};
+    if (!reduce(x, reduced)) {
+        return false;
+    }
+    const double sh = reduced.s.hi;
+    const double v = sh * sh;
+    const double poly = 0x1.5555555555555p-2 +
+                        v * (0x1.1111111111111p-3 +
+                             v * (0x1.ba1ba1ba1ba1cp-5 +
+                                  v * (0x1.664f4882c10fap-6 + v * (0x1.226e355e6c23dp-7 + v * 0x1.d6d3d0e157de0p-9))));
+    const double tan_s_lo = reduced.s.lo + sh * (v * poly);
+    const double_double& tan_c = tan_table[reduced.j];
+    const double_double num_high = two_sum(tan_c.hi, sh);
+    const double_double num = fast_two_sum(num_high.hi, num_high.lo + (tan_c.lo + tan_s_lo));
+    const double_double product = two_product(tan_c.hi, sh);
+    const double_double den_high = fast_two_sum(1.0, -product.hi);
+    const double_double den =
+        fast_two_sum(den_high.hi, den_high.lo - (product.lo + (tan_c.hi * tan_s_lo + tan_c.lo * sh)));
+    double_double value = reduced.odd ? negate(quick_divide(den, num)) : quick_divide(num, den);
+    if (reduced.negative) {
+        value = negate(value);
+    }
+    approximation = {value, quick_tan_error_bound};
+    return true;
+}
+
+bool tan_approximation(double x, bounded_approximation& approximation)
+{
+    reduced_argument reduced{};
+    if (!reduce(x, reduced)) {
+        return false;
+    }
+    const double_double& s = reduced.s;
     const double_double v = multiply(s, s);
     const double w = v.hi;
     const double tail = w * (0x1.1111111111111p-3 +
                              w * (0x1.ba1ba1ba1ba1cp-5 +
                                   w * (0x1.664f4882c10fap-6 + w * (0x1.226e355e6c23dp-7 + w * 0x1.d6d3d0e157de0p-9))));
     const double_double tan_s = add(s, multiply(s, multiply(v, add(third, {tail, 0.0}))));
-    const double_double& tan_c = tan_table[j];
+    const double_double& tan_c = tan_table[reduced.j];
     const double_double num = add(tan_c, tan_s);
     const double_double den = add({1.0, 0.0}, negate(multiply(tan_c, tan_s)));
-    const bool odd = static_cast<long long>(k) % 2 != 0;
-    double_double value = odd ? negate(divide(den, num)) : divide(num, den);
-    if (negative) {
+    double_double value = reduced.odd ? negate(divide(den, num)) : divide(num, den);
+    if (reduced.negative) {
         value = negate(value);
     }
     approximation = {value, tan_error_bound};

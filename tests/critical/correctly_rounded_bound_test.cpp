@@ -107,6 +107,7 @@ TEST(CorrectlyRoundedBounds, Atan)
 
 TEST(CorrectlyRoundedBounds, Tan)
 {
+    bound_meter quick;
     bound_meter meter;
     std::mt19937_64 rng(4);
     std::uniform_real_distribution<double> moderate(-0x1p20, 0x1p20);
@@ -114,11 +115,15 @@ TEST(CorrectlyRoundedBounds, Tan)
     for (std::int64_t i = 0; i < sample_count(8); ++i) {
         const double x = i % 2 == 0 ? moderate(rng) : uniform(rng) * 1.5707963267948966;
         bounded_approximation approximation{};
+        if (std::fabs(x) >= 0x1p-27 && critical::detail::quick_tan_approximation(x, approximation)) {
+            quick.tan(x, approximation);
+        }
         if (std::fabs(x) >= 0x1p-27 && critical::detail::tan_approximation(x, approximation)) {
             meter.tan(x, approximation);
         }
     }
-    report("tan approximation", meter);
+    report("quick tan approximation", quick);
+    report("accurate tan approximation", meter);
 }
 
 // Both evaluations of a^y, over bases of every size with exponents that keep
