@@ -116,12 +116,14 @@ constexpr double quarter_pi_rounded = 0x1.921fb54442d18p-1;
 constexpr double atan_error_bound = 0x1p-78;
 
 // The quicker approximation, with about 64 correct bits (u = 2^-53):
-//   the same reduction, c a an exact Dekker product; 1 + c a (or 1 - c a)
-//   one exact TwoSum or Fast2Sum and one rounding of the low parts, below
-//   2^-106 (absolute, and relative to the result: t's error divided by the
-//   denominator is at most 2^-106 of z, and atan(z) >= z pi/4).  t = th +
-//   tl: th the rounded quotient, tl from the exact remainder (a Dekker
-//   product) with four roundings: 2^-104 |t|.
+//   the same reduction, c a exact; 1 + c a (or 1 - c a) one exact TwoSum or
+//   Fast2Sum and one rounding of the low parts, below 2^-106 (absolute, and
+//   relative to the result: t's error divided by the denominator is at most
+//   2^-106 of z, and atan(z) >= z pi/4).  t = th + tl: th = num.hi times
+//   the rounded 1/den.hi, within 2u of the quotient, so that num.hi - th
+//   den.hi is exact (Sterbenz); tl = the remainder (from an exact Dekker
+//   product) times 1/den.hi, whose 2u error on tl and the remainder's
+//   roundings stay below 2^-104 |t| + 2^-105 of the result.
 //   atan(t) = th + (tl + th v P(v)), v = th^2, P as above in double: P errs
 //   by at most 3u, and with v's rounding and two products 6u of |th v P| <=
 //   2^-15.58 |t|: 2^-66 |t|; the dropped tl th^2 / (1 + th^2) is below u
@@ -138,9 +140,13 @@ constexpr double quick_atan_error_bound = 0x1p-64;
 bounded_approximation quick_atan_approximation(double a)
 {
     const bool reciprocal = a > 1.0;
-    const int i = static_cast<int>((reciprocal ? 64.0 / a : a * 64.0) + 0.5);
+    const double inverse = reciprocal ? 1.0 / a : 0.0;
+    const int i = static_cast<int>((reciprocal ? inverse * 64.0 : a * 64.0) + 0.5);
     const double c = static_cast<double>(i) / 64.0;
-    const double_double ca = two_product(c, a);
+    // c has at most 7 significant bits: its products by the halves of a
+    // are exact, and so is their Fast2Sum.
+    const double_double halves = veltkamp_split(a);
+    const double_double ca = fast_two_sum(c * halves.hi, c * halves.lo);
     double_double num{a - c, 0.0};
     double_double den{};
     if (reciprocal) {
@@ -151,9 +157,11 @@ bounded_approximation quick_atan_approximation(double a)
         const double_double one_plus = fast_two_sum(1.0, ca.hi);
         den = {one_plus.hi, one_plus.lo + ca.lo};
     }
-    const double th = num.hi / den.hi;
+    // From 128 on c = 0 and den = a, whose reciprocal is at hand.
+    const double reciprocal_den = reciprocal && i == 0 ? inverse : 1.0 / den.hi;
+    const double th = num.hi * reciprocal_den;
     const double_double p = two_product(th, den.hi);
-    const double tl = ((((num.hi - p.hi) - p.lo) + num.lo) - th * den.lo) / den.hi;
+    const double tl = ((((num.hi - p.hi) - p.lo) + num.lo) - th * den.lo) * reciprocal_den;
     const double v = th * th;
     const double poly = -0x1.5555555555555p-2 +
                         v * (0x1.999999999999ap-3 +
