@@ -3,6 +3,8 @@
 
 #include "checked_double.hpp"
 
+#include "correctly_rounded.hpp"
+
 #include <cmath>
 #include <string_view>
 
@@ -64,13 +66,13 @@ checked_double checked_pow(const checked_double& base, const checked_double& exp
     if (b == 0.0 && std::isless(e, 0.0)) {
         raise_function_error(math_error_kind::singularity, "pow");
     }
-    return checked_result(std::pow(b, e));
+    return checked_result(cr_pow(b, e));
 }
 
 checked_double checked_atan(const checked_double& x)
 {
     reject_nan(x, "atan");
-    return checked_result(std::atan(x.value()));
+    return checked_result(cr_atan(x.value()));
 }
 
 checked_double checked_tan(const checked_double& x)
@@ -79,7 +81,7 @@ checked_double checked_tan(const checked_double& x)
     if (std::isinf(x.value())) {
         raise_domain_error("tan");
     }
-    return checked_result(std::tan(x.value()));
+    return checked_result(cr_tan(x.value()));
 }
 
 checked_double checked_trunc(const checked_double& x)

@@ -5,6 +5,7 @@
 #include "probability.hpp"
 
 #include "checked_double.hpp"
+#include "correctly_rounded.hpp"
 #include "search_checkpoint.hpp"
 
 #include <algorithm>
@@ -135,7 +136,7 @@ double probability_evaluator::probability(double x) const
     }
     double a = 0;
     if (m_ % 2 != 0) {
-        const double theta = std::atan(x / r1_);
+        const double theta = cr_atan(x / r1_);
         const double w = x * r1_ / d;
         a = ((sums.s + 1.0) * w + theta) * c_;
     } else {
@@ -160,14 +161,15 @@ void probability_evaluator::evaluate_batch(const double* xs, evaluated_point* ou
         const double d = x * x + fm_;
         double a = 0;
         double w = 0;
+        double theta = 0;
         if (m_ % 2 != 0) {
-            const double theta = std::atan(x / r1_);
+            theta = cr_atan(x / r1_);
             w = x * r1_ / d;
             a = ((sums[c].s + 1.0) * w + theta) * c_;
         } else {
             a = x / std::sqrt(d) * (sums[c].s + 1.0);
         }
-        out[c] = {x, a, error_at(x, sums[c]), 0, 0, 0};
+        out[c] = {x, a, error_at(x, theta, sums[c]), 0, 0, 0};
         bound_beyond(w, sums[c], out[c]);
     }
     check_floating_point_flags();

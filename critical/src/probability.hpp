@@ -74,7 +74,8 @@ private:
     void count_points(std::size_t count) const;
     const series_sums& series_at_zero() const;
     static double error_of_c(double c);
-    double error_at(double x, const series_sums& sums) const;
+    // theta: atan(x / sqrt(m)) as the probability computed it (odd m).
+    double error_at(double x, double theta, const series_sums& sums) const;
     void bound_beyond(double w, const series_sums& at_x, evaluated_point& point) const;
     double error_for(double w_bound, double y_bound, const evaluated_point& point) const;
 

@@ -37,16 +37,12 @@ constexpr double u = 0x1p-53;
 //                            relative rho_r1 = h(r1) / r1
 //   v = fl(x / r1):          e_v = |v| rho_r1 + h(v)
 //   theta = atan(v):         the argument's error moves atan by at most
-//                            e_v / (1 + v^2); the function's own error is
-//                            at most 1 ulp by the C library's table of known
-//                            maximum errors (GNU C Library manual, "Known
-//                            Maximum Errors in Math Functions", atan, double,
-//                            x86_64).  We take twice that, N = 2 ulps, in
-//                            the ulp of theta (1 + 2^-50): when the computed
-//                            value lies just below a power of two and the
-//                            exact one above it, that is the exact one's ulp
-//                            (N ulps are less than 2^-50 relative), otherwise
-//                            it is at least the exact one's:
+//                            e_v / (1 + v^2); the function is correctly
+//                            rounded (cr_atan, checked against MPFR), so its
+//                            own error is at most h(theta), half an ulp of
+//                            the computed value, N = 1/2 ulp; it is taken in
+//                            the ulp of theta (1 + 2^-50), which is at least
+//                            the computed value's:
 //                            e_theta = e_v / (1 + v^2) + N ulp(theta (1 + 2^-50)).
 //   xr = fl(x r1), w = fl(xr / d):
 //                            e_w = (|xr| rho_r1 + h(xr)) / d + |w| rho_d + h(w)
@@ -65,7 +61,7 @@ constexpr double u = 0x1p-53;
 // roundings in the sums of the series, relative 2^-23) adds less than that
 // again.  The factor 1 + 2^-18 covers both.  A term that underflows errs by
 // at most 2^-1074 in absolute terms, far less than the 2^-1000 added.
-constexpr double atan_error_ulps = 2.0;
+constexpr double atan_error_ulps = 0.5;
 constexpr double higher_order_factor = 1.0 + 0x1p-18;
 constexpr double underflow_allowance = 0x1p-1000;
 
@@ -95,8 +91,8 @@ double probability_evaluator::error_of_c(double c)
 
 // The bound derived at the top of this file, at one point, from the values
 // the computation had there (recomputed bit for bit: each is one rounded
-// operation on the same operands).
-double probability_evaluator::error_at(double x, const series_sums& sums) const
+// operation on the same operands; theta, a function call, is passed in).
+double probability_evaluator::error_at(double x, double theta, const series_sums& sums) const
 {
     const double xx = x * x;
     const double d = xx + fm_;
@@ -110,7 +106,6 @@ double probability_evaluator::error_at(double x, const series_sums& sums) const
     if (m_ % 2 != 0) {
         const double rho_r1 = half_ulp(r1_) / r1_;
         const double v = x / r1_;
-        const double theta = std::atan(v);
         const double e_v = std::abs(v) * rho_r1 + half_ulp(v);
         const double e_theta =
             e_v / (1.0 + v * v) + atan_error_ulps * 2.0 * half_ulp(std::abs(theta) * (1.0 + 0x1p-50));

@@ -25,6 +25,7 @@
 #include "quantile_search.hpp"
 
 #include "checked_double.hpp"
+#include "correctly_rounded.hpp"
 #include "stop_finder.hpp"
 
 #include <boost/math/distributions/students_t.hpp>
@@ -37,6 +38,9 @@
 
 namespace critical::detail {
 
+// Boost's quantile uses the C library's functions, whose last bits differ
+// between machines; that is harmless here, because it only chooses where
+// the search starts looking, never what the search finds.
 double continuous_quantile(std::int32_t m, double p)
 {
     if (!(std::abs(p) < 1.0)) {
@@ -309,7 +313,7 @@ std::array<std::int64_t, 4> stop_finder::probes(std::int64_t last_clear, std::in
     std::array<std::int64_t, 4> indices{};
     std::int64_t distance = 0;
     for (std::size_t k = 0; k < indices.size(); ++k) {
-        const auto wanted = static_cast<std::int64_t>(std::round(std::pow(length, static_cast<double>(k + 1) / 5.0)));
+        const auto wanted = static_cast<std::int64_t>(std::round(cr_pow(length, static_cast<double>(k + 1) / 5.0)));
         distance = std::min(std::max(wanted, distance + 1), not_clear - last_clear - 1);
         indices[k] = not_clear - distance;
     }

@@ -6,7 +6,10 @@ Writes reference_values.txt next to this script: one line per input,
 with the 64-bit patterns of alpha (as given, before a zero is replaced),
 t and tau in hexadecimal.  Python floats are IEEE doubles and every
 operation below is one rounded double operation, in the order the C++
-library performs them, so the patterns must agree bit for bit.
+library performs them, so the patterns must agree bit for bit.  The
+library's atan, tan and pow are correctly rounded; here mpmath computes
+them in 200 bits and each result is rounded once to the nearest double
+(ties to even), independently of the C library's own functions.
 
 Run once after a deliberate change of the computation:
     python3 tests/critical/reference_values.py
@@ -16,6 +19,10 @@ import math
 import os
 import struct
 
+import mpmath
+
+mpmath.mp.prec = 200
+
 
 def widened_single(value):
     """A single-precision literal widened to double."""
@@ -24,6 +31,40 @@ def widened_single(value):
 
 def bits(value):
     return struct.unpack("<Q", struct.pack("<d", value))[0]
+
+
+def nearest_double(value):
+    """A 200-bit value rounded to the nearest double, ties to even (normal
+    range); refuses a value that lies too near a midpoint to decide unless
+    it is the midpoint (an exact square can be one)."""
+    if value == 0:
+        return 0.0
+    sign = -1.0 if value < 0 else 1.0
+    man, exp = mpmath.frexp(abs(value))
+    scaled = man * 2**53
+    whole = int(mpmath.floor(scaled))
+    rest = scaled - whole
+    if rest == 0.5:
+        whole += whole % 2
+    elif abs(rest - mpmath.mpf(0.5)) < mpmath.mpf(2) ** -120:
+        raise ValueError("too near a midpoint to round")
+    elif rest > 0.5:
+        whole += 1
+    return sign * math.ldexp(float(whole), exp - 53)
+
+
+def cr_atan(x):
+    return nearest_double(mpmath.atan(mpmath.mpf(x)))
+
+
+def cr_tan(x):
+    return nearest_double(mpmath.tan(mpmath.mpf(x)))
+
+
+def cr_pow(x, y):
+    """x**y for the arguments of the computation: a positive base, or a
+    negative one with an integer exponent."""
+    return nearest_double(mpmath.power(mpmath.mpf(x), mpmath.mpf(y)))
 
 
 ZERO_ALPHA_REPLACEMENT = widened_single(0.05)
@@ -41,7 +82,7 @@ def two_sided_probability(x, fm, m, c):
     k = m - 2
     if m % 2 == 1:
         r1 = math.sqrt(fm)
-        theta = math.atan(x / r1)
+        theta = cr_atan(x / r1)
         w = x * r1 / d
         if m > 3:
             for j in range(2, k + 1, 2):
@@ -94,19 +135,19 @@ def critical_value(alpha, n, r):
     m = r - 1
     if alpha == 0.0:
         alpha = ZERO_ALPHA_REPLACEMENT
-    pi = 4.0 * math.atan(1.0)
+    pi = 4.0 * cr_atan(1.0)
     c = 2.0 / pi
-    alpha0 = 1.0 - math.pow(1.0 - alpha, 1.0 / float(n))
+    alpha0 = 1.0 - cr_pow(1.0 - alpha, 1.0 / float(n))
     p = 1.0 - alpha0
     points = 0
     if m == 1:
-        t = math.tan(p / c) + OFFSET
+        t = cr_tan(p / c) + OFFSET
     elif m == 2:
         t = two_degree_quantile(p)
     else:
         t, points = search_quantile(p, m, c)
     fr = float(r)
-    tau = t * math.sqrt(fr) / math.sqrt(fr - 1.0 + math.pow(t, 2.0))
+    tau = t * math.sqrt(fr) / math.sqrt(fr - 1.0 + cr_pow(t, 2.0))
     return t, tau, points
 
 
