@@ -70,13 +70,13 @@ def html_keys(paths):
     return list(dict.fromkeys(keys))
 
 
-def js_keys(paths):
+def js_keys(paths, xgettext="xgettext"):
     """The keys xgettext finds in the JavaScript files."""
     if not paths:
         return []
     keywords = [f"--keyword={k}" for k in JS_KEYWORDS]
     template = subprocess.run(
-        ["xgettext", "--from-code=UTF-8", "--language=JavaScript", "--no-location", *keywords, "-o", "-", *paths],
+        [xgettext, "--from-code=UTF-8", "--language=JavaScript", "--no-location", *keywords, "-o", "-", *paths],
         check=True, capture_output=True, text=True).stdout
     return [entry.msgid for entry in polib.pofile(template)] if template else []
 
@@ -88,10 +88,10 @@ def write_stub(output, html_paths):
     pathlib.Path(output).write_text("\n".join(lines) + "\n", encoding="utf-8")
 
 
-def write_json(output, po_path, html_paths, js_paths):
+def write_json(output, po_path, html_paths, js_paths, xgettext):
     """The translation of every page key; a key without one stops the build."""
     translations = {e.msgid: e.msgstr for e in polib.pofile(po_path) if e.translated() and not e.obsolete}
-    keys = list(dict.fromkeys(html_keys(html_paths) + js_keys(js_paths)))
+    keys = list(dict.fromkeys(html_keys(html_paths) + js_keys(js_paths, xgettext)))
     missing = [key for key in keys if key not in translations]
     if missing:
         sys.exit(f"{po_path} translates no page text {missing!r}: add it (msgmerge from the template) and translate it")
@@ -113,11 +113,12 @@ def main():
     catalogue.add_argument("output")
     catalogue.add_argument("--html", nargs="*", default=[])
     catalogue.add_argument("--js", nargs="*", default=[])
+    catalogue.add_argument("--xgettext", default="xgettext", help="the xgettext program")
     args = parser.parse_args()
     if args.command == "stub":
         write_stub(args.output, args.html)
     else:
-        write_json(args.output, args.po, args.html, args.js)
+        write_json(args.output, args.po, args.html, args.js, args.xgettext)
 
 
 if __name__ == "__main__":

@@ -33,7 +33,7 @@ function(testetau_web_pages)
   set(translations ${arg_SITE}/i18n/pt_BR.json)
   add_custom_command(OUTPUT ${translations}
     COMMAND ${WEB_PAGES_PYTHON} ${pages}/page_strings.py json ${source}/po/pt_BR.po ${translations}
-            --html ${documents} --js ${scripts}
+            --html ${documents} --js ${scripts} --xgettext ${WEB_PAGES_XGETTEXT}
     DEPENDS ${pages}/page_strings.py ${source}/po/pt_BR.po ${documents} ${scripts}
     VERBATIM)
   add_custom_target(web_pages ALL DEPENDS ${copied} ${icon} ${translations})
