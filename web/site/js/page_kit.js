@@ -16,6 +16,18 @@ export async function runTool(args, files = {}, outputs = []) {
     return loaded.run(args, files, {lang: language(), outputs});
 }
 
+let drawingPromise = null;
+
+// Whether this build of the tool draws pictures: asked once, with the smallest table.
+export function toolDraws() {
+    drawingPromise ??= (async () => {
+        const probe = '/work/probe.svg';
+        const result = await runTool(['table', '--n', '2', '--r', '2', '--plot', probe], {}, [probe]);
+        return result.code === 0 && Boolean(result.files?.[probe]);
+    })();
+    return drawingPromise;
+}
+
 // A download link that carries data (text or bytes), its URL freed when it gets new data.
 export function offerDownload(link, data, fileName, type) {
     if (link.href.startsWith('blob:')) {
