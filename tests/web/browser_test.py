@@ -1,0 +1,208 @@
+#!/usr/bin/python3
+"""The browser edition in headless Chromium: its pages' results against the native programs, language, offline use.
+
+Environment: TESTETAU_WEB_SITE (the built site, default build-web/site), TESTETAU_NATIVE_BIN (the native
+build's bin/, default build/bin), TESTETAU_WEB_SCREENSHOTS (a folder for the pages' screenshots; none without it).
+"""
+import base64
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+sys.path.insert(0, str(pathlib.Path(__file__).parent))
+from site_server import SiteServer  # noqa: E402
+
+REPO = pathlib.Path(__file__).resolve().parents[2]
+SITE = pathlib.Path(os.environ.get("TESTETAU_WEB_SITE", REPO / "build-web" / "site"))
+NATIVE_BIN = pathlib.Path(os.environ.get("TESTETAU_NATIVE_BIN", REPO / "build" / "bin"))
+SCREENSHOTS = os.environ.get("TESTETAU_WEB_SCREENSHOTS")
+EXAMPLES = REPO / "examples"
+
+# Without the background-networking flags Chromium waits on a closed network.
+CHROMIUM_FLAGS = [
+    "--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage",
+    "--window-size=1000,1000",
+]
+TIMEOUT = 30
+
+
+def native(program, *args, lang="en"):
+    """The native program's standard output and error for the arguments, in the given language."""
+    environment = {**os.environ, "LANG": "pt_BR.UTF-8" if lang == "pt" else "C", "LC_ALL": "", "LANGUAGE": ""}
+    environment.pop("LC_MESSAGES", None)
+    return subprocess.run([str(NATIVE_BIN / program), *args], capture_output=True, env=environment, cwd=REPO,
+                          check=False)
+
+
+class BrowserTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.home = tempfile.mkdtemp(prefix="testetau-browser-")
+        options = webdriver.ChromeOptions()
+        options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
+        for flag in CHROMIUM_FLAGS + [f"--user-data-dir={cls.home}/profile"]:
+            options.add_argument(flag)
+        service = Service(executable_path=shutil.which("chromedriver") or "/usr/bin/chromedriver",
+                          env={**os.environ, "HOME": cls.home})
+        cls.driver = webdriver.Chrome(service=service, options=options)
+        cls.server = SiteServer(SITE)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.stop()
+        shutil.rmtree(cls.home, ignore_errors=True)
+
+    # --- helpers ---------------------------------------------------------------------------------------------
+
+    def open(self, page, language="pt", server=None):
+        """Loads a page in a language and waits until it is translated."""
+        base = (server or self.server).url
+        self.driver.get(base + "index.html")
+        self.driver.execute_script("localStorage.setItem('testetau.language', arguments[0]);", language)
+        self.driver.get(base + page)
+        self.wait_for("!document.documentElement.hasAttribute('data-translating')")
+
+    def wait_for(self, condition, timeout=TIMEOUT):
+        """Waits until a JavaScript expression is true."""
+        WebDriverWait(self.driver, timeout).until(lambda d: d.execute_script(f"return Boolean({condition});"),
+                                                  message=condition)
+
+    def element(self, selector):
+        return self.driver.find_element(By.CSS_SELECTOR, selector)
+
+    def fill(self, values):
+        for selector, value in values.items():
+            field = self.element(selector)
+            field.clear()
+            field.send_keys(value)
+
+    def run_and_wait(self, start):
+        """Starts a run of the page (a callable) and waits until the result region has finished it."""
+        before = int(self.element("#result").get_attribute("data-runs") or 0)
+        start()
+        self.wait_for(f"Number(document.getElementById('result').dataset.runs ?? 0) > {before}", timeout=60)
+
+    def download(self, selector):
+        """The bytes a download link carries."""
+        self.assertTrue(self.element(selector).get_attribute("href"), f"{selector} carries no data")
+        encoded = self.driver.execute_async_script(
+            """const done = arguments[arguments.length - 1];
+               fetch(document.querySelector(arguments[0]).href).then((r) => r.arrayBuffer()).then((buffer) => {
+                   let text = '';
+                   for (const byte of new Uint8Array(buffer)) { text += String.fromCharCode(byte); }
+                   done(btoa(text));
+               });""", selector)
+        return base64.b64decode(encoded)
+
+    def report(self):
+        """The tool's report as the page shows it."""
+        return self.driver.execute_script("return document.querySelector('#result .report').textContent;")
+
+    def screenshot(self, name):
+        if SCREENSHOTS:
+            path = pathlib.Path(SCREENSHOTS) / name
+            self.assertTrue(self.driver.save_screenshot(str(path)), path)
+
+    # --- the pages -------------------------------------------------------------------------------------------
+
+    def test_table_downloads_are_the_tools_output(self):
+        self.open("table.html")
+        options = {"#alpha": "0.05,0.01", "#n": "5,10,20..40:10", "#r": "1..6", "#digits": "3"}
+        self.fill(options)
+        # The keyboard alone: Enter in a field computes.
+        self.run_and_wait(lambda: self.element("#r").send_keys(Keys.ENTER))
+        self.wait_for("!document.getElementById('download-json').hidden")
+        command = ["table", "--alpha", "0.05,0.01", "--n", "5,10,20..40:10", "--r", "1..6", "--digits", "3"]
+        self.assertEqual(self.report(), native("critical-tau", *command, lang="pt").stdout.decode())
+        for link, fmt in [("csv", "csv"), ("markdown", "markdown"), ("latex", "latex"), ("json", "json")]:
+            with self.subTest(format=fmt):
+                expected = native("critical-tau", *command, "--format", fmt, lang="pt")
+                self.assertEqual(self.download(f"#download-{link}"), expected.stdout)
+        self.screenshot("web-table.png")
+
+    def test_example_residuals_flag_their_planted_observation(self):
+        # dh07 is the observation planted with a gross error in both example files.
+        for language, example in [("pt", "residuos.csv"), ("en", "residuals.csv")]:
+            with self.subTest(language=language):
+                self.open("test.html", language)
+                self.run_and_wait(lambda: self.element("#load-example").click())
+                self.assertEqual(self.element("#flagged").get_attribute("data-flagged"), "dh07")
+                expected = native("critical-tau", "test", f"examples/{example}", "--alpha", "0.05", "--r", "8",
+                                  "--digits", "2", lang=language)
+                self.assertEqual(self.download("#download-text"), expected.stdout)
+
+    def test_adjustment_example_snoops_out_L9(self):
+        # L9 of the example network was measured 12 mm too long; snooping removes it and nothing else.
+        self.open("adjust.html")
+        self.run_and_wait(lambda: self.element("#load-example").click())
+        flagged = self.element("#flagged")
+        self.assertEqual(flagged.get_attribute("data-removed"), "L9")
+        self.assertEqual(flagged.get_attribute("data-flagged"), "")
+        levelling = "examples/levelling/"
+        expected = native("critical-tau", "adjust", levelling + "observations.csv", "--alpha", "0.05", "--sigma0", "1",
+                          "--digits", "2", "--fixed", levelling + "fixed_heights.csv", "--snoop", lang="pt")
+        self.assertEqual(self.download("#download-text"), expected.stdout)
+
+    def test_portuguese_first_english_at_one_click(self):
+        self.driver.get(self.server.url + "index.html")
+        self.driver.execute_script("localStorage.clear();")
+        self.driver.get(self.server.url + "index.html")
+        self.wait_for("!document.documentElement.hasAttribute('data-translating')")
+        self.assertEqual(self.driver.execute_script("return document.documentElement.lang;"), "pt-BR")
+        self.assertEqual(self.element("h1").text, "testetau no navegador")
+        self.element("#language-switch").click()
+        self.wait_for("document.documentElement.lang === 'en'")
+        self.assertEqual(self.element("h1").text, "testetau in the browser")
+        self.driver.refresh()
+        self.wait_for("!document.documentElement.hasAttribute('data-translating')")
+        self.assertEqual(self.element("h1").text, "testetau in the browser", "the choice is not remembered")
+
+    def test_every_field_has_a_label_and_fits_360_pixels(self):
+        self.driver.set_window_size(360, 800)
+        try:
+            for page in ["index.html", "calculator.html", "table.html", "test.html", "adjust.html"]:
+                with self.subTest(page=page):
+                    self.open(page)
+                    unlabelled = self.driver.execute_script(
+                        """return [...document.querySelectorAll('input, textarea, select')]
+                               .filter((f) => f.type !== 'hidden' && f.labels.length === 0
+                                              && !f.getAttribute('aria-label'))
+                               .map((f) => f.id || f.name || f.outerHTML);""")
+                    self.assertEqual(unlabelled, [])
+                    widths = self.driver.execute_script(
+                        "return [document.documentElement.scrollWidth, document.documentElement.clientWidth];")
+                    self.assertLessEqual(widths[0], widths[1], "the page scrolls sideways at 360 px")
+        finally:
+            self.driver.set_window_size(1000, 1000)
+
+    def test_works_offline_after_the_first_visit(self):
+        server = SiteServer(SITE)
+        try:
+            self.open("table.html", server=server)
+            self.wait_for("navigator.serviceWorker.controller !== null")
+        finally:
+            server.stop()
+        self.driver.refresh()
+        self.wait_for("!document.documentElement.hasAttribute('data-translating')")
+        self.fill({"#n": "10", "#r": "5"})
+        self.run_and_wait(lambda: self.element("#compute").click())
+        expected = native("critical-tau", "table", "--alpha", "0.05", "--n", "10", "--r", "5", "--digits", "2",
+                          lang="pt")
+        self.assertEqual(self.report(), expected.stdout.decode())
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
