@@ -76,19 +76,25 @@ export function showReport(region, result) {
     messages.classList.toggle('error', result.code !== 0);
 }
 
-// Marks the region busy and the button disabled while work runs, counts the runs; an exception becomes a message.
-export async function busy(region, button, work) {
-    region.setAttribute('aria-busy', 'true');
-    button.disabled = true;
-    try {
-        await work();
-    } catch (error) {
-        showReport(region, {code: 1, stdout: '', stderr: t('The tool could not run: {}', error.message)});
-    } finally {
-        region.dataset.runs = String(Number(region.dataset.runs ?? 0) + 1);
-        region.removeAttribute('aria-busy');
-        button.disabled = false;
-    }
+let queue = Promise.resolve();
+
+// Runs work after the page's earlier work, the region marked busy and the button disabled meanwhile; the region
+// counts the runs it finished; an exception becomes a message.
+export function busy(region, button, work) {
+    queue = queue.then(async () => {
+        region.setAttribute('aria-busy', 'true');
+        button.disabled = true;
+        try {
+            await work();
+        } catch (error) {
+            showReport(region, {code: 1, stdout: '', stderr: t('The tool could not run: {}', error.message)});
+        } finally {
+            region.dataset.runs = String(Number(region.dataset.runs ?? 0) + 1);
+            region.removeAttribute('aria-busy');
+            button.disabled = false;
+        }
+    });
+    return queue;
 }
 
 // The bytes of a local file, read with a FileReader.
