@@ -26,30 +26,37 @@
 #include <span>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
 
 // The subcommand the command line chose, or none for the plain form.
 const tool::subcommand* chosen(std::span<const tool::subcommand> subcommands)
 {
-    const auto found = std::ranges::find_if(
-        subcommands, [](const tool::subcommand& candidate) { return candidate.command->parsed(); });
+    const auto found = std::find_if(subcommands.begin(), subcommands.end(),
+                                    [](const tool::subcommand& candidate) { return candidate.command->parsed(); });
     return found == subcommands.end() ? nullptr : &*found;
 }
 
 // Whether any of the app's own arguments, those of the plain form, were given.
 bool plain_form_given(const CLI::App& app)
 {
-    return std::ranges::any_of(app.get_options(), [](const CLI::Option* option) { return option->count() > 0; });
+    const std::vector<const CLI::Option*> options = app.get_options();
+    return std::any_of(options.begin(), options.end(), [](const CLI::Option* option) { return option->count() > 0; });
 }
 
 // share/locale beside the program's bin/ folder: /usr/share/locale when
 // installed, build/share/locale in the build tree.
 std::filesystem::path locale_folder()
 {
+#if defined(__EMSCRIPTEN__)
+    // The browser edition's file system holds it at the root (web/site/js/tool.js).
+    return "/share/locale";
+#else
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     return program.parent_path().parent_path() / "share" / "locale";
+#endif
 }
 
 int run(int argc, char** argv)

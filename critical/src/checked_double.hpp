@@ -6,6 +6,11 @@
 // (they are cleared when the computation starts); the first operation that raises one of the three ends
 // the computation with its typed error.
 //
+// WebAssembly has no exception flags.  There each operation classifies its
+// own result instead, as the flags would: a NaN from operands that are not
+// NaN is an invalid operation, an infinity from finite operands a division
+// by zero (when it divides by zero) or an overflow.
+//
 // Every operand is read from, and every result written to, volatile storage.
 // The compiler therefore cannot move an operation across the flag test of
 // its neighbours, so the flag is seen exactly after the operation that set
@@ -15,6 +20,7 @@
 #include "critical/critical_value.hpp"
 
 #include <cfenv>
+#include <cmath>
 #include <cstdint>
 #if defined(__x86_64__) && defined(__SSE2__)
 #include <immintrin.h>
@@ -28,8 +34,35 @@ struct math_failure {
     math_error error;
 };
 
+#if defined(FE_INVALID) && defined(FE_DIVBYZERO) && defined(FE_OVERFLOW)
+#define TESTETAU_FLOATING_POINT_FLAGS 1
+inline constexpr int invalid_flag = FE_INVALID;
+inline constexpr int division_by_zero_flag = FE_DIVBYZERO;
+inline constexpr int overflow_flag = FE_OVERFLOW;
+#else
+#define TESTETAU_FLOATING_POINT_FLAGS 0
+inline constexpr int invalid_flag = 0x01;
+inline constexpr int division_by_zero_flag = 0x04;
+inline constexpr int overflow_flag = 0x08;
+#endif
+
 // The exceptions whose traps the worker thread enables.
-inline constexpr int trapped_exceptions = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+inline constexpr int trapped_exceptions = invalid_flag | division_by_zero_flag | overflow_flag;
+
+// The trapped flags that result = a op b raises, told from the operands and
+// the result alone (a function of one argument passes b = 0): what the
+// hardware raises for the four operations, and what the functions raise
+// for the arguments the checked functions let through.
+inline int flags_of_result(double a, double b, double result, bool division) noexcept
+{
+    if (std::isnan(result)) {
+        return std::isnan(a) || std::isnan(b) ? 0 : invalid_flag;
+    }
+    if (std::isinf(result) && std::isfinite(a) && std::isfinite(b)) {
+        return division && b == 0.0 ? division_by_zero_flag : overflow_flag;
+    }
+    return 0;
+}
 
 // Throws the failure of the first trapped exception among the flags
 // (invalid, then division by zero, then overflow) and clears them.
@@ -41,9 +74,13 @@ inline constexpr int trapped_exceptions = FE_INVALID | FE_DIVBYZERO | FE_OVERFLO
 // them; reading MXCSR is one instruction, where fetestexcept also stores
 // the x87 status word.  Reading it is an ordered side effect for the
 // compiler, so it stays after the volatile store of the operation's result.
+// Without flags (WebAssembly) none is ever raised.
 inline int raised_flags(int excepts) noexcept
 {
-#if defined(__x86_64__) && defined(__SSE2__)
+#if !TESTETAU_FLOATING_POINT_FLAGS
+    static_cast<void>(excepts);
+    return 0;
+#elif defined(__x86_64__) && defined(__SSE2__)
     static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08,
                   "the FE_ macros sit at the MXCSR flag bits");
     return static_cast<int>(_mm_getcsr()) & excepts;
@@ -62,11 +99,35 @@ inline void check_floating_point_flags()
 
 inline void clear_floating_point_flags()
 {
+#if TESTETAU_FLOATING_POINT_FLAGS
     // Clearing rewrites the whole x87 environment; testing is much cheaper,
     // and the flags are usually clear already.
     if (std::fetestexcept(trapped_exceptions) != 0) {
         std::feclearexcept(trapped_exceptions);
     }
+#endif
+}
+
+// The flags the probability a of a point x raises with plain arithmetic,
+// where d = x * x + m: the square overflowing, or a probability that is not
+// finite.
+inline int flags_of_point(double x, double d, double a) noexcept
+{
+    return flags_of_result(x, x, d, false) | flags_of_result(x, d, a, false);
+}
+
+// After the plain arithmetic of points: the flags it raised, or without
+// flags those classified from its results (flags_of_point).
+inline void check_point_flags(int classified)
+{
+#if TESTETAU_FLOATING_POINT_FLAGS
+    static_cast<void>(classified);
+    check_floating_point_flags();
+#else
+    if (classified != 0) {
+        raise_trapped_exception(classified);
+    }
+#endif
 }
 
 class checked_double {
@@ -91,32 +152,73 @@ private:
     volatile double value_ = 0.0;
 };
 
-// Stores the result of one operation, then tests the flags it may have set.
+#if !TESTETAU_FLOATING_POINT_FLAGS
+// The flags of the result of the function just computed, told from it and
+// from whether its arguments were finite.
+int flags_of_function_result(double result) noexcept;
+#endif
+
+// Stores the result of a mathematical function, then tests the flags it may
+// have set, or without flags classifies it.
 inline checked_double checked_result(double result)
 {
     const checked_double stored(result);
+#if TESTETAU_FLOATING_POINT_FLAGS
     check_floating_point_flags();
+#else
+    const int flags = flags_of_function_result(stored.value());
+    if (flags != 0) {
+        raise_trapped_exception(flags);
+    }
+#endif
+    return stored;
+}
+
+// Stores the result of one operation on a and b, then tests the flags it
+// may have set, or without flags classifies it.
+inline checked_double checked_result(double result, double a, double b, bool division)
+{
+    const checked_double stored(result);
+#if TESTETAU_FLOATING_POINT_FLAGS
+    static_cast<void>(a);
+    static_cast<void>(b);
+    static_cast<void>(division);
+    check_floating_point_flags();
+#else
+    const int flags = flags_of_result(a, b, stored.value(), division);
+    if (flags != 0) {
+        raise_trapped_exception(flags);
+    }
+#endif
     return stored;
 }
 
 inline checked_double operator+(const checked_double& a, const checked_double& b)
 {
-    return checked_result(a.value() + b.value());
+    const double x = a.value();
+    const double y = b.value();
+    return checked_result(x + y, x, y, false);
 }
 
 inline checked_double operator-(const checked_double& a, const checked_double& b)
 {
-    return checked_result(a.value() - b.value());
+    const double x = a.value();
+    const double y = b.value();
+    return checked_result(x - y, x, y, false);
 }
 
 inline checked_double operator*(const checked_double& a, const checked_double& b)
 {
-    return checked_result(a.value() * b.value());
+    const double x = a.value();
+    const double y = b.value();
+    return checked_result(x * y, x, y, false);
 }
 
 inline checked_double operator/(const checked_double& a, const checked_double& b)
 {
-    return checked_result(a.value() / b.value());
+    const double x = a.value();
+    const double y = b.value();
+    return checked_result(x / y, x, y, true);
 }
 
 // The mathematical functions check their argument before the call, as the

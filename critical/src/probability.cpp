@@ -141,7 +141,7 @@ double probability_evaluator::probability(double x) const
     } else {
         a = x / std::sqrt(d) * (sums.s + 1.0);
     }
-    check_floating_point_flags();
+    check_point_flags(flags_of_point(x, d, a));
     count_points(1);
     return a;
 }
@@ -155,6 +155,7 @@ void probability_evaluator::evaluate_batch(const double* xs, evaluated_point* ou
     }
     series_sums sums[count];
     sum_series<count>(q, sums);
+    int classified = 0;
     for (std::size_t c = 0; c < count; ++c) {
         const double x = xs[c];
         const double d = x * x + fm_;
@@ -169,8 +170,9 @@ void probability_evaluator::evaluate_batch(const double* xs, evaluated_point* ou
         }
         out[c] = {x, a, error_at(x, sums[c]), 0, 0, 0};
         bound_beyond(w, sums[c], out[c]);
+        classified |= flags_of_point(x, d, a);
     }
-    check_floating_point_flags();
+    check_point_flags(classified);
     count_points(count);
 }
 

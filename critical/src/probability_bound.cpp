@@ -2,6 +2,7 @@
 // operation by operation, and its value at a point, beyond it, and between
 // it and a point above.
 
+#include "compat/bit.hpp"
 #include "probability.hpp"
 
 #include <algorithm>
@@ -79,11 +80,11 @@ double half_ulp(double z)
 {
     constexpr std::uint64_t exponent_mask = 0x7ff0000000000000ULL;
     constexpr std::uint64_t fifty_three_binades = 53ULL << 52;
-    const std::uint64_t exponent = std::bit_cast<std::uint64_t>(z) & exponent_mask;
+    const std::uint64_t exponent = compat::bit_cast<std::uint64_t>(z) & exponent_mask;
     if (exponent <= fifty_three_binades) {
         return 0x1p-1022;
     }
-    return std::bit_cast<double>(exponent - fifty_three_binades);
+    return compat::bit_cast<double>(exponent - fifty_three_binades);
 }
 
 }  // namespace

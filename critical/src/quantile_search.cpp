@@ -46,9 +46,16 @@ double continuous_quantile(std::int32_t m, double p)
         return 0.0;
     }
     using namespace boost::math::policies;
+#if defined(__EMSCRIPTEN__)
+    // WebAssembly emulates long double in software: the prediction stays in
+    // double there.  It only predicts; a NaN from it is no prediction.
+    using promotion = promote_double<false>;
+#else
+    using promotion = promote_double<true>;
+#endif
     using quiet = policy<domain_error<ignore_error>, pole_error<ignore_error>, overflow_error<ignore_error>,
                          underflow_error<ignore_error>, evaluation_error<ignore_error>, rounding_error<ignore_error>,
-                         indeterminate_result_error<ignore_error>>;
+                         indeterminate_result_error<ignore_error>, promotion>;
     double x = std::numeric_limits<double>::quiet_NaN();
     try {
         // P(|T| <= x) = p  <=>  P(T > x) = (1 - p) / 2; the complement keeps

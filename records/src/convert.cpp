@@ -1,5 +1,6 @@
 // Conversion of a value text of a list-directed read into an integer or a double.
 
+#include "compat/charconv.hpp"
 #include "records/console_port.hpp"
 #include "records/read.hpp"
 #include "records/run_time_error.hpp"
@@ -206,7 +207,7 @@ double convert_double(std::string_view text)
     double v = 0;
     const char* begin = real.data();
     const char* end = begin + real.size();
-    const auto result = std::from_chars(begin, end, v);
+    const auto result = compat::from_chars(begin, end, v);
     if (result.ec == std::errc::result_out_of_range) {
         if (is_huge(real)) {
             fail(6102, "real value out of range");

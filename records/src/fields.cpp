@@ -1,5 +1,7 @@
 // Field texts of the formatted writes: Fw.d and Iw.
 
+#include "compat/bit.hpp"
+#include "compat/charconv.hpp"
 #include "records/write.hpp"
 
 #include <bit>
@@ -49,7 +51,7 @@ decimal_digits seventeen_digits(double v)
     }
     // 767 digits after the first hold the exact value of any double.
     char text[800];
-    const auto result = std::to_chars(text, text + sizeof text, std::fabs(v), std::chars_format::scientific, 767);
+    const auto result = compat::to_chars(text, text + sizeof text, std::fabs(v), std::chars_format::scientific, 767);
     const std::string_view s(text, static_cast<std::size_t>(result.ptr - text));
     const auto e_pos = s.find('e');
     std::string all;
@@ -71,7 +73,7 @@ std::string special_text(double v)
     if (std::isinf(v)) {
         return "1#INF";
     }
-    const auto bits = std::bit_cast<std::uint64_t>(v);
+    const auto bits = compat::bit_cast<std::uint64_t>(v);
     constexpr std::uint64_t quiet_bit = 0x0008000000000000u;
     if (bits == 0xFFF8000000000000u) {  // the negative quiet NaN with only its top fraction bit set
         return "1#IND";

@@ -50,8 +50,9 @@ std::string folded_name(std::string_view field)
     std::string folded;
     std::size_t i = 0;
     while (i < field.size()) {
-        const auto letter = std::ranges::find_if(
-            accented, [&](const auto& entry) { return field.substr(i, entry.first.size()) == entry.first; });
+        const auto letter = std::find_if(accented.begin(), accented.end(), [&](const auto& entry) {
+            return field.substr(i, entry.first.size()) == entry.first;
+        });
         if (letter != accented.end()) {
             folded += letter->second;
             i += letter->first.size();
@@ -70,9 +71,10 @@ bool names_column(std::string_view field, std::string_view wanted)
     if (folded == wanted) {
         return true;
     }
-    const auto column =
-        std::ranges::find_if(aliases, [&](const column_aliases& entry) { return entry.english == wanted; });
-    return column != aliases.end() && std::ranges::find(column->portuguese, folded) != column->portuguese.end();
+    const auto column = std::find_if(aliases.begin(), aliases.end(),
+                                     [&](const column_aliases& entry) { return entry.english == wanted; });
+    return column != aliases.end() &&
+           std::find(column->portuguese.begin(), column->portuguese.end(), folded) != column->portuguese.end();
 }
 
 }  // namespace workbench::detail

@@ -2,6 +2,7 @@
 
 #include "workbench/input_error.hpp"
 
+#include "compat/thread.hpp"
 #include "workbench/translation.hpp"
 
 #include <fmt/format.h>
@@ -141,7 +142,7 @@ critical_table compute_table(const table_request& request, const progress_functi
     threads = std::min(threads, total);
     cell_pool pool(request, cells);
     {
-        std::vector<std::jthread> workers;
+        std::vector<compat::jthread> workers;
         workers.reserve(threads);
         try {
             for (std::size_t t = 0; t < threads; ++t) {

@@ -5,6 +5,7 @@
 #include "column_names.hpp"
 #include "csv_fields.hpp"
 
+#include "compat/charconv.hpp"
 #include "workbench/translation.hpp"
 
 #include <fmt/format.h>
@@ -129,7 +130,7 @@ std::optional<double> parse_csv_number(std::string_view field, char separator)
     const std::size_t start = text.size() > 1 && text[0] == '+' && text[1] != '-' ? 1 : 0;
     double value = 0;
     const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data() + start, end, value);
+    const auto [stop, error] = compat::from_chars(text.data() + start, end, value);
     if (text.empty() || error != std::errc{} || stop != end || !std::isfinite(value)) {
         return std::nullopt;
     }

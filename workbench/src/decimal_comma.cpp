@@ -2,6 +2,7 @@
 
 #include "workbench/decimal_comma.hpp"
 
+#include "compat/charconv.hpp"
 #include "csv_fields.hpp"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ bool is_number(std::string_view field)
 {
     double value = 0;
     const char* end = field.data() + field.size();
-    const auto [stop, error] = std::from_chars(field.data(), end, value);
+    const auto [stop, error] = compat::from_chars(field.data(), end, value);
     return !field.empty() && error == std::errc{} && stop == end;
 }
 
@@ -55,11 +56,11 @@ std::string decimal_comma_csv(std::string_view csv)
         const std::vector<std::string> fields = detail::split_fields(csv.substr(at, end - at), ',', number);
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (number == 1) {
-                keep.push_back(std::ranges::find(name_columns, fields[i]) != name_columns.end());
+                keep.push_back(std::find(name_columns.begin(), name_columns.end(), fields[i]) != name_columns.end());
             }
             std::string field = fields[i];
             if ((i >= keep.size() || !keep[i]) && is_number(field)) {
-                std::ranges::replace(field, '.', ',');
+                std::replace(field.begin(), field.end(), '.', ',');
             }
             out += (i > 0 ? ";" : "") + semicolon_field(field);
         }

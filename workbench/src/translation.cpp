@@ -2,7 +2,13 @@
 
 #include "workbench/translation.hpp"
 
+#if defined(__EMSCRIPTEN__)
+#include "message_catalogue.hpp"
+
+#include <optional>
+#else
 #include <libintl.h>
+#endif
 
 #include <clocale>
 #include <cstdlib>
@@ -22,6 +28,42 @@ bool portuguese_wanted(const char* lc_all, const char* lc_messages, const char* 
     return false;
 }
 
+#if defined(__EMSCRIPTEN__)
+namespace {
+
+// The browser edition's C library cannot read the catalogue, so it is read
+// here, once, and kept: the tool runs many times in one process, each run
+// choosing its language, and a text looked up stays valid.
+struct browser_language {
+    std::optional<message_catalogue> portuguese;
+    bool chosen = false;
+};
+
+browser_language& language()
+{
+    static browser_language state;
+    return state;
+}
+
+}  // namespace
+
+void choose_language(const std::filesystem::path& locale_folder)
+{
+    browser_language& state = language();
+    state.chosen = portuguese_wanted(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    if (state.chosen && !state.portuguese) {
+        state.portuguese =
+            message_catalogue::read(locale_folder / "pt_BR" / "LC_MESSAGES" / (std::string(text_domain) + ".mo"));
+    }
+}
+
+const char* tr(const char* msgid)
+{
+    const browser_language& state = language();
+    const char* translated = state.chosen ? state.portuguese->find(msgid) : nullptr;
+    return translated != nullptr ? translated : msgid;
+}
+#else
 void choose_language(const std::filesystem::path& locale_folder)
 {
     if (!portuguese_wanted(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"))) {
@@ -42,5 +84,6 @@ const char* tr(const char* msgid)
 {
     return dgettext(text_domain, msgid);
 }
+#endif
 
 }  // namespace workbench

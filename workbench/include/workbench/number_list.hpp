@@ -2,6 +2,8 @@
 // The lists of a table's command line: "5,10,20..100:10" for counts,
 // "0.05,0.01" for levels.
 
+#include "compat/charconv.hpp"
+
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +21,7 @@ std::optional<Number> parse_number(std::string_view text)
 {
     Number value{};
     const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    const auto [stop, error] = compat::from_chars(text.data(), end, value);
     if (text.empty() || error != std::errc{} || stop != end) {
         return std::nullopt;
     }
