@@ -170,7 +170,7 @@ class BrowserTest(unittest.TestCase):
         self.wait_for("!document.documentElement.hasAttribute('data-translating')")
         self.assertEqual(self.element("h1").text, "testetau in the browser", "the choice is not remembered")
 
-    def test_every_field_has_a_label_and_fits_360_pixels(self):
+    def test_every_page_is_translated_labelled_and_fits_360_pixels(self):
         self.driver.set_window_size(360, 800)
         try:
             for page in ["index.html", "calculator.html", "table.html", "test.html", "adjust.html"]:
@@ -182,6 +182,10 @@ class BrowserTest(unittest.TestCase):
                                               && !f.getAttribute('aria-label'))
                                .map((f) => f.id || f.name || f.outerHTML);""")
                     self.assertEqual(unlabelled, [])
+                    untranslated = self.driver.execute_script(
+                        """return [...document.querySelectorAll('[data-i18n]')]
+                               .filter((e) => e.textContent === e.dataset.i18n).map((e) => e.dataset.i18n);""")
+                    self.assertEqual(untranslated, [], "texts left in English")
                     widths = self.driver.execute_script(
                         "return [document.documentElement.scrollWidth, document.documentElement.clientWidth];")
                     self.assertLessEqual(widths[0], widths[1], "the page scrolls sideways at 360 px")
