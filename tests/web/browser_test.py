@@ -36,6 +36,7 @@ CHROMIUM_FLAGS = [
     "--window-size=1000,1000",
 ]
 TIMEOUT = 30
+PAGES = ["index.html", "calculator.html", "table.html", "test.html", "adjust.html"]
 
 
 def native(program, *args, lang="en"):
@@ -54,6 +55,7 @@ class BrowserTest(unittest.TestCase):
         options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
         for flag in CHROMIUM_FLAGS + [f"--user-data-dir={cls.home}/profile"]:
             options.add_argument(flag)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         service = Service(executable_path=shutil.which("chromedriver") or "/usr/bin/chromedriver",
                           env={**os.environ, "HOME": cls.home})
         cls.driver = webdriver.Chrome(service=service, options=options)
@@ -173,9 +175,12 @@ class BrowserTest(unittest.TestCase):
     def test_every_page_is_translated_labelled_and_fits_360_pixels(self):
         self.driver.set_window_size(360, 800)
         try:
-            for page in ["index.html", "calculator.html", "table.html", "test.html", "adjust.html"]:
+            for page in PAGES:
                 with self.subTest(page=page):
+                    self.driver.get_log("browser")
                     self.open(page)
+                    errors = [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+                    self.assertEqual(errors, [], "the console reports errors")
                     unlabelled = self.driver.execute_script(
                         """return [...document.querySelectorAll('input, textarea, select')]
                                .filter((f) => f.type !== 'hidden' && f.labels.length === 0
