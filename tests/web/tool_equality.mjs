@@ -1,0 +1,100 @@
+// The WebAssembly tool against the native one: the same command lines must
+// give the same exit code, stdout and stderr, byte for byte, in English and
+// in Portuguese.  Inputs: the reference table's, a few thousand random ones
+// (seeded), tables as CSV, and inputs that fail.
+//
+//   node --no-experimental-fetch tool_equality.mjs SITE_FOLDER NATIVE_TOOL REFERENCE_VALUES [COUNT]
+//
+// Prints the counts and every difference (the first few in full); exits 1
+// when any differs.
+
+import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { pathToFileURL } from 'node:url';
+
+const [siteFolder, nativeTool, referenceFile, countText = '3000'] = process.argv.slice(2);
+const { loadTool } = await import(pathToFileURL(`${siteFolder}/js/tool.js`).href);
+const tool = await loadTool();
+
+function doubleOfBits(hex) {
+  return new Float64Array(new BigUint64Array([BigInt(`0x${hex}`)]).buffer)[0];
+}
+
+// A small seeded generator (xorshift), so a failure can be repeated.
+let seed = 0x2545f4914f6cdd1dn;
+function random() {
+  seed ^= (seed << 13n) & 0xffffffffffffffffn;
+  seed ^= seed >> 7n;
+  seed ^= (seed << 17n) & 0xffffffffffffffffn;
+  return Number(seed & 0xfffffffffffffn) / 2 ** 52;
+}
+const pick = (low, high) => low + Math.floor(random() * (high - low + 1));
+
+const cases = [];
+for (const line of readFileSync(referenceFile, 'utf8').split('\n')) {
+  const [alphaBits, n, r] = line.trim().split(/\s+/);
+  if (!alphaBits || alphaBits.startsWith('#')) {
+    continue;
+  }
+  cases.push({ kind: 'reference', args: [String(doubleOfBits(alphaBits)), n, r] });
+}
+const alphas = ['0.05', '0.01', '0.1', '0.001', '0,05', '0'];
+for (let i = 0; i < Number(countText); ++i) {
+  const alpha = random() < 0.3 ? alphas[pick(0, alphas.length - 1)] : String(Number((random() * 0.2).toPrecision(pick(1, 17))));
+  const r = random() < 0.8 ? pick(2, 60) : pick(61, 2000);
+  cases.push({ kind: 'random', args: [alpha, String(pick(1, 500)), String(r)] });
+}
+for (const args of [
+  ['--exact', '0.05', '10', '5'],
+  ['table', '--format', 'csv', '--alpha', '0.05,0.01', '--n', '1:12', '--r', '2:30'],
+  ['table', '--alpha', '0.05', '--n', '10', '--r', '2:40'],
+  ['table', '--format', 'csv', '--alpha', '0.1', '--n', '5,50,500', '--r', '2,3,4,10,100,1000'],
+  ['x', '10', '5'],
+  ['0.05', '0', '5'],
+  ['1e-17', '1', '4'],
+  ['-1e300', '1', '3'],
+  ['inf', '1', '3'],
+  ['0.05', '10', '1'],
+  ['--help'],
+  ['table', '--help'],
+  ['table', '--n', '10'],
+  ['test', '/work/missing.csv'],
+]) {
+  cases.push({ kind: 'special', args });
+}
+
+const counts = {};
+const differences = [];
+for (const { kind, args } of cases) {
+  for (const lang of ['en', 'pt']) {
+    if (kind === 'random' && lang === 'pt') {
+      continue;
+    }
+    const env = { ...process.env, LANG: lang === 'pt' ? 'pt_BR.UTF-8' : 'C.UTF-8', LC_ALL: '', LC_MESSAGES: '', LANGUAGE: '' };
+    let native;
+    try {
+      native = { code: 0, stdout: execFileSync(nativeTool, args, { env, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] }), stderr: '' };
+    } catch (error) {
+      native = { code: error.status, stdout: error.stdout, stderr: error.stderr };
+    }
+    const wasm = tool.run(args, {}, { lang });
+    counts[kind] ??= { same: 0, different: 0 };
+    const same = wasm.code === native.code && wasm.stdout === native.stdout && wasm.stderr === native.stderr;
+    counts[kind][same ? 'same' : 'different'] += 1;
+    if (!same) {
+      differences.push({ lang, args, native, wasm });
+    }
+  }
+}
+for (const [kind, { same, different }] of Object.entries(counts)) {
+  console.log(`tool ${kind}: ${same} the same, ${different} different`);
+}
+for (const { lang, args, native, wasm } of differences.slice(0, 5)) {
+  console.log(`differs [${lang}] critical-tau ${args.join(' ')}`);
+  console.log(`  native ${native.code}: ${JSON.stringify(native.stdout).slice(0, 300)} ${JSON.stringify(native.stderr).slice(0, 300)}`);
+  console.log(`  wasm   ${wasm.code}: ${JSON.stringify(wasm.stdout).slice(0, 300)} ${JSON.stringify(wasm.stderr).slice(0, 300)}`);
+}
+for (const { lang, args } of differences.slice(5)) {
+  console.log(`differs [${lang}] critical-tau ${args.join(' ')}`);
+}
+process.exitCode = differences.length === 0 ? 0 : 1;
