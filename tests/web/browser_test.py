@@ -8,6 +8,7 @@ import base64
 import os
 import pathlib
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -114,11 +115,62 @@ class BrowserTest(unittest.TestCase):
         return self.driver.execute_script("return document.querySelector('#result .report').textContent;")
 
     def screenshot(self, name):
+        """The whole page as a PNG in the screenshot folder, when one is given."""
         if SCREENSHOTS:
-            path = pathlib.Path(SCREENSHOTS) / name
-            self.assertTrue(self.driver.save_screenshot(str(path)), path)
+            height = self.driver.execute_script("return document.documentElement.scrollHeight;")
+            self.driver.set_window_size(1000, min(height + 140, 2400))
+            try:
+                path = pathlib.Path(SCREENSHOTS) / name
+                self.assertTrue(self.driver.save_screenshot(str(path)), path)
+            finally:
+                self.driver.set_window_size(1000, 1000)
+
+    def calculator(self, answers):
+        """Loads the calculator, answers its questions and waits for its box: the rows, the box's kind and text."""
+        self.open("calculator.html")
+        for answer in answers:
+            self.wait_for("window.testetauCalculator?.waiting() === 'line'")
+            self.driver.execute_script("testetauCalculator.answer(arguments[0]);", answer)
+        self.wait_for("['question', 'error'].includes(testetauCalculator.waiting())")
+        return self.driver.execute_script(
+            """return [testetauCalculator.rows(), testetauCalculator.waiting(),
+                       document.getElementById('box-caption').textContent + document.getElementById('box-text').textContent];""")
 
     # --- the pages -------------------------------------------------------------------------------------------
+
+    def test_calculator_rows_and_run_time_error_as_natively(self):
+        golden = (REPO / "tests/dialogue/golden/answers_0.05_10_5.txt").read_text(encoding="utf-8")
+        rows, kind, _ = self.calculator(["0.05", "10", "5"])
+        # The rows as the window's Copy reads them: trailing blanks dropped.
+        self.assertEqual(rows, [line.rstrip(" ") for line in golden.rstrip("\n").split("\n")])
+        self.assertEqual(kind, "question")
+        self.screenshot("web-calculator.png")
+        rows, kind, text = self.calculator(["0.05", "12a"])
+        terminal = subprocess.run([str(NATIVE_BIN / "testetau")], input=b"0.05\n12a\n", capture_output=True,
+                                  cwd=self.home, check=False)
+        self.assertEqual(kind, "error")
+        self.assertEqual(text + "\n", terminal.stderr.decode())
+        self.assertEqual("\n".join(rows) + "\n", "\n".join(l.rstrip(" ") for l in terminal.stdout.decode().split("\n")))
+
+    def test_calculator_first_prompt_within_300_ms(self):
+        # The page's promise of its first prompt, caught as the page sets it up.
+        hook = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            Object.defineProperty(window, 'testetauCalculator', {configurable: true, set(calculator) {
+                Object.defineProperty(window, 'testetauCalculator', {value: calculator, writable: true});
+                calculator.ready.then(() => { window.firstPrompt = performance.now(); });
+            }});"""})
+        try:
+            figures = []
+            # The first visit installs the offline copy; the figure is the median of the three visits after it.
+            for _ in range(4):
+                self.open("calculator.html")
+                self.wait_for("window.firstPrompt !== undefined")
+                figures.append(self.driver.execute_script("return window.firstPrompt;"))
+        finally:
+            self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", hook)
+        print(f"\ncalculator: first prompt {', '.join(f'{f:.0f}' for f in figures)} ms from the start of each of four "
+              "loads", file=sys.stderr)
+        self.assertLessEqual(statistics.median(figures[1:]), 300)
 
     def test_table_downloads_are_the_tools_output(self):
         self.open("table.html")
