@@ -209,6 +209,13 @@ class BrowserTest(unittest.TestCase):
         expected = native("critical-tau", "adjust", levelling + "observations.csv", "--alpha", "0.05", "--sigma0", "1",
                           "--digits", "2", "--fixed", levelling + "fixed_heights.csv", "--snoop", lang="pt")
         self.assertEqual(self.download("#download-text"), expected.stdout)
+        # The drawing of the network is shown exactly where this build of the tool draws pictures.
+        draws = self.driver.execute_async_script(
+            "import('./js/page_kit.js').then((kit) => kit.toolDraws()).then(arguments[arguments.length - 1]);")
+        self.assertEqual(self.element("#plot").is_displayed(), draws)
+        self.assertEqual(self.element("#download-svg").is_displayed(), draws)
+        if not draws:
+            print("\nadjust: this build of the tool draws no pictures; the page offers none", file=sys.stderr)
 
     def test_portuguese_first_english_at_one_click(self):
         self.driver.get(self.server.url + "index.html")
@@ -254,6 +261,8 @@ class BrowserTest(unittest.TestCase):
         try:
             self.open("table.html", server=server)
             self.wait_for("navigator.serviceWorker.controller !== null")
+            # The manifest and the worker make the site installable as an application.
+            self.assertEqual(self.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"], [])
         finally:
             server.stop()
         self.driver.refresh()
