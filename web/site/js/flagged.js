@@ -2,12 +2,12 @@
 import {t} from './i18n.js';
 
 // The names of the observations with "gross_error": true in a report of `test` or `adjust`.
-export function flaggedNames(report) {
+function flaggedNames(report) {
     return (report.observations ?? []).filter((o) => o.gross_error).map((o) => o.name);
 }
 
 // The names data snooping removed, round by round (none without --snoop).
-export function removedNames(report) {
+function removedNames(report) {
     return (report.snooping?.rounds ?? []).map((round) => round.removed);
 }
 

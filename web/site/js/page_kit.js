@@ -5,7 +5,7 @@ import {language, t} from './i18n.js';
 let toolPromise = null;
 
 // The wasm tool, loaded once on first use.
-export function tool() {
+function tool() {
     toolPromise ??= loadTool();
     return toolPromise;
 }

@@ -73,5 +73,4 @@ async function start() {
     registerWorker();
 }
 
-// Settles once the header is built and the page is in its language.
-export const ready = start();
+start().catch((error) => console.error('the page could not be put in its language:', error));
