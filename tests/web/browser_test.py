@@ -188,11 +188,19 @@ class BrowserTest(unittest.TestCase):
         self.screenshot("web-table.png")
 
     def test_example_residuals_flag_their_planted_observation(self):
-        # dh07 is the observation planted with a gross error in both example files.
-        for language, example in [("pt", "residuos.csv"), ("en", "residuals.csv")]:
-            with self.subTest(language=language):
+        # dh07 is the observation planted with a gross error in both example files; each comes from the page's
+        # example button (the file of the page's language) or is opened as a local file.
+        for language, example, opened in [("pt", "residuos.csv", False), ("en", "residuals.csv", False),
+                                          ("pt", "residuals.csv", True)]:
+            with self.subTest(language=language, example=example, opened=opened):
                 self.open("test.html", language)
-                self.run_and_wait(lambda: self.element("#load-example").click())
+                if opened:
+                    self.element("#residuals-file").send_keys(str(EXAMPLES / example))
+                    self.wait_for("document.getElementById('residuals').value !== ''")
+                    self.fill({"#r": "8"})
+                    self.run_and_wait(lambda: self.element("#run-test").click())
+                else:
+                    self.run_and_wait(lambda: self.element("#load-example").click())
                 self.assertEqual(self.element("#flagged").get_attribute("data-flagged"), "dh07")
                 expected = native("critical-tau", "test", f"examples/{example}", "--alpha", "0.05", "--r", "8",
                                   "--digits", "2", lang=language)
