@@ -14,6 +14,7 @@ required_packages=(
   python3 gettext
   desktop-file-utils appstream lintian dpkg-dev file man-db
   clang libclang-rt-14-dev clang-format
+  emscripten nodejs
 )
 
 install_missing_packages() {

@@ -13,6 +13,7 @@
 #include "levelling/snooping.hpp"
 #include "workbench/input_error.hpp"
 #include "workbench/number_text.hpp"
+#include "workbench/table_output.hpp"
 #include "workbench/translation.hpp"
 #include "workbench_plot/pictures.hpp"
 
@@ -96,7 +97,7 @@ struct adjust_outcome {
 
 adjust_outcome adjust_network(const levelling::network& net, const adjust_settings& settings)
 {
-    const levelling::adjustment_settings adjustment{settings.alpha, settings.sigma0};
+    const levelling::adjustment_settings adjustment{settings.alpha, settings.sigma0, search_options_of_tool()};
     adjust_outcome outcome;
     if (settings.snoop) {
         levelling::snooping_result result = levelling::snoop(net, adjustment);
@@ -109,6 +110,29 @@ adjust_outcome adjust_network(const levelling::network& net, const adjust_settin
         outcome.adjusted.critical.exact_tau.reset();
     }
     return outcome;
+}
+
+// One line on standard error for each critical value that is the
+// bisection's and not the proven stop, naming its input.
+void report_unproven(const adjust_outcome& outcome, double alpha)
+{
+    const auto report = [alpha](std::int64_t n, std::int64_t r) {
+        std::fputs(tr_format("critical-tau adjust: alpha {}, n {}, r {}: {}\n", workbench::shortest(alpha), n, r,
+                             tr(workbench::unproven_note))
+                       .c_str(),
+                   stderr);
+    };
+    if (outcome.snooping) {
+        for (const levelling::snooping_round& round : outcome.snooping->rounds) {
+            if (!round.critical_tau_proven) {
+                report(round.n, round.r);
+            }
+        }
+    }
+    const levelling::critical_tau& critical = outcome.adjusted.critical;
+    if (critical.status == levelling::critical_tau::state::computed && !critical.stop_proven) {
+        report(outcome.adjusted.n, outcome.adjusted.r);
+    }
 }
 
 // The picture asked for, drawn once the report is out; its positions are
@@ -163,6 +187,7 @@ int run_adjust(const adjust_settings& settings)
                    stderr);
         return exit_run_time_error;
     }
+    report_unproven(outcome, settings.alpha);
     const bool found = outcome.adjusted.flagged > 0 || (outcome.snooping && !outcome.snooping->rounds.empty());
     if (status == 0 && settings.fail_on_outlier && found) {
         status = exit_gross_error;
@@ -210,7 +235,9 @@ subcommand add_adjust_command(CLI::App& app)
     adjust.footer(tr("Adjusts the heights by least squares and lists every observation with its tau,\n"
                      "largest first, \"*\" where it exceeds the critical tau.  Exit status 0 (3 with\n"
                      "--fail-on-outlier and a gross error), 2 for a bad command line or file, 1 when\n"
-                     "the critical value cannot be computed."));
+                     "the critical value cannot be computed.  A critical tau marked \"?\" is the\n"
+                     "bisection's, not the proven stop of the step-by-step search; standard error\n"
+                     "says so too."));
     return {&adjust, [settings] { return run_adjust(*settings); }};
 }
 

@@ -141,7 +141,7 @@ adjustment adjust_active(const prepared_network& net, const std::vector<char>& a
     check_redundancy_sum(result.redundancy, result.r);
     result.sigma0_hat = std::sqrt(result.vtpv / static_cast<double>(result.r));
     result.global = chi_square_test(result.vtpv, settings.sigma0, result.r, settings.alpha);
-    result.critical = course_critical_tau(settings.alpha, n, static_cast<std::int32_t>(result.r));
+    result.critical = course_critical_tau(settings.alpha, n, static_cast<std::int32_t>(result.r), settings.search);
     result.delta0 = baarda_delta0(settings.alpha, n, reliability_power);
     for (std::size_t i = 0; i < net.from.size(); ++i) {
         if (active[i] != 0) {

@@ -7,11 +7,12 @@
 
 namespace levelling::detail {
 
-critical_tau course_critical_tau(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom)
+critical_tau course_critical_tau(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom,
+                                 const critical::search_options& search)
 {
     critical_tau result;
     const critical::critical_result course =
-        critical::compute_critical_value(alpha, n_observations, degrees_of_freedom);
+        critical::compute_critical_value(alpha, n_observations, degrees_of_freedom, search);
     if (course.not_computed()) {
         result.status = critical_tau::state::not_computed;
         return result;
@@ -24,6 +25,7 @@ critical_tau course_critical_tau(double alpha, std::int32_t n_observations, std:
     result.status = critical_tau::state::computed;
     result.tau = course->tau;
     result.t = course->t;
+    result.stop_proven = course->stop_proven;
     if (const std::optional<workbench::exact_value> exact =
             workbench::exact_critical_value(course->alpha, n_observations, degrees_of_freedom)) {
         result.exact_tau = exact->tau;

@@ -10,6 +10,7 @@ namespace levelling::detail {
 
 // For 0 < alpha < 1, n >= 1 and r >= 0 that fit the library's 32-bit
 // counts: computed, not computed (r <= 1) or failed with its report.
-critical_tau course_critical_tau(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom);
+critical_tau course_critical_tau(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom,
+                                 const critical::search_options& search);
 
 }  // namespace levelling::detail

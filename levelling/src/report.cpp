@@ -81,8 +81,9 @@ std::string json_critical(const critical_tau& critical)
     const bool computed = critical.status == critical_tau::state::computed;
     const char* status = computed ? "computed" : "not_computed";
     status = critical.status == critical_tau::state::failed ? "failed" : status;
-    return fmt::format("{{\"status\": \"{}\", \"tau\": {}, \"t\": {}, \"exact_tau\": {}, \"failure\": {}}}", status,
+    return fmt::format("{{\"status\": \"{}\", \"tau\": {}, \"t\": {},{} \"exact_tau\": {}, \"failure\": {}}}", status,
                        computed ? full(critical.tau) : "null", computed ? full(critical.t) : "null",
+                       computed && !critical.stop_proven ? " \"stop_proven\": false," : "",
                        json_number(critical.exact_tau),
                        critical.failure.empty() ? "null" : json_string(critical.failure));
 }
@@ -126,11 +127,12 @@ std::string json_snooping(const network& net, const snooping_record* snooping)
     std::string out = "{\"rounds\": [";
     const char* separator = "\n";
     for (const snooping_round& round : snooping->rounds) {
-        out += fmt::format("{}  {{\"removed\": {}, \"line\": {}, \"tau\": {}, \"critical_tau\": {}, \"n\": {}, "
+        out += fmt::format("{}  {{\"removed\": {}, \"line\": {}, \"tau\": {}, \"critical_tau\": {},{} \"n\": {}, "
                            "\"r\": {}, \"sigma0_hat\": {}}}",
                            separator, json_string(net.observations[round.removed].name),
                            net.observations[round.removed].line, json_number(round.tau),
-                           json_number(round.critical_tau), round.n, round.r, json_number(round.sigma0_hat));
+                           json_number(round.critical_tau), round.critical_tau_proven ? "" : " \"stop_proven\": false,",
+                           round.n, round.r, json_number(round.sigma0_hat));
         separator = ",\n";
     }
     out += fmt::format("{}], \"end\": \"{}\"", snooping->rounds.empty() ? "" : "\n ",

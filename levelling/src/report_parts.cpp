@@ -26,6 +26,23 @@ std::string metres(double value, int digits)
     return fixed(value, digits + 3);
 }
 
+// A critical value, marked where it is the bisection's and not the proven stop.
+std::string marked(double critical_tau, bool stop_proven, int digits)
+{
+    return fixed(critical_tau, digits) + (stop_proven ? "" : workbench::unproven_marker);
+}
+
+bool any_unproven(const adjustment& adjusted, const snooping_record* snooping)
+{
+    bool unproven = adjusted.critical.status == critical_tau::state::computed && !adjusted.critical.stop_proven;
+    if (snooping != nullptr) {
+        for (const snooping_round& round : snooping->rounds) {
+            unproven = unproven || !round.critical_tau_proven;
+        }
+    }
+    return unproven;
+}
+
 std::string millimetres(double value, int digits)
 {
     return fixed(value * 1e3, digits);
@@ -60,7 +77,7 @@ std::string critical_line(const adjustment& adjusted, int digits)
         tr_format("alpha {}, n {}, r {}", shortest(adjusted.settings.alpha), adjusted.n, adjusted.r);
     switch (critical.status) {
     case critical_tau::state::computed:
-        return tr_format("critical tau {} ({}){}", fixed(critical.tau, digits), settings,
+        return tr_format("critical tau {} ({}){}", marked(critical.tau, critical.stop_proven, digits), settings,
                          critical.exact_tau ? tr_format(", exact value {}", fixed(*critical.exact_tau, digits)) : "");
     case critical_tau::state::not_computed:
         return tr_format("no critical tau ({}): the course computes none for r <= 1", settings);
@@ -133,8 +150,8 @@ std::vector<workbench::text_row> snooping_rows(const network& net, const snoopin
     for (std::size_t k = 0; k < snooping.rounds.size(); ++k) {
         const snooping_round& round = snooping.rounds[k];
         rows.push_back({std::to_string(k + 1), net.observations[round.removed].name, fixed(round.tau, digits),
-                        fixed(round.critical_tau, digits), std::to_string(round.n), std::to_string(round.r),
-                        fixed(round.sigma0_hat, digits)});
+                        marked(round.critical_tau, round.critical_tau_proven, digits), std::to_string(round.n),
+                        std::to_string(round.r), fixed(round.sigma0_hat, digits)});
     }
     return rows;
 }
@@ -164,6 +181,9 @@ std::vector<std::string> summary_lines(const network& net, const adjustment& adj
     }
     if (snooping != nullptr) {
         lines.push_back(snooping_line(net, *snooping));
+    }
+    if (any_unproven(adjusted, snooping)) {
+        lines.push_back(fmt::format("{} {}", workbench::unproven_marker, tr(workbench::unproven_note)));
     }
     return lines;
 }

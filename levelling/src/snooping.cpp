@@ -55,6 +55,7 @@ snooping_result snoop(const network& net, const adjustment_settings& settings)
         }
         snooping_round round{largest->index, *largest->tau,  result.final.critical.tau,
                              result.final.n, result.final.r, 0.0};
+        round.critical_tau_proven = result.final.critical.stop_proven;
         result.final = detail::adjust_active(prepared, active, settings);
         round.sigma0_hat = result.final.sigma0_hat;
         result.record.rounds.push_back(round);

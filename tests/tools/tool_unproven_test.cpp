@@ -77,4 +77,28 @@ TEST(unproven_value, test_marks_the_critical_value_and_names_its_input)
     EXPECT_NE(run.output.find("\ncritical tau 2.24? (alpha 1e-14, n 1, r 5)\n"), std::string::npos) << run.output;
 }
 
+TEST(unproven_value, adjust_marks_the_critical_value_in_every_form_and_names_its_input)
+{
+    const walk_budget none("0");
+    const std::string network = std::string("adjust '") + LEVELLING_EXAMPLES + "/observations.csv' --fixed '" +
+                                LEVELLING_EXAMPLES + "/fixed_heights.csv' --alpha 1e-12";
+    const std::string stderr_line = std::string("critical-tau adjust: alpha 1e-12, n 14, r 8: ") + note;
+
+    const tool_run text = run_tool(network);
+    EXPECT_EQ(text.exit_status, 0);
+    EXPECT_EQ(text.errors, stderr_line);
+    EXPECT_NE(text.output.find("\ncritical tau 2.83? (alpha 1e-12, n 14, r 8)\n"), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find(std::string("\n? ") + note), std::string::npos) << text.output;
+
+    const tool_run json = run_tool(network + " --format json");
+    EXPECT_EQ(json.errors, stderr_line);
+    EXPECT_NE(json.output.find("\"stop_proven\": false"), std::string::npos) << json.output;
+
+    // With the search's own budget the same network is proven and unmarked.
+    unsetenv("CRITICAL_TAU_WALK_BUDGET");
+    const tool_run proven = run_tool(network + " --format json");
+    EXPECT_EQ(proven.errors, "");
+    EXPECT_EQ(proven.output.find("stop_proven"), std::string::npos) << proven.output;
+}
+
 }  // namespace

@@ -3,8 +3,10 @@
 // names the library refuses.
 
 #include "support/svg_bars.hpp"
+#include "support/svg_elements.hpp"
 #include "workbench_plot/pictures.hpp"
 
+#include <QColor>
 #include <QImage>
 #include <QSvgRenderer>
 
@@ -66,6 +68,54 @@ TEST_F(picture_files, crowded_bars_are_all_drawn)
     const QImage image(QString::fromStdString(file("many.png").string()));
     ASSERT_FALSE(image.isNull());
     EXPECT_LE(image.width(), 4000);
+}
+
+// The PNG is the SVG rendered: of its size, every bar and every solid line
+// of the network in its colour where the SVG puts it.
+TEST_F(picture_files, the_png_is_the_svg_rendered)
+{
+    workbench_plot::write_bar_chart(file("bars.svg"), many_bars(20));
+    workbench_plot::write_bar_chart(file("bars.png"), many_bars(20));
+    const workbench::network_chart network{
+        "network",
+        "tau / critical tau",
+        {{"A", 0, 0, true}, {"B", 3, 0, false}, {"C", 0, 4, false}},
+        {{0, 1, 0.2, false, true}, {1, 2, 1.4, true, true}, {2, 0, 0.9, false, true}}};
+    workbench_plot::write_network_chart(file("network.svg"), network);
+    workbench_plot::write_network_chart(file("network.png"), network);
+    for (const char* name : {"bars", "network"}) {
+        const std::string stem(name);
+        const tool_support::svg_document_read svg =
+            tool_support::read_svg_elements(contents(file((stem + ".svg").c_str())));
+        ASSERT_TRUE(svg.parsed) << name;
+        const QImage image(QString::fromStdString(file((stem + ".png").c_str()).string()));
+        ASSERT_FALSE(image.isNull()) << name;
+        EXPECT_EQ(image.width(), std::stoi(svg.elements.front().at("width"))) << name;
+        EXPECT_EQ(image.height(), std::stoi(svg.elements.front().at("height"))) << name;
+        const auto colour_at = [&](double x, double y) {
+            return image.pixelColor(static_cast<int>(x), static_cast<int>(y)).name().toStdString();
+        };
+        int checked = 0;
+        for (const tool_support::svg_element& rect : svg.named("rect")) {
+            const std::string fill = rect.at("fill");
+            if ((fill == workbench_plot::bar_colour || fill == workbench_plot::flagged_bar_colour) &&
+                rect.number("height") >= 4) {
+                EXPECT_EQ(colour_at(rect.number("x") + rect.number("width") / 2,
+                                    rect.number("y") + rect.number("height") / 2),
+                          fill)
+                    << name;
+                ++checked;
+            }
+        }
+        for (const tool_support::svg_element& line : stem == "network" ? svg.named("line") : decltype(svg.elements){}) {
+            EXPECT_EQ(
+                colour_at((line.number("x1") + line.number("x2")) / 2, (line.number("y1") + line.number("y2")) / 2),
+                line.at("stroke"))
+                << name;
+            ++checked;
+        }
+        EXPECT_GE(checked, 3) << name;
+    }
 }
 
 TEST_F(picture_files, an_overflowing_statistic_reaches_the_top_without_breaking_the_picture)

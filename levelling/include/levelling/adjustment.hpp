@@ -11,6 +11,7 @@
 // free heights; qvv_i = 1/p_i - a_i^T Qxx a_i; r_i = qvv_i p_i; the sum of the
 // r_i is r = n - u.
 
+#include "critical/critical_value.hpp"
 #include "levelling/network.hpp"
 
 #include <cstddef>
@@ -24,6 +25,8 @@ namespace levelling {
 struct adjustment_settings {
     double alpha = 0.05;  // level of the global test and of the tau test, 0 < alpha < 1
     double sigma0 = 1.0;  // a-priori standard deviation of unit weight, > 0
+    // How the critical value's search runs (its walk budget, its progress).
+    critical::search_options search;
 };
 
 // An observation whose redundancy number r_i is below this is uncontrolled:
@@ -79,6 +82,7 @@ struct critical_tau {
     double tau = 0;
     double t = 0;                     // the Student t quantile behind it
     std::optional<double> exact_tau;  // the continuous value beside it, where it exists
+    bool stop_proven = true;          // false: the bisection's value, not the proven stop
     std::string failure;              // the run-time error report, on one line
 };
 

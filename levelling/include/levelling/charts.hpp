@@ -1,5 +1,5 @@
 #pragma once
-// The pictures of an adjustment as plain chart values for workbench_plot:
+// The pictures of an adjustment as plain chart values for workbench_svg:
 // the tau of every observation as bars, or the network drawn from the
 // points' positions with each line coloured by its tau.
 

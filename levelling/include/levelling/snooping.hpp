@@ -19,7 +19,8 @@ struct snooping_round {
     double critical_tau = 0;  // the critical value of that adjustment
     std::int64_t n = 0;       // that adjustment's n and r
     std::int64_t r = 0;
-    double sigma0_hat = 0;  // of the adjustment without it
+    double sigma0_hat = 0;            // of the adjustment without it
+    bool critical_tau_proven = true;  // false: the bisection's value, not the proven stop
 };
 
 enum class snooping_end {

@@ -48,6 +48,7 @@ function cssColour(rgb) {
 
 function startPage() {
   const consoleElement = document.getElementById('console');
+  const frame = consoleElement.parentElement;
   const answer = document.getElementById('answer');
   const box = document.getElementById('box');
   const buttons = { yes: 'box-yes', no: 'box-no', ok: 'box-ok', copy: 'copy', save: 'save', again: 'run-again' };
@@ -76,7 +77,7 @@ function startPage() {
       rows[state.cursorRow - 1] = row.slice(0, state.cursorColumn - 1) + answer.value + '\u2581';
     }
     consoleElement.textContent = rows.join('\n');
-    consoleElement.scrollTop = consoleElement.scrollHeight;
+    frame.scrollTop = frame.scrollHeight;
   }
 
   function setWaiting(kind) {
@@ -93,7 +94,7 @@ function startPage() {
   const page = {
     changed(rows, cursorRow, cursorColumn, background) {
       Object.assign(state, { rows, cursorRow, cursorColumn });
-      consoleElement.style.backgroundColor = cssColour(background);
+      consoleElement.style.backgroundColor = frame.style.backgroundColor = cssColour(background);
       render();
     },
     readLine() {

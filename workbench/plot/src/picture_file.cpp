@@ -1,12 +1,17 @@
+// The tool's pictures written as SVG or PNG files, each whole or not at all.
+
 #include "workbench_plot/pictures.hpp"
 
-#include "painters.hpp"
 #include "workbench/translation.hpp"
 
+#include <QByteArray>
+#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QSaveFile>
-#include <QSvgGenerator>
+#include <QStringList>
+#include <QSvgRenderer>
 
 #include <array>
 #include <functional>
@@ -16,9 +21,7 @@ namespace workbench_plot {
 
 namespace {
 
-using paint_function = std::function<void(QPainter&, const QSize&)>;
-
-// The toolkit's own remarks while it draws (a missing runtime folder of the
+// The toolkit's own remarks while it renders (a missing runtime folder of the
 // offscreen platform, say) are not the tool's output: they are held back for
 // the drawing, and every real failure is reported by the file's own checks.
 class quiet_toolkit {
@@ -33,8 +36,8 @@ private:
     QtMessageHandler previous_;
 };
 
-// Fonts need a GUI application.  When the caller runs none, one is started
-// on the offscreen platform for the drawing and ended after it.
+// Rendering text needs a GUI application.  When the caller runs none, one is
+// started on the offscreen platform for the rendering and ended after it.
 class offscreen_application {
 public:
     offscreen_application()
@@ -58,43 +61,53 @@ QString file_name(const std::filesystem::path& path)
     return QString::fromStdString(path.string());
 }
 
-void paint_svg(QSaveFile& file, const QSize& size, const std::string& title, const paint_function& paint)
+// Qt Svg takes the charts' list of fonts for one font's name: the fonts of
+// the list stand in for it, the first one found drawing.
+void substitute_font_list()
 {
-    QSvgGenerator generator;
-    generator.setOutputDevice(&file);
-    generator.setSize(size);
-    generator.setViewBox(QRect(QPoint(0, 0), size));
-    generator.setTitle(QString::fromStdString(title));
-    QPainter painter;
-    if (!painter.begin(&generator)) {
-        throw picture_error(workbench::tr("cannot start drawing the SVG picture"));
+    const QString list = QString::fromUtf8(workbench_svg::font_family);
+    QStringList families = list.split(QLatin1Char(','));
+    for (QString& family : families) {
+        family = family.trimmed();
     }
-    paint(painter, size);
-    painter.end();
+    QFont::insertSubstitutions(list, families);
 }
 
-void paint_png(QSaveFile& file, const QSize& size, const paint_function& paint)
+// The SVG rendered at its own size on white.
+void write_png(QSaveFile& file, const std::string& svg)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    substitute_font_list();
+    QSvgRenderer renderer(QByteArray::fromStdString(svg));
+    if (!renderer.isValid()) {
+        throw picture_error(workbench::tr("cannot encode the PNG picture"));
+    }
+    QImage image(renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        paint(painter, size);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        renderer.render(&painter);
     }
     if (!image.save(&file, "PNG")) {
         throw picture_error(workbench::tr("cannot encode the PNG picture"));
     }
 }
 
-void write_picture(const std::filesystem::path& path, const QSize& size, const std::string& title,
-                   const paint_function& paint)
+void write_svg(QSaveFile& file, const std::string& svg)
+{
+    // A short write shows in commit() through the file's error state.
+    file.write(svg.data(), static_cast<qint64>(svg.size()));
+}
+
+void write_picture(const std::filesystem::path& path, const std::function<std::string()>& draw)
 {
     const std::optional<picture_kind> kind = picture_kind_of(path);
     if (!kind) {
         throw picture_error(path.string() + workbench::tr(": a picture's name ends in .svg or .png"));
     }
+    const std::string svg = draw();
     const quiet_toolkit quiet;
-    const offscreen_application application;
     // QSaveFile writes beside the file and renames only on commit: a failed
     // drawing leaves an existing file as it was.
     QSaveFile file(file_name(path));
@@ -103,9 +116,10 @@ void write_picture(const std::filesystem::path& path, const QSize& size, const s
             workbench::tr_format("{}: cannot be written ({})", path.string(), file.errorString().toStdString()));
     }
     if (*kind == picture_kind::svg) {
-        paint_svg(file, size, title, paint);
+        write_svg(file, svg);
     } else {
-        paint_png(file, size, paint);
+        const offscreen_application application;
+        write_png(file, svg);
     }
     if (!file.commit()) {
         throw picture_error(
@@ -129,20 +143,17 @@ std::optional<picture_kind> picture_kind_of(const std::filesystem::path& path)
 
 void write_bar_chart(const std::filesystem::path& path, const workbench::bar_chart& chart)
 {
-    write_picture(path, detail::bar_chart_size(chart), chart.title,
-                  [&](QPainter& painter, const QSize& size) { detail::paint_bar_chart(painter, size, chart); });
+    write_picture(path, [&] { return workbench_svg::bar_chart_svg(chart); });
 }
 
 void write_curve_chart(const std::filesystem::path& path, const workbench::curve_chart& chart)
 {
-    write_picture(path, detail::curve_chart_size(chart), chart.title,
-                  [&](QPainter& painter, const QSize& size) { detail::paint_curve_chart(painter, size, chart); });
+    write_picture(path, [&] { return workbench_svg::curve_chart_svg(chart); });
 }
 
 void write_network_chart(const std::filesystem::path& path, const workbench::network_chart& chart)
 {
-    write_picture(path, detail::network_chart_size(chart), chart.title,
-                  [&](QPainter& painter, const QSize& size) { detail::paint_network_chart(painter, size, chart); });
+    write_picture(path, [&] { return workbench_svg::network_chart_svg(chart); });
 }
 
 }  // namespace workbench_plot

@@ -1,10 +1,12 @@
 #pragma once
-// The tool's pictures as files: SVG (by QSvgGenerator) or PNG (by QImage),
-// chosen by the file name's extension.  A Qt GUI application is started on
-// the offscreen platform for the drawing when none runs, so no display is
-// needed.
+// The tool's pictures as files, chosen by the file name's extension: the SVG
+// text of workbench_svg, or that text rendered by Qt Svg into a PNG image,
+// so that the tool and the browser draw the same picture.  A Qt GUI
+// application is started on the offscreen platform for the rendering when
+// none runs, so no display is needed.
 
 #include "workbench/chart_data.hpp"
+#include "workbench_svg/charts.hpp"
 
 #include <filesystem>
 #include <optional>
@@ -18,17 +20,11 @@ enum class picture_kind { svg, png };
 // By the extension, in any case: ".svg" or ".png"; std::nullopt otherwise.
 std::optional<picture_kind> picture_kind_of(const std::filesystem::path& path);
 
-// The fills of the bars: plain, and exceeding the critical value.  The bars
-// are the only rectangles of the picture drawn in these colours.
-inline constexpr const char* bar_colour = "#4682b4";
-inline constexpr const char* flagged_bar_colour = "#c0392b";
-
-// The lines of a network drawing: flagged ones in flagged_bar_colour,
-// untested and uncontrolled ones (dashed) in untested_line_colour, the
-// others in tau_scale_colour of their tau over the critical tau, from green
-// at 0 to orange at 1 and above ("#rrggbb").
-inline constexpr const char* untested_line_colour = "#7f8c8d";
-std::string tau_scale_colour(double ratio);
+// The colours of the pictures, as workbench_svg draws them.
+using workbench_svg::bar_colour;
+using workbench_svg::flagged_bar_colour;
+using workbench_svg::tau_scale_colour;
+using workbench_svg::untested_line_colour;
 
 class picture_error : public std::runtime_error {
 public:

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The browser edition's tests, run after the native build (build/): builds
+# the web preset (build-web/), then in order
+#   1. the WebAssembly tool against the native build/bin/critical-tau, byte
+#      for byte: the reference table, random inputs, tables, failing inputs;
+#   2. the calculator module against the native terminal program;
+#   3. the size and speed budgets.
+# Each step prints its figures; the script fails when any step fails.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+install_missing_packages
+configure_and_build web
+
+native_bin="$repo_root/build/bin"
+site="$repo_root/build-web/site"
+node=(node --no-experimental-fetch)
+status=0
+
+echo "== web: the WebAssembly tool against the native tool =="
+"${node[@]}" "$repo_root/tests/web/tool_equality.mjs" "$site" "$native_bin/critical-tau" \
+  "$repo_root/tests/critical/reference_values.txt" 3000 || status=1
+
+echo "== web: the calculator against the terminal program =="
+"${node[@]}" "$repo_root/tests/web/calculator_node.mjs" "$site" "$native_bin/testetau" \
+  "$repo_root/tests/dialogue/golden/answers_0.05_10_5.txt" || status=1
+
+echo "== web: size and speed budgets =="
+# The native time of one computation of 0.05 10 5, from its benchmark case.
+native_microseconds=$("$native_bin/critical_bench" --benchmark_filter='critical_tau_of_input/4$' \
+  --benchmark_format=json --benchmark_min_time=0.2 2>/dev/null |
+  python3 -c 'import json,sys; b=json.load(sys.stdin)["benchmarks"][0]; print(b["real_time"] * {"us":1,"ns":1e-3,"ms":1e3}[b["time_unit"]])')
+"${node[@]}" "$repo_root/tests/web/budgets.mjs" "$site" "$native_microseconds" || status=1
+
+exit "$status"

@@ -1,0 +1,39 @@
+// The size and speed budgets of the browser edition: each module's wasm at
+// most 300 KB gzipped, and one computation of 0.05 10 5 in node at most
+// three times as long as natively (the native time is measured by the
+// caller with the benchmark and passed in microseconds).
+//
+//   node --no-experimental-fetch budgets.mjs SITE_FOLDER NATIVE_MICROSECONDS
+
+import { readFileSync, readdirSync } from 'node:fs';
+import { pathToFileURL } from 'node:url';
+import { gzipSync } from 'node:zlib';
+
+const [siteFolder, nativeText] = process.argv.slice(2);
+const sizeBudget = 300 * 1024;
+const speedBudget = 3;
+let exceeded = 0;
+
+for (const name of readdirSync(`${siteFolder}/wasm`).filter((file) => file.endsWith('.wasm')).sort()) {
+  const bytes = readFileSync(`${siteFolder}/wasm/${name}`);
+  const gzipped = gzipSync(bytes, { level: 9 }).length;
+  const within = gzipped <= sizeBudget;
+  exceeded += within ? 0 : 1;
+  console.log(`size ${name}: ${(bytes.length / 1024).toFixed(0)} KB, ${(gzipped / 1024).toFixed(0)} KB gzipped ` +
+    `(budget ${sizeBudget / 1024} KB): ${within ? 'ok' : 'EXCEEDED'}`);
+}
+
+const { loadTool } = await import(pathToFileURL(`${siteFolder}/js/tool.js`).href);
+const tool = await loadTool();
+tool.timeComputation(0.05, 10, 5, 50);  // warm up the compiled code
+let wasmMicroseconds = Infinity;
+for (let round = 0; round < 5; ++round) {
+  wasmMicroseconds = Math.min(wasmMicroseconds, tool.timeComputation(0.05, 10, 5, 400));
+}
+const native = Number(nativeText);
+const ratio = wasmMicroseconds / native;
+const within = ratio <= speedBudget;
+exceeded += within ? 0 : 1;
+console.log(`speed of 0.05 10 5: ${wasmMicroseconds.toFixed(1)} us in node, ${native.toFixed(1)} us natively, ` +
+  `${ratio.toFixed(2)} times (budget ${speedBudget}): ${within ? 'ok' : 'EXCEEDED'}`);
+process.exitCode = exceeded === 0 ? 0 : 1;
