@@ -48,6 +48,16 @@ def native(program, *args, lang="en"):
                           check=False)
 
 
+def native_picture(*args, lang="en"):
+    """The SVG picture critical-tau draws with --plot for the arguments."""
+    with tempfile.TemporaryDirectory() as folder:
+        picture = pathlib.Path(folder) / "picture.svg"
+        result = native("critical-tau", *args, "--plot", str(picture), lang=lang)
+        if result.returncode != 0:
+            raise AssertionError(result.stderr.decode())
+        return picture.read_bytes()
+
+
 class BrowserTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -185,6 +195,8 @@ class BrowserTest(unittest.TestCase):
             with self.subTest(format=fmt):
                 expected = native("critical-tau", *command, "--format", fmt, lang="pt")
                 self.assertEqual(self.download(f"#download-{link}"), expected.stdout)
+        self.assertTrue(self.element("#plot").is_displayed())
+        self.assertEqual(self.download("#download-svg"), native_picture(*command, lang="pt"))
         self.screenshot("web-table.png")
 
     def test_example_residuals_flag_their_planted_observation(self):
@@ -205,6 +217,9 @@ class BrowserTest(unittest.TestCase):
                 expected = native("critical-tau", "test", f"examples/{example}", "--alpha", "0.05", "--r", "8",
                                   "--digits", "2", lang=language)
                 self.assertEqual(self.download("#download-text"), expected.stdout)
+                self.assertEqual(self.download("#download-svg"),
+                                 native_picture("test", f"examples/{example}", "--alpha", "0.05", "--r", "8",
+                                                "--digits", "2", lang=language))
 
     def test_adjustment_example_snoops_out_L9(self):
         # L9 of the example network was measured 12 mm too long; snooping removes it and nothing else.
@@ -214,16 +229,12 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(flagged.get_attribute("data-removed"), "L9")
         self.assertEqual(flagged.get_attribute("data-flagged"), "")
         levelling = "examples/levelling/"
-        expected = native("critical-tau", "adjust", levelling + "observations.csv", "--alpha", "0.05", "--sigma0", "1",
-                          "--digits", "2", "--fixed", levelling + "fixed_heights.csv", "--snoop", lang="pt")
-        self.assertEqual(self.download("#download-text"), expected.stdout)
-        # The drawing of the network is shown exactly where this build of the tool draws pictures.
-        draws = self.driver.execute_async_script(
-            "import('./js/page_kit.js').then((kit) => kit.toolDraws()).then(arguments[arguments.length - 1]);")
-        self.assertEqual(self.element("#plot").is_displayed(), draws)
-        self.assertEqual(self.element("#download-svg").is_displayed(), draws)
-        if not draws:
-            print("\nadjust: this build of the tool draws no pictures; the page offers none", file=sys.stderr)
+        command = ["adjust", levelling + "observations.csv", "--alpha", "0.05", "--sigma0", "1", "--digits", "2",
+                   "--fixed", levelling + "fixed_heights.csv", "--snoop"]
+        self.assertEqual(self.download("#download-text"), native("critical-tau", *command, lang="pt").stdout)
+        self.assertTrue(self.element("#plot").is_displayed())
+        self.assertEqual(self.download("#download-svg"),
+                         native_picture(*command, "--points", levelling + "positions.csv", lang="pt"))
 
     def test_portuguese_first_english_at_one_click(self):
         self.driver.get(self.server.url + "index.html")

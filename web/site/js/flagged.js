@@ -24,12 +24,12 @@ export function showFlagged(paragraph, jsonText) {
     const removed = removedNames(report);
     const parts = [];
     if (removed.length > 0) {
-        parts.push(t('Removed by data snooping: {}', removed.join(', ')));
+        parts.push(t('Removed by data snooping: {}.', removed.join(', ')));
     }
-    parts.push(flagged.length > 0 ? t('Flagged: {}', flagged.join(', ')) : t('No observation is flagged.'));
+    parts.push(flagged.length > 0 ? t('Flagged: {}.', flagged.join(', ')) : t('No observation is flagged.'));
     paragraph.textContent = parts.join(' ');
     paragraph.dataset.flagged = flagged.join(',');
     paragraph.dataset.removed = removed.join(',');
-    paragraph.classList.toggle('alarm', flagged.length > 0 || removed.length > 0);
+    paragraph.classList.toggle('alarm', flagged.length > 0);
     paragraph.hidden = false;
 }
