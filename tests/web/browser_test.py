@@ -198,6 +198,10 @@ class BrowserTest(unittest.TestCase):
         self.assertTrue(self.element("#plot").is_displayed())
         self.assertEqual(self.download("#download-svg"), native_picture(*command, lang="pt"))
         self.screenshot("web-table.png")
+        self.element("#decimal-comma").click()
+        self.run_and_wait(lambda: self.element("#compute").click())
+        expected = native("critical-tau", *command, "--format", "csv", "--decimal-comma", lang="pt")
+        self.assertEqual(self.download("#download-csv"), expected.stdout)
 
     def test_example_residuals_flag_their_planted_observation(self):
         # dh07 is the observation planted with a gross error in both example files; each comes from the page's
@@ -222,19 +226,28 @@ class BrowserTest(unittest.TestCase):
                                                 "--digits", "2", lang=language))
 
     def test_adjustment_example_snoops_out_L9(self):
-        # L9 of the example network was measured 12 mm too long; snooping removes it and nothing else.
-        self.open("adjust.html")
-        self.run_and_wait(lambda: self.element("#load-example").click())
-        flagged = self.element("#flagged")
-        self.assertEqual(flagged.get_attribute("data-removed"), "L9")
-        self.assertEqual(flagged.get_attribute("data-flagged"), "")
+        # L9 of the example network was measured 12 mm too long; snooping removes it and nothing else.  The fixed
+        # heights come from the example's file or are typed as --fix entries, BM2 1 mm off the file's (the tool
+        # refuses a point fixed twice at different heights: the file must be out of the run).
         levelling = "examples/levelling/"
-        command = ["adjust", levelling + "observations.csv", "--alpha", "0.05", "--sigma0", "1", "--digits", "2",
-                   "--fixed", levelling + "fixed_heights.csv", "--snoop"]
-        self.assertEqual(self.download("#download-text"), native("critical-tau", *command, lang="pt").stdout)
-        self.assertTrue(self.element("#plot").is_displayed())
-        self.assertEqual(self.download("#download-svg"),
-                         native_picture(*command, "--points", levelling + "positions.csv", lang="pt"))
+        common = ["--alpha", "0.05", "--sigma0", "1", "--digits", "2"]
+        for typed in [False, True]:
+            with self.subTest(typed_fixed_heights=typed):
+                self.open("adjust.html")
+                self.run_and_wait(lambda: self.element("#load-example").click())
+                fixed = ["--fixed", levelling + "fixed_heights.csv"]
+                if typed:
+                    self.fill({"#fixed": "", "#fix": "BM1=100\nBM2=104.251"})
+                    self.run_and_wait(lambda: self.element("#run-adjust").click())
+                    fixed = ["--fix", "BM1=100", "--fix", "BM2=104.251"]
+                flagged = self.element("#flagged")
+                self.assertEqual(flagged.get_attribute("data-removed"), "L9")
+                self.assertEqual(flagged.get_attribute("data-flagged"), "")
+                command = ["adjust", levelling + "observations.csv", *common, *fixed, "--snoop"]
+                self.assertEqual(self.download("#download-text"), native("critical-tau", *command, lang="pt").stdout)
+                self.assertTrue(self.element("#plot").is_displayed())
+                self.assertEqual(self.download("#download-svg"),
+                                 native_picture(*command, "--points", levelling + "positions.csv", lang="pt"))
 
     def test_portuguese_first_english_at_one_click(self):
         self.driver.get(self.server.url + "index.html")

@@ -107,14 +107,13 @@ export function readFile(file) {
     });
 }
 
-// A CSV given by a text area, a file or an example: the file's bytes go to the tool unchanged until the text is edited.
+// A CSV given by a text area, a file or an example: the file's bytes go to the tool unchanged while the text area
+// still shows them; once its text is edited, the text goes.
 export class CsvSource {
     constructor(textArea, fileInput) {
         this.textArea = textArea;
         this.bytes = null;
-        textArea.addEventListener('input', () => {
-            this.bytes = null;
-        });
+        this.shown = null;
         fileInput?.addEventListener('change', async () => {
             const [file] = fileInput.files;
             if (file) {
@@ -125,7 +124,8 @@ export class CsvSource {
 
     setBytes(bytes) {
         this.bytes = bytes;
-        this.textArea.value = new TextDecoder().decode(bytes);
+        this.shown = new TextDecoder().decode(bytes);
+        this.textArea.value = this.shown;
     }
 
     // Loads a file of the site, such as an example.
@@ -138,11 +138,11 @@ export class CsvSource {
     }
 
     isEmpty() {
-        return this.bytes === null && this.textArea.value.trim() === '';
+        return this.textArea.value.trim() === '';
     }
 
     // What the tool reads: the file's bytes, or the text as typed.
     content() {
-        return this.bytes ?? this.textArea.value;
+        return this.bytes !== null && this.textArea.value === this.shown ? this.bytes : this.textArea.value;
     }
 }
