@@ -28,10 +28,15 @@ echo "== web: the calculator against the terminal program =="
   "$repo_root/tests/dialogue/golden/answers_0.05_10_5.txt" || status=1
 
 echo "== web: size and speed budgets =="
-# The native time of one computation of 0.05 10 5, from its benchmark case.
+# The native time of one computation of 0.05 10 5, from its benchmark case:
+# the best of five runs, as the node side takes its best round (the machine
+# may be busy with other work).
 native_microseconds=$("$native_bin/critical_bench" --benchmark_filter='critical_tau_of_input/4$' \
-  --benchmark_format=json --benchmark_min_time=0.2 2>/dev/null |
-  python3 -c 'import json,sys; b=json.load(sys.stdin)["benchmarks"][0]; print(b["real_time"] * {"us":1,"ns":1e-3,"ms":1e3}[b["time_unit"]])')
+  --benchmark_format=json --benchmark_min_time=0.2 --benchmark_repetitions=5 2>/dev/null |
+  python3 -c '
+import json, sys
+runs = [b for b in json.load(sys.stdin)["benchmarks"] if b.get("run_type") == "iteration"]
+print(min(b["real_time"] * {"us": 1, "ns": 1e-3, "ms": 1e3}[b["time_unit"]] for b in runs))')
 "${node[@]}" "$repo_root/tests/web/budgets.mjs" "$site" "$native_microseconds" || status=1
 
 echo "== web: the pages in headless Chromium =="

@@ -27,7 +27,7 @@ const { loadTool } = await import(pathToFileURL(`${siteFolder}/js/tool.js`).href
 const tool = await loadTool();
 tool.timeComputation(0.05, 10, 5, 50);  // warm up the compiled code
 let wasmMicroseconds = Infinity;
-for (let round = 0; round < 5; ++round) {
+for (let round = 0; round < 15; ++round) {
   wasmMicroseconds = Math.min(wasmMicroseconds, tool.timeComputation(0.05, 10, 5, 400));
 }
 const native = Number(nativeText);

@@ -49,8 +49,8 @@ for (let i = 0; i < Number(countText); ++i) {
 }
 for (const args of [
   ['--exact', '0.05', '10', '5'],
-  ['table', '--format', 'csv', '--alpha', '0.05,0.01', '--n', '1:12', '--r', '2:30'],
-  ['table', '--alpha', '0.05', '--n', '10', '--r', '2:40'],
+  ['table', '--format', 'csv', '--alpha', '0.05,0.01', '--n', '1..12', '--r', '2..30'],
+  ['table', '--alpha', '0.05', '--n', '10', '--r', '2..40'],
   ['table', '--format', 'csv', '--alpha', '0.1', '--n', '5,50,500', '--r', '2,3,4,10,100,1000'],
   ['x', '10', '5'],
   ['0.05', '0', '5'],
@@ -62,9 +62,21 @@ for (const args of [
   ['table', '--help'],
   ['table', '--n', '10'],
   ['test', '/work/missing.csv'],
+  ['table', '--format', 'json', '--alpha', '0.05', '--n', '10,20..100:10', '--r', '2..12'],
 ]) {
   cases.push({ kind: 'special', args });
 }
+
+// Pictures: the same SVG bytes from both (the native tool writes into a
+// temporary folder, the WebAssembly one into its memory file system).
+const pictures = [
+  ['table', '--alpha', '0.05,0.01', '--n', '5..15', '--r', '10', '--plot'],
+  ['test', '/work/residuals.csv', '--r', '4', '--plot'],
+];
+const residuals = readFileSync(new URL('../../examples/residuals.csv', import.meta.url), 'utf8');
+const { mkdtempSync, rmSync, writeFileSync } = await import('node:fs');
+const temporary = mkdtempSync('/tmp/web-pictures-');
+writeFileSync(`${temporary}/residuals.csv`, residuals);
 
 const counts = {};
 const differences = [];
@@ -88,6 +100,39 @@ for (const { kind, args } of cases) {
       differences.push({ lang, args, native, wasm });
     }
   }
+}
+counts.picture = { same: 0, different: 0 };
+for (const args of pictures) {
+  const nativeArgs = args.map((a) => a.replace('/work/', `${temporary}/`)).concat(`${temporary}/p.svg`);
+  try {
+    execFileSync(nativeTool, nativeArgs, { env: { ...process.env, LANG: 'C.UTF-8' }, stdio: 'ignore' });
+  } catch {
+    // the comparison below reports it
+  }
+  const native = (() => {
+    try {
+      return readFileSync(`${temporary}/p.svg`, 'utf8');
+    } catch {
+      return null;
+    }
+  })();
+  const wasm = tool.run([...args, '/work/p.svg'], { '/work/residuals.csv': residuals }, { lang: 'en', outputs: ['/work/p.svg'] });
+  const same = native !== null && wasm.files['/work/p.svg'] === native;
+  counts.picture[same ? 'same' : 'different'] += 1;
+  if (!same) {
+    differences.push({ lang: 'en', args: [...args, 'p.svg'], native: { code: 0, stdout: native ?? '(none)', stderr: '' }, wasm: { ...wasm, stdout: wasm.files['/work/p.svg'] ?? '(none)' } });
+  }
+  rmSync(`${temporary}/p.svg`, { force: true });
+}
+rmSync(temporary, { recursive: true, force: true });
+// PNG needs the desktop's Qt renderer: the browser edition refuses it
+// clearly and writes no file.
+const png = tool.run(['table', '--alpha', '0.05', '--n', '10', '--r', '5', '--plot', '/work/p.png'], {},
+  { lang: 'en', outputs: ['/work/p.png'] });
+const pngRefused = png.code !== 0 && png.stderr.includes('SVG pictures only') && !('/work/p.png' in png.files);
+console.log(`tool PNG picture refused in the browser edition: ${pngRefused ? 'ok' : 'FAILED'}`);
+if (!pngRefused) {
+  differences.push({ lang: 'en', args: ['--plot', 'p.png'], native: { code: 1, stdout: '', stderr: 'refused' }, wasm: png });
 }
 for (const [kind, { same, different }] of Object.entries(counts)) {
   console.log(`tool ${kind}: ${same} the same, ${different} different`);
