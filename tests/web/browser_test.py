@@ -202,6 +202,13 @@ class BrowserTest(unittest.TestCase):
         self.run_and_wait(lambda: self.element("#compute").click())
         expected = native("critical-tau", *command, "--format", "csv", "--decimal-comma", lang="pt")
         self.assertEqual(self.download("#download-csv"), expected.stdout)
+        # A bad list gets the tool's own message, in the page's language, and no table nor download.
+        self.fill({"#n": "5,x"})
+        self.run_and_wait(lambda: self.element("#compute").click())
+        message = self.driver.execute_script("return document.querySelector('#result .messages').textContent;")
+        self.assertEqual(message, native("critical-tau", "table", "--n", "5,x", "--r", "1..6", lang="pt").stderr.decode())
+        self.assertFalse(self.element("#result .report").is_displayed())
+        self.assertFalse(self.element("#download-csv").is_displayed())
 
     def test_example_residuals_flag_their_planted_observation(self):
         # dh07 is the observation planted with a gross error in both example files; each comes from the page's
