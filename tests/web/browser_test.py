@@ -296,9 +296,10 @@ class BrowserTest(unittest.TestCase):
             self.driver.set_window_size(1000, 1000)
 
     def test_works_offline_after_the_first_visit(self):
-        server = SiteServer(SITE)
+        # Served from a folder below the host's root, as a static host may put it: every address is relative.
+        server = SiteServer(SITE.parent)
         try:
-            self.open("table.html", server=server)
+            self.open(f"{SITE.name}/table.html", server=server)
             self.wait_for("navigator.serviceWorker.controller !== null")
             # The manifest and the worker make the site installable as an application.
             self.assertEqual(self.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"], [])
