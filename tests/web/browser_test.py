@@ -25,8 +25,8 @@ sys.path.insert(0, str(pathlib.Path(__file__).parent))
 from site_server import SiteServer  # noqa: E402
 
 REPO = pathlib.Path(__file__).resolve().parents[2]
-SITE = pathlib.Path(os.environ.get("TESTETAU_WEB_SITE", REPO / "build-web" / "site"))
-NATIVE_BIN = pathlib.Path(os.environ.get("TESTETAU_NATIVE_BIN", REPO / "build" / "bin"))
+SITE = pathlib.Path(os.environ.get("TESTETAU_WEB_SITE", REPO / "build-web" / "site")).resolve()
+NATIVE_BIN = pathlib.Path(os.environ.get("TESTETAU_NATIVE_BIN", REPO / "build" / "bin")).resolve()
 SCREENSHOTS = os.environ.get("TESTETAU_WEB_SCREENSHOTS")
 EXAMPLES = REPO / "examples"
 
