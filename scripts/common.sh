@@ -15,6 +15,7 @@ required_packages=(
   desktop-file-utils appstream lintian dpkg-dev file man-db
   clang libclang-rt-14-dev clang-format
   emscripten nodejs
+  python3-polib chromium chromium-driver python3-selenium
 )
 
 install_missing_packages() {

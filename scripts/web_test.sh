@@ -4,7 +4,10 @@
 #   1. the WebAssembly tool against the native build/bin/critical-tau, byte
 #      for byte: the reference table, random inputs, tables, failing inputs;
 #   2. the calculator module against the native terminal program;
-#   3. the size and speed budgets.
+#   3. the size and speed budgets;
+#   4. the pages in headless Chromium (tests/web/browser_test.py, which starts
+#      its own server on a free port of 127.0.0.1): their results against the
+#      native programs, the language switch, offline use, phones' width.
 # Each step prints its figures; the script fails when any step fails.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -35,5 +38,11 @@ import json, sys
 runs = [b for b in json.load(sys.stdin)["benchmarks"] if b.get("run_type") == "iteration"]
 print(min(b["real_time"] * {"us": 1, "ns": 1e-3, "ms": 1e3}[b["time_unit"]] for b in runs))')
 "${node[@]}" "$repo_root/tests/web/budgets.mjs" "$site" "$native_microseconds" || status=1
+
+echo "== web: the pages in headless Chromium =="
+# Debian's python3, for its selenium and polib.
+/usr/bin/python3 "$repo_root/tests/web/page_strings_test.py" || status=1
+TESTETAU_WEB_SITE="$site" TESTETAU_NATIVE_BIN="$native_bin" \
+  /usr/bin/python3 "$repo_root/tests/web/browser_test.py" || status=1
 
 exit "$status"

@@ -1,0 +1,90 @@
+// The tau-test page: runs `critical-tau test` on pasted, opened or example residuals and shows what it flags.
+import './shell.js';
+import {language, t} from './i18n.js';
+import {showFlagged} from './flagged.js';
+import {CsvSource, busy, offerDownload, runTool, showPicture, showReport, toolDraws, withdrawDownloads} from './page_kit.js';
+
+const form = document.getElementById('test-form');
+const region = document.getElementById('result');
+const submit = document.getElementById('run-test');
+const flagged = document.getElementById('flagged');
+const figure = document.getElementById('plot');
+const residuals = new CsvSource(document.getElementById('residuals'), document.getElementById('residuals-file'));
+const inputPath = '/work/residuals.csv';
+const plotPath = '/work/plot.svg';
+const link = (id) => document.getElementById(id);
+const links = ['download-text', 'download-csv', 'download-json', 'download-svg'].map(link);
+
+// The example in the page's language: the Portuguese spreadsheet's file or the English one.
+async function loadExample() {
+    await residuals.load(language() === 'pt' ? 'examples/residuos.csv' : 'examples/residuals.csv');
+    form.elements.r.value = '8';
+    form.elements.n.value = '';
+    form.elements.sigma0.value = '';
+}
+
+function testArguments() {
+    const value = (name) => form.elements[name].value.trim();
+    const args = ['test', inputPath, '--alpha', value('alpha'), '--r', value('r'), '--digits', value('digits')];
+    for (const name of ['n', 'sigma0']) {
+        if (value(name) !== '') {
+            args.push(`--${name}`, value(name));
+        }
+    }
+    return args;
+}
+
+let shown = false;
+
+async function runTest() {
+    withdrawDownloads(links);
+    showPicture(figure, null, '');
+    flagged.hidden = true;
+    if (residuals.isEmpty()) {
+        showReport(region, {code: 2, stdout: '', stderr: t('Paste residuals, open a CSV file or load the example first.')});
+        return;
+    }
+    const files = {[inputPath]: residuals.content()};
+    const args = testArguments();
+    const report = await runTool(args, files);
+    showReport(region, report);
+    shown = true;
+    if (report.stdout === '') {
+        return;
+    }
+    offerDownload(link('download-text'), report.stdout, 'tau-test.txt', 'text/plain');
+    const json = await runTool([...args, '--format', 'json'], files);
+    showFlagged(flagged, json.stdout);
+    offerDownload(link('download-json'), json.stdout, 'tau-test.json', 'application/json');
+    const csvArgs = ['--format', 'csv', ...(form.elements['decimal-comma'].checked ? ['--decimal-comma'] : [])];
+    const csv = await runTool([...args, ...csvArgs], files);
+    offerDownload(link('download-csv'), csv.stdout, 'tau-test.csv', 'text/csv');
+    if (!(await toolDraws())) {
+        return;
+    }
+    const plotted = await runTool([...args, '--plot', plotPath], files, [plotPath]);
+    const svg = plotted.files?.[plotPath];
+    if (plotted.code === 0 && svg) {
+        showPicture(figure, svg, t('A bar per observation: its tau against the critical tau.'));
+        offerDownload(link('download-svg'), svg, 'tau-test.svg', 'image/svg+xml');
+    }
+}
+
+document.getElementById('load-example').addEventListener('click', () => {
+    busy(region, submit, async () => {
+        await loadExample();
+        await runTest();
+    });
+});
+
+form.addEventListener('submit', (event) => {
+    event.preventDefault();
+    busy(region, submit, runTest);
+});
+
+// The tool's report follows the language: a shown result is computed again.
+document.addEventListener('languagechange', () => {
+    if (shown) {
+        busy(region, submit, runTest);
+    }
+});
