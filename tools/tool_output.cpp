@@ -17,8 +17,8 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <string_view>
+#include <vector>
 
 namespace tool {
 
@@ -124,32 +124,78 @@ void check_picture_name(const std::string& plot)
     }
 }
 
+namespace {
+
+// The shapes of CLI11's messages: literal text with holes, "{S}" for a word
+// without blanks, "{A}" for any text and "{B}" for a braced list.  Earlier
+// holes take as much as the rest allows, as a regular expression's greedy
+// groups would.
+bool fits_hole(char kind, std::string_view part)
+{
+    if (part.empty()) {
+        return false;
+    }
+    if (kind == 'S') {
+        return part.find_first_of(" \t\n\r\f\v") == std::string_view::npos;
+    }
+    if (kind == 'B') {
+        return part.front() == '{' && part.back() == '}';
+    }
+    return part.find('\n') == std::string_view::npos;
+}
+
+bool match_shape(std::string_view shape, std::string_view text, std::vector<std::string>& parts)
+{
+    const std::size_t hole = shape.find('{');
+    if (hole == std::string_view::npos) {
+        return shape == text;
+    }
+    if (text.substr(0, hole) != shape.substr(0, hole)) {
+        return false;
+    }
+    const char kind = shape[hole + 1];
+    const std::string_view rest_shape = shape.substr(hole + 3);
+    const std::string_view rest_text = text.substr(hole);
+    for (std::size_t length = rest_text.size(); length > 0; --length) {
+        if (!fits_hole(kind, rest_text.substr(0, length))) {
+            continue;
+        }
+        parts.emplace_back(rest_text.substr(0, length));
+        if (match_shape(rest_shape, rest_text.substr(length), parts)) {
+            return true;
+        }
+        parts.pop_back();
+    }
+    return false;
+}
+
+}  // namespace
+
 std::string parse_error_text(const std::string& message)
 {
     // CLI11's wording, each as the catalogue's message for its parts (the
     // English message is CLI11's own).
     struct known_error {
-        const char* pattern;
+        const char* shape;
         const char* text;
     };
     static const std::array<known_error, 7> known{{
-        {R"(^(\S+) is required$)", tr_noop("{} is required")},
-        {R"(^Could not convert: (.+)$)", tr_noop("Could not convert: {}")},
-        {R"(^The following argument was not expected: (.+)$)", tr_noop("The following argument was not expected: {}")},
-        {R"(^The following arguments were not expected: (.+)$)",
-         tr_noop("The following arguments were not expected: {}")},
-        {R"(^(\S+): Value (\S+) not in range (\S+) to (\S+)$)", tr_noop("{}: Value {} not in range {} to {}")},
-        {R"(^(\S+): (.+) not in (\{.*\})$)", tr_noop("{}: {} not in {}")},
-        {R"(^(\S+): 1 required (\S+) missing$)", tr_noop("{}: 1 required {} missing")},
+        {"{S} is required", tr_noop("{} is required")},
+        {"Could not convert: {A}", tr_noop("Could not convert: {}")},
+        {"The following argument was not expected: {A}", tr_noop("The following argument was not expected: {}")},
+        {"The following arguments were not expected: {A}", tr_noop("The following arguments were not expected: {}")},
+        {"{S}: Value {S} not in range {S} to {S}", tr_noop("{}: Value {} not in range {} to {}")},
+        {"{S}: {A} not in {B}", tr_noop("{}: {} not in {}")},
+        {"{S}: 1 required {S} missing", tr_noop("{}: 1 required {} missing")},
     }};
     for (const known_error& error : known) {
-        std::smatch parts;
-        if (!std::regex_match(message, parts, std::regex(error.pattern))) {
+        std::vector<std::string> parts;
+        if (!match_shape(error.shape, message, parts)) {
             continue;
         }
         fmt::dynamic_format_arg_store<fmt::format_context> arguments;
-        for (std::size_t i = 1; i < parts.size(); ++i) {
-            arguments.push_back(parts[i].str());
+        for (const std::string& part : parts) {
+            arguments.push_back(part);
         }
         return fmt::vformat(tr(error.text), arguments);
     }

@@ -22,8 +22,14 @@ namespace mp = boost::multiprecision;
 // tan's argument, which needs the 1024 + 62 bits that the largest doubles and
 // the closest approach of a double to a multiple of pi/2, below 2^-61 (Muller,
 // Elementary Functions, 3rd ed., section 11.3), cancel).
-using narrow = mp::number<mp::cpp_bin_float<320, mp::digit_base_2>, mp::et_off>;
 using wide = mp::number<mp::cpp_bin_float<1400, mp::digit_base_2>, mp::et_off>;
+#ifdef __EMSCRIPTEN__
+// The browser's module is downloaded: one width fewer of every function,
+// for a slower first attempt on the rare arguments that come here.
+using narrow = wide;
+#else
+using narrow = mp::number<mp::cpp_bin_float<320, mp::digit_base_2>, mp::et_off>;
+#endif
 // Wide enough for the exact powers of the midpoint test below.
 using exact_width = mp::number<mp::cpp_bin_float<2400, mp::digit_base_2>, mp::et_off>;
 
