@@ -7,10 +7,11 @@
 //   critical-tau test FILE ...          the tau test of a residual file
 //   critical-tau adjust FILE ...        the adjustment of a levelling network
 //
-// Each form lives in its own file (tools/subcommand.hpp); here the command
-// line is read and handed to the form it chose.
+// Each form lives in its own file (tools/subcommand.hpp), and the build
+// chooses the forms it offers (tools/forms.hpp); here the command line is
+// read and handed to the form it chose.
 
-#include "subcommand.hpp"
+#include "forms.hpp"
 #include "tool_output.hpp"
 
 #include "workbench/input_error.hpp"
@@ -19,7 +20,6 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -66,14 +66,8 @@ int run(int argc, char** argv)
                  "critical-tau"};
     tool::translate_help(app);
     tool::add_version_flag(app);
-    const tool::run_function run_plain_form = tool::add_plain_form(app);
-    // At most one subcommand.  Set before they are added: CLI11 copies it into each.
-    app.require_subcommand(0, 1);
-    const std::array subcommands{
-        tool::add_table_command(app),
-        tool::add_test_command(app),
-        tool::add_adjust_command(app),
-    };
+    const tool::forms forms = tool::add_forms(app);
+    const std::vector<tool::subcommand>& subcommands = forms.subcommands;
 
     try {
         app.parse(argc, argv);
@@ -85,7 +79,7 @@ int run(int argc, char** argv)
     }
     const tool::subcommand* subcommand = chosen(subcommands);
     if (subcommand == nullptr) {
-        return run_plain_form();
+        return forms.plain ? forms.plain() : tool::plain_form_usage();
     }
     const std::string name = subcommand->command->get_name();
     if (plain_form_given(app)) {

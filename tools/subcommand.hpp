@@ -4,7 +4,7 @@
 //
 // A new subcommand NAME is one file tools/NAME_command.cpp defining
 // add_NAME_command (settings, options and run function together), its line
-// below, its line in main.cpp and its line in tools/CMakeLists.txt.
+// below, its line in all_forms.cpp and its line in tools/CMakeLists.txt.
 
 #include <CLI/CLI.hpp>
 

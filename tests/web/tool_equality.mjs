@@ -17,6 +17,15 @@ import { pathToFileURL } from 'node:url';
 const [siteFolder, nativeTool, referenceFile, countText = '3000'] = process.argv.slice(2);
 const { loadTool } = await import(pathToFileURL(`${siteFolder}/js/tool.js`).href);
 const tool = await loadTool();
+const adjustTool = await loadTool({ forms: 'adjust' });
+// The levelling example, at /work/levelling/ in the module's file system.
+const levellingFolder = new URL('../../examples/levelling/', import.meta.url).pathname;
+const levellingFiles = Object.fromEntries(['observations.csv', 'fixed_heights.csv', 'positions.csv'].map(
+  (name) => [`/work/levelling/${name}`, readFileSync(`${levellingFolder}${name}`, 'utf8')]));
+// The module that has the form, as the pages choose it.
+function runForm(args, options) {
+  return args[0] === 'adjust' ? adjustTool.run(args, levellingFiles, options) : tool.run(args, {}, options);
+}
 
 function doubleOfBits(hex) {
   return new Float64Array(new BigUint64Array([BigInt(`0x${hex}`)]).buffer)[0];
@@ -58,8 +67,14 @@ for (const args of [
   ['-1e300', '1', '3'],
   ['inf', '1', '3'],
   ['0.05', '10', '1'],
-  ['--help'],
   ['table', '--help'],
+  ['test', '--help'],
+  ['adjust', '--help'],
+  ['adjust', '/work/levelling/observations.csv', '--fixed', '/work/levelling/fixed_heights.csv', '--snoop'],
+  ['adjust', '/work/levelling/observations.csv', '--fix', 'BM1=100', '--format', 'json', '--exact'],
+  ['adjust', '/work/levelling/observations.csv', '--fixed', '/work/levelling/fixed_heights.csv', '--format', 'csv',
+    '--decimal-comma'],
+  ['adjust', '/work/levelling/observations.csv'],
   ['table', '--n', '10'],
   ['test', '/work/missing.csv'],
   ['table', '--format', 'json', '--alpha', '0.05', '--n', '10,20..100:10', '--r', '2..12'],
@@ -78,6 +93,25 @@ const { mkdtempSync, rmSync, writeFileSync } = await import('node:fs');
 const temporary = mkdtempSync('/tmp/web-pictures-');
 writeFileSync(`${temporary}/residuals.csv`, residuals);
 
+// The adjustment's global test bounds, delta0 and minimal detectable biases
+// come from Boost.Math's quantiles too, in long double natively and in double
+// in WebAssembly: their last digits may differ.  They are blanked for the
+// strict comparison of everything else, and counted apart.
+function withoutBoostFields(args, text) {
+  if (args[0] !== 'adjust') {
+    return text;
+  }
+  const lines = text.replace(/"(lower|upper|delta0|mdb|exact_tau)": [^,}\n]+/g, '"$1": ~').split('\n');
+  const separator = lines[0].includes(';') ? ';' : ',';
+  const column = lines[0].split(separator).indexOf('mdb');
+  if (column < 0) {
+    return lines.join('\n');
+  }
+  return lines
+    .map((line, i) => (i === 0 || line === '' ? line : line.split(separator).map((f, k) => (k === column ? '~' : f)).join(separator)))
+    .join('\n');
+}
+
 const counts = {};
 const differences = [];
 for (const { kind, args } of cases) {
@@ -88,16 +122,19 @@ for (const { kind, args } of cases) {
     const env = { ...process.env, LANG: lang === 'pt' ? 'pt_BR.UTF-8' : 'C.UTF-8', LC_ALL: '', LC_MESSAGES: '', LANGUAGE: '' };
     let native;
     try {
-      native = { code: 0, stdout: execFileSync(nativeTool, args, { env, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] }), stderr: '' };
+      const nativeArgs = args.map((a) => a.replace('/work/levelling/', levellingFolder));
+      native = { code: 0, stdout: execFileSync(nativeTool, nativeArgs, { env, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] }), stderr: '' };
     } catch (error) {
       native = { code: error.status, stdout: error.stdout, stderr: error.stderr };
     }
-    const wasm = tool.run(args, {}, { lang });
+    const wasm = runForm(args, { lang });
     counts[kind] ??= { same: 0, different: 0 };
     const same = wasm.code === native.code && wasm.stdout === native.stdout && wasm.stderr === native.stderr;
     counts[kind][same ? 'same' : 'different'] += 1;
     if (!same) {
-      differences.push({ lang, args, native, wasm });
+      const tolerated = wasm.code === native.code && wasm.stderr === native.stderr &&
+        withoutBoostFields(args, wasm.stdout) === withoutBoostFields(args, native.stdout);
+      differences.push({ lang, args, native, wasm, tolerated });
     }
   }
 }
@@ -146,8 +183,14 @@ for (const { lang, args, native, wasm } of differences.slice(0, 5)) {
 for (const { lang, args } of differences.slice(5)) {
   console.log(`differs [${lang}] critical-tau ${args.join(' ')}`);
 }
-const failing = differences.filter(({ args }) => !args.includes('--exact'));
-if (failing.length < differences.length) {
-  console.log(`--exact: ${differences.length - failing.length} differ in the long double quantile's last digits (reported, not failed)`);
+const exactOnly = ({ args }) => args[0] !== 'adjust' && args.includes('--exact');
+const failing = differences.filter((difference) => !difference.tolerated && !exactOnly(difference));
+const exactCount = differences.filter(exactOnly).length;
+const toleratedCount = differences.filter((difference) => difference.tolerated && !exactOnly(difference)).length;
+if (exactCount > 0) {
+  console.log(`--exact: ${exactCount} differ in the Boost quantile's last digits (reported, not failed)`);
+}
+if (toleratedCount > 0) {
+  console.log(`adjust: ${toleratedCount} differ only in Boost's global test bounds, delta0 or MDB (reported, not failed)`);
 }
 process.exitCode = failing.length === 0 ? 0 : 1;

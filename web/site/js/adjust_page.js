@@ -2,7 +2,7 @@
 import './shell.js';
 import {t} from './i18n.js';
 import {showFlagged} from './flagged.js';
-import {CsvSource, busy, offerDownload, runTool, showPicture, showReport, toolDraws, withdrawDownloads} from './page_kit.js';
+import {CsvSource, busy, offerDownload, runTool, showPicture, showReport, withdrawDownloads} from './page_kit.js';
 
 const form = document.getElementById('adjust-form');
 const region = document.getElementById('result');
@@ -81,9 +81,6 @@ async function adjust() {
             showFlagged(flagged, formatted.stdout);
         }
         offerDownload(link(id), formatted.stdout, file, type);
-    }
-    if (!(await toolDraws())) {
-        return;
     }
     const plotFiles = {...files};
     const plotArgs = [...args, '--plot', plotPath];

@@ -2,30 +2,11 @@
 import {loadTool} from './tool.js';
 import {language, t} from './i18n.js';
 
-let toolPromise = null;
-
-// The wasm tool, loaded once on first use.
-function tool() {
-    toolPromise ??= loadTool();
-    return toolPromise;
-}
-
-// Runs critical-tau with the page's language; files and outputs as tool.run takes them.
+// Runs critical-tau with the page's language; files and outputs as tool.run
+// takes them.  The module that has the form is loaded once, on first use.
 export async function runTool(args, files = {}, outputs = []) {
-    const loaded = await tool();
+    const loaded = await loadTool({forms: args[0] === 'adjust' ? 'adjust' : 'tables'});
     return loaded.run(args, files, {lang: language(), outputs});
-}
-
-let drawingPromise = null;
-
-// Whether this build of the tool draws pictures: asked once, with the smallest table.
-export function toolDraws() {
-    drawingPromise ??= (async () => {
-        const probe = '/work/probe.svg';
-        const result = await runTool(['table', '--n', '2', '--r', '2', '--plot', probe], {}, [probe]);
-        return result.code === 0 && Boolean(result.files?.[probe]);
-    })();
-    return drawingPromise;
 }
 
 // A download link that carries data (text or bytes), its URL freed when it gets new data.

@@ -1,7 +1,7 @@
 // The table page: runs `critical-tau table` with the form's options, shows its table and offers each format.
 import './shell.js';
 import {t} from './i18n.js';
-import {busy, offerDownload, runTool, showPicture, showReport, toolDraws, withdrawDownloads} from './page_kit.js';
+import {busy, offerDownload, runTool, showPicture, showReport, withdrawDownloads} from './page_kit.js';
 
 const form = document.getElementById('table-form');
 const region = document.getElementById('result');
@@ -52,9 +52,6 @@ async function compute() {
         if (formatted.stdout !== '') {
             offerDownload(document.getElementById(download.id), formatted.stdout, download.file, download.type);
         }
-    }
-    if (!(await toolDraws())) {
-        return;
     }
     const plotted = await runTool([...args, '--plot', plotPath], {}, [plotPath]);
     const svg = plotted.files?.[plotPath];

@@ -2,7 +2,7 @@
 import './shell.js';
 import {language, t} from './i18n.js';
 import {showFlagged} from './flagged.js';
-import {CsvSource, busy, offerDownload, runTool, showPicture, showReport, toolDraws, withdrawDownloads} from './page_kit.js';
+import {CsvSource, busy, offerDownload, runTool, showPicture, showReport, withdrawDownloads} from './page_kit.js';
 
 const form = document.getElementById('test-form');
 const region = document.getElementById('result');
@@ -59,9 +59,6 @@ async function runTest() {
     const csvArgs = ['--format', 'csv', ...(form.elements['decimal-comma'].checked ? ['--decimal-comma'] : [])];
     const csv = await runTool([...args, ...csvArgs], files);
     offerDownload(link('download-csv'), csv.stdout, 'tau-test.csv', 'text/csv');
-    if (!(await toolDraws())) {
-        return;
-    }
     const plotted = await runTool([...args, '--plot', plotPath], files, [plotPath]);
     const svg = plotted.files?.[plotPath];
     if (plotted.code === 0 && svg) {

@@ -13,20 +13,30 @@
 // stdout and stderr are the exact bytes the tool wrote, decoded as UTF-8.
 // Files given are written before the run (string or Uint8Array); outputs
 // named are removed before it and read back after it when they exist.
+//
+// The tool comes in two modules, so that a page downloads only what it runs:
+// loadTool() gives the plain form, table and test; loadTool({forms: 'adjust'})
+// gives adjust.  Each is loaded once.
 
 const isNode = typeof process === 'object' && typeof process.versions?.node === 'string';
 const catalogueUrl = new URL('../locale/pt_BR/LC_MESSAGES/critical-tau.mo', import.meta.url);
-const moduleUrl = new URL('../wasm/critical-tau.js', import.meta.url);
+const moduleUrls = {
+  tables: new URL('../wasm/critical-tau.js', import.meta.url),
+  adjust: new URL('../wasm/critical-tau-adjust.js', import.meta.url),
+};
 // Where the tool looks for its catalogue, as share/locale beside bin/ natively.
 const cataloguePath = '/share/locale/pt_BR/LC_MESSAGES/critical-tau.mo';
 const workFolder = '/work';
 const languages = { pt: 'pt_BR.UTF-8', en: 'C.UTF-8' };
 
-let loading = null;
+const loading = {};
 
-export function loadTool(options = {}) {
-  loading ??= createTool(options);
-  return loading;
+export function loadTool({ forms = 'tables', ...options } = {}) {
+  if (!(forms in moduleUrls)) {
+    throw new Error(`forms must be 'tables' or 'adjust', not ${forms}`);
+  }
+  loading[forms] ??= createTool(moduleUrls[forms], options);
+  return loading[forms];
 }
 
 async function readBytes(url) {
@@ -42,7 +52,7 @@ async function readBytes(url) {
 }
 
 // Emscripten's node code expects CommonJS names; an ES module has none.
-async function provideNodeNames() {
+async function provideNodeNames(moduleUrl) {
   const { createRequire } = await import('node:module');
   globalThis.require ??= createRequire(import.meta.url);
   globalThis.__dirname ??= new URL('.', moduleUrl).pathname;
@@ -52,7 +62,7 @@ function folderOf(path) {
   return path.slice(0, path.lastIndexOf('/')) || '/';
 }
 
-async function createTool(options) {
+async function createTool(moduleUrl, options) {
   const streams = { out: [], err: [] };
   const moduleOptions = {
     noInitialRun: true,
@@ -73,8 +83,8 @@ async function createTool(options) {
     ...options,
   };
   if (isNode) {
-    await provideNodeNames();
-    moduleOptions.wasmBinary ??= await readBytes(new URL('critical-tau.wasm', moduleUrl));
+    await provideNodeNames(moduleUrl);
+    moduleOptions.wasmBinary ??= await readBytes(new URL(moduleUrl.href.replace(/\.js$/, '.wasm')));
   }
   const { default: createModule } = await import(moduleUrl.href);
   const module = await createModule(moduleOptions);
