@@ -175,6 +175,11 @@ INSTANTIATE_TEST_SUITE_P(
                          "critical-tau table: --format: x y not in {csv,json,latex,markdown,text}",
                          "critical-tau table: --format: x y não é um de {csv,json,latex,markdown,text}"},
         bad_command_line{"adjust", "critical-tau adjust: FILE is required", "critical-tau adjust: FILE é obrigatório"},
+        // The reason comes from the catalogue, accents included, with or
+        // without a Portuguese locale on the machine.
+        bad_command_line{"test no-such-file.csv --r 8",
+                         "critical-tau test: no-such-file.csv: cannot be opened (No such file or directory)",
+                         "critical-tau test: no-such-file.csv: não pode ser aberto (arquivo ou diretório inexistente)"},
         bad_command_line{"test a.csv --r 8 --sigma0 -1", "critical-tau test: --sigma0: must be a number greater than 0",
                          "critical-tau test: --sigma0: deve ser um número maior que 0"},
         bad_command_line{"0.05 --exact table --n 5 --r 3",

@@ -159,6 +159,26 @@ double read_csv_number(std::string_view field, const cell_place& place, char sep
     return *value;
 }
 
+namespace {
+
+// Why a file cannot be opened, in the tool's language.  The C library's own
+// text would come in its locale's language and character set (question marks
+// for accents where no Portuguese locale is installed) and in English in the
+// browser edition; the common reasons are the catalogue's.
+std::string open_failure_text(int error_number)
+{
+    switch (error_number) {
+    case ENOENT:
+        return tr("No such file or directory");
+    case EACCES:
+        return tr("Permission denied");
+    default:
+        return std::strerror(error_number);
+    }
+}
+
+}  // namespace
+
 std::string read_text_file(const std::filesystem::path& path, std::uintmax_t max_bytes)
 {
     std::error_code error;
@@ -167,7 +187,7 @@ std::string read_text_file(const std::filesystem::path& path, std::uintmax_t max
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        throw input_error(tr_format("{}: cannot be opened ({})", path.string(), std::strerror(errno)));
+        throw input_error(tr_format("{}: cannot be opened ({})", path.string(), open_failure_text(errno)));
     }
     std::string text;
     std::array<char, 65536> buffer{};
