@@ -4,8 +4,6 @@
 
 #include "quick_quantile.hpp"
 
-#include <boost/math/special_functions/erf.hpp>
-
 #include <array>
 #include <cmath>
 #include <limits>
@@ -70,15 +68,21 @@ const degree_constants& constants(std::int32_t m)
     return table[static_cast<std::size_t>(m - fewest_degrees)];
 }
 
+// The standard normal z with P(Z > z) = tail, 0 < tail <= 1/2, within
+// 4.5e-4 (Abramowitz and Stegun 26.2.23); the Halley steps make up for it.
+double normal_upper_quantile(double tail)
+{
+    const double t = std::sqrt(-2.0 * std::log(tail));
+    return t - (2.515517 + (0.802853 + 0.010328 * t) * t) / (1.0 + (1.432788 + (0.189269 + 0.001308 * t) * t) * t);
+}
+
 // Hill's first approximation for the two-tail probability tail2 = 1 - p.
 double hill_start(const degree_constants& dc, std::int32_t m, double tail2)
 {
     const double n = static_cast<double>(m);
     double y = std::pow(dc.d * tail2, 2.0 / n);
     if (y > 0.05 + dc.a) {
-        // About the normal quantile of tail2 / 2.
-        using namespace boost::math::policies;
-        const double x = -std::sqrt(2.0) * boost::math::erfc_inv(tail2, policy<promote_double<false>>());
+        const double x = -normal_upper_quantile(tail2 / 2.0);
         double c = dc.c;
         if (m < 5) {
             c += 0.3 * (n - 4.5) * (x + 0.6);
