@@ -18,8 +18,9 @@ constexpr std::int32_t most_degrees = quick_quantile_degrees.second;
 
 // What depends on m alone, worked out once.
 struct degree_constants {
-    // Hill's a, b, c and d, and two of his quotients.
-    double a, b, c, d, half_over_n_plus_4, n_plus_1_over_n_plus_2;
+    // Hill's a, b, c and d, and the other factors of his formulas that
+    // depend on m alone.
+    double a, b, c, d, two_over_n, n_plus_6_over_n, d_term, three_n_plus_6, half_over_n_plus_4, n_plus_1_over_n_plus_2;
     // The probability is s (1 + c_1 q + ... + c_last q^last) for even m and
     // (2/pi) (theta + s sqrt(q) (1 + c_1 q + ... )) for odd m, with
     // s = sin(theta), q = cos^2(theta), theta = atan(x / sqrt(m)); its
@@ -29,6 +30,7 @@ struct degree_constants {
     double k_over_root_m;
     double root_m;
     double inverse_root_m;
+    double half_m_plus_1_over_m;  // (m + 1) / 2m
 };
 
 degree_constants constants_for(std::int32_t m)
@@ -39,6 +41,10 @@ degree_constants constants_for(std::int32_t m)
     dc.b = 48.0 / (dc.a * dc.a);
     dc.c = ((20700.0 * dc.a / dc.b - 98.0) * dc.a - 16.0) * dc.a + 96.36;
     dc.d = ((94.5 / (dc.b + dc.c) - 3.0) / dc.b + 1.0) * std::sqrt(dc.a * pi / 2.0) * n;
+    dc.two_over_n = 2.0 / n;
+    dc.n_plus_6_over_n = (n + 6.0) / n;
+    dc.d_term = 0.089 * dc.d + 0.822;
+    dc.three_n_plus_6 = 3.0 * (n + 2.0);
     dc.half_over_n_plus_4 = 0.5 / (n + 4.0);
     dc.n_plus_1_over_n_plus_2 = (n + 1.0) / (n + 2.0);
     const bool odd = m % 2 != 0;
@@ -52,6 +58,7 @@ degree_constants constants_for(std::int32_t m)
     }
     dc.root_m = std::sqrt(n);
     dc.inverse_root_m = 1.0 / dc.root_m;
+    dc.half_m_plus_1_over_m = (n + 1.0) / (2.0 * n);
     dc.k_over_root_m = (n - 1.0) * coefficient * (odd ? 2.0 / pi : 1.0) * dc.inverse_root_m;
     return dc;
 }
@@ -76,11 +83,14 @@ double normal_upper_quantile(double tail)
     return t - (2.515517 + (0.802853 + 0.010328 * t) * t) / (1.0 + (1.432788 + (0.189269 + 0.001308 * t) * t) * t);
 }
 
-// Hill's first approximation for the two-tail probability tail2 = 1 - p.
-double hill_start(const degree_constants& dc, std::int32_t m, double tail2)
+// Hill's first approximation for the two-tail probability tail2 = 1 - p,
+// squared.  His 1 / ((n + 6) / (n y) - 0.089 d - 0.822) is written
+// y / ((n + 6) / n - (0.089 d + 0.822) y), which waits for one division
+// less.
+double hill_start_squared(const degree_constants& dc, std::int32_t m, double tail2)
 {
     const double n = static_cast<double>(m);
-    double y = std::pow(dc.d * tail2, 2.0 / n);
+    double y = std::pow(dc.d * tail2, dc.two_over_n);
     if (y > 0.05 + dc.a) {
         const double x = -normal_upper_quantile(tail2 / 2.0);
         double c = dc.c;
@@ -90,14 +100,13 @@ double hill_start(const degree_constants& dc, std::int32_t m, double tail2)
         c = (((0.05 * dc.d * x - 5.0) * x - 7.0) * x - 2.0) * x + dc.b + c;
         const double x2 = x * x;
         y = (((((0.4 * x2 + 6.3) * x2 + 36.0) * x2 + 94.5) / c - x2 - 3.0) / dc.b + 1.0) * x;
-        return std::sqrt(n * std::expm1(dc.a * y * y));
+        return n * std::expm1(dc.a * y * y);
     }
     const double inverse_y = 1.0 / y;
-    y = ((1.0 / (((n + 6.0) / n * inverse_y - 0.089 * dc.d - 0.822) * (n + 2.0) * 3.0) + dc.half_over_n_plus_4) * y -
-         1.0) *
+    y = ((y / ((dc.n_plus_6_over_n - dc.d_term * y) * dc.three_n_plus_6) + dc.half_over_n_plus_4) * y - 1.0) *
             dc.n_plus_1_over_n_plus_2 +
         inverse_y;
-    return std::sqrt(n * y);
+    return n * y;
 }
 
 }  // namespace
@@ -112,35 +121,39 @@ double quick_quantile(std::int32_t m, double p)
     const degree_constants& dc = constants(m);
     const double fm = static_cast<double>(m);
     const bool odd = m % 2 != 0;
-    double x = hill_start(dc, m, 1.0 - p);
+    double x_squared = hill_start_squared(dc, m, 1.0 - p);
+    double x = std::sqrt(x_squared);
     for (int step = 0; step < 3; ++step) {
         if (!(x > 0.0 && x < 1e6)) {
             return nan;
         }
-        const double r = 1.0 / std::sqrt(fm + x * x);
-        const double q = fm * r * r;
-        const double sine = x * r;
+        // sin(theta) and cos(theta) = sqrt(q), from x and x^2 side by side.
+        const double d = fm + x_squared;
+        const double q = fm / d;
+        const double root_d = std::sqrt(d);
+        const double sine = x / root_d;
+        const double cosine = dc.root_m / root_d;
         double sum = dc.coefficients[static_cast<std::size_t>(dc.last)];
         double power = 1.0;
         for (std::int32_t j = dc.last - 1; j >= 0; --j) {
             sum = sum * q + dc.coefficients[static_cast<std::size_t>(j)];
             power *= q;
         }
-        // a: the probability; derivative: k cos^(m+1)(theta) / sqrt(m),
-        // cos(theta) = sqrt(m) r.
+        // a: the probability; derivative: k cos^(m+1)(theta) / sqrt(m).
         double a = 0;
         double derivative = 0;
         if (odd) {
-            a = (2.0 / pi) * (std::atan(x * dc.inverse_root_m) + sine * (r * dc.root_m) * sum);
+            a = (2.0 / pi) * (std::atan(x * dc.inverse_root_m) + sine * cosine * sum);
             derivative = dc.k_over_root_m * power * q * q;
         } else {
             a = sine * sum;
-            derivative = dc.k_over_root_m * power * q * (r * dc.root_m);
+            derivative = dc.k_over_root_m * power * q * cosine;
         }
         // Halley, with A''/A' = -(m + 1) x / (m + x^2).
         const double f = a - p;
-        const double delta = f / (derivative + f * (fm + 1.0) * 0.5 * x * r * r);
+        const double delta = f / (derivative + f * dc.half_m_plus_1_over_m * x * q);
         x -= delta;
+        x_squared = x * x;
         // Halley's steps converge cubically: a step within 2^-13 of x
         // leaves x within about 2^-40 of the crossing, or within the
         // rounding of the computed probability.
