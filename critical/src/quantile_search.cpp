@@ -26,6 +26,7 @@
 
 #include "checked_double.hpp"
 #include "correctly_rounded.hpp"
+#include "quick_quantile.hpp"
 #include "stop_finder.hpp"
 
 #include <boost/math/distributions/students_t.hpp>
@@ -38,7 +39,7 @@
 
 namespace critical::detail {
 
-// Boost's quantile uses the C library's functions, whose last bits differ
+// Both quantiles use the C library's functions, whose last bits differ
 // between machines; that is harmless here, because it only chooses where
 // the search starts looking, never what the search finds.
 double continuous_quantile(std::int32_t m, double p)
@@ -48,6 +49,11 @@ double continuous_quantile(std::int32_t m, double p)
     }
     if (p == 0.0) {
         return 0.0;
+    }
+    // The quick quantile where it is trusted, Boost's elsewhere.
+    if (const double quick = quick_quantile(m, p); !std::isnan(quick)) {
+        clear_floating_point_flags();
+        return quick;
     }
     using namespace boost::math::policies;
 #if defined(__EMSCRIPTEN__)

@@ -53,10 +53,14 @@ search_path::search_path(double start, double step) : step_(step)
 
 double search_path::point(std::int64_t i) const
 {
-    // The last run that starts at or before i.
-    const auto after =
-        std::upper_bound(runs_.begin(), runs_.end(), i, [](std::int64_t v, const run& r) { return v < r.first_index; });
-    const run& r = *std::prev(after);
+    // The last run that starts at or before i: below 2^20, where ordinary
+    // searches run, the only one.
+    const run* found = &runs_.back();
+    if (i < found->first_index) {
+        found = &*std::prev(std::upper_bound(runs_.begin(), runs_.end(), i,
+                                             [](std::int64_t v, const run& r) { return v < r.first_index; }));
+    }
+    const run& r = *found;
     // Exact: the result is a multiple of the run's last place within its range.
     return std::fma(-static_cast<double>(i - r.first_index), r.spacing, r.first);
 }
