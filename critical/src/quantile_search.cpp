@@ -107,8 +107,9 @@ void stop_finder::insert(const cached_point& point)
 // series in one pass.
 void stop_finder::evaluate(std::span<const std::int64_t> indices)
 {
-    std::array<double, probability_evaluator::max_batch> xs{};
-    std::array<std::int64_t, probability_evaluator::max_batch> fresh{};
+    // Only the first count entries are written and read.
+    std::array<double, probability_evaluator::max_batch> xs;
+    std::array<std::int64_t, probability_evaluator::max_batch> fresh;
     std::size_t count = 0;
     for (const std::int64_t index : indices) {
         if (index >= 1 && cached(index) == nullptr && count < xs.size() &&
@@ -121,7 +122,7 @@ void stop_finder::evaluate(std::span<const std::int64_t> indices)
     if (count == 0) {
         return;
     }
-    std::array<evaluated_point, probability_evaluator::max_batch> points{};
+    std::array<evaluated_point, probability_evaluator::max_batch> points;
     evaluator_.pass_checkpoint();
     evaluator_.evaluate(std::span(xs.data(), count), std::span(points.data(), count));
     for (std::size_t i = 0; i < count; ++i) {
