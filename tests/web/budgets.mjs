@@ -27,10 +27,12 @@ for (const name of readdirSync(`${siteFolder}/wasm`).filter((file) => file.endsW
 
 const { loadTool } = await import(pathToFileURL(`${siteFolder}/js/tool.js`).href);
 const tool = await loadTool();
-tool.timeComputation(0.05, 10, 5, 50);  // warm up the compiled code
+// Warm up until the engine runs its optimised code: the first ten thousand
+// computations or so still run partly in its baseline tier.
+tool.timeComputation(0.05, 10, 5, 40000);
 let wasmMicroseconds = Infinity;
-for (let round = 0; round < 15; ++round) {
-  wasmMicroseconds = Math.min(wasmMicroseconds, tool.timeComputation(0.05, 10, 5, 400));
+for (let round = 0; round < 10; ++round) {
+  wasmMicroseconds = Math.min(wasmMicroseconds, tool.timeComputation(0.05, 10, 5, 5000));
 }
 const native = Number(nativeText);
 const ratio = wasmMicroseconds / native;
