@@ -37,15 +37,9 @@ constexpr double_double twenty_fourth = {0x1.5555555555555p-5, 0x1.5555555555555
 //   0, |ln a| >= ln(2)/2 and the relative error is below 2^-88.
 double_double log_approximation(double a)
 {
-    int e = 0;
-    double m = split_exponent(a, e);  // a = m 2^e, m in [1/2, 1)
-    if (m < 0x1.6a09e667f3bcdp-1) {
-        m *= 2.0;
-        --e;
-    }
-    const log_entry& entry = log_table[static_cast<int>(m * 128.0 + 0.5) - log_table_first];
-    const double_double product = two_product(m, entry.r);
-    const double_double z = two_sum(product.hi - 1.0, product.lo);
+    const log_reduction reduced = reduce_for_log(a);
+    const double_double z = reduced.z;
+    const log_entry& entry = *reduced.entry;
     const double h = z.hi;
     const double tail =
         0x1.999999999999ap-3 +
@@ -61,7 +55,7 @@ double_double log_approximation(double a)
     q = add(third, multiply(z, q));
     q = add({-0.5, 0.0}, multiply(z, q));
     const double_double log1p_z = add(z, multiply(multiply(z, z), q));
-    const double_double scaled = multiply(ln2, static_cast<double>(e));
+    const double_double scaled = multiply(ln2, static_cast<double>(reduced.e));
     return add(add(scaled, {entry.minus_log_hi, entry.minus_log_lo}), log1p_z);
 }
 

@@ -31,15 +31,9 @@ namespace {
 //   2^-64.7 with the rest; if E != 0, |ln a| >= 0.34: below 2^-71.
 double_double quick_log(double a)
 {
-    int e = 0;
-    double m = split_exponent(a, e);
-    if (m < 0x1.6a09e667f3bcdp-1) {
-        m *= 2.0;
-        --e;
-    }
-    const log_entry& entry = log_table[static_cast<int>(m * 128.0 + 0.5) - log_table_first];
-    const double_double product = two_product(m, entry.r);
-    const double_double z = two_sum(product.hi - 1.0, product.lo);
+    const log_reduction reduced = reduce_for_log(a);
+    const double_double z = reduced.z;
+    const log_entry& entry = *reduced.entry;
     const double h = z.hi;
     const double l = z.lo;
     const double r =
@@ -53,7 +47,7 @@ double_double quick_log(double a)
     const double_double square = two_product(h, h);
     const double_double s = fast_two_sum(h, -0.5 * square.hi);
     const double low = s.lo + (l + (cubic - (0.5 * square.lo + h * l)));
-    const auto fe = static_cast<double>(e);
+    const auto fe = static_cast<double>(reduced.e);
     const double_double high = two_sum(fe * ln2_hi, entry.minus_log_hi);
     const double_double sum = two_sum(high.hi, s.hi);
     return {sum.hi, (high.lo + sum.lo) + ((fe * ln2_lo + entry.minus_log_lo) + low)};

@@ -149,6 +149,29 @@ inline constexpr log_entry log_table[93] = {
     {0x1.6816820000000p-1, 0x1.686c8039b14b4p-2, 0x1.d90af1d813902p-56},
 };
 
+// The argument reduction both evaluations of ln a share (finite a > 0):
+// a = m 2^e with m in [sqrt(1/2), sqrt(2)), r_i from the table nearest to
+// 1/m, and z = m r_i - 1 as a double-double, so that
+// ln a = e ln 2 - ln r_i + log1p(z).
+struct log_reduction {
+    int e;
+    const log_entry* entry;
+    double_double z;
+};
+
+inline log_reduction reduce_for_log(double a)
+{
+    int e = 0;
+    double m = split_exponent(a, e);  // a = m 2^e, m in [1/2, 1)
+    if (m < 0x1.6a09e667f3bcdp-1) {
+        m *= 2.0;
+        --e;
+    }
+    const log_entry& entry = log_table[static_cast<int>(m * 128.0 + 0.5) - log_table_first];
+    const double_double product = two_product(m, entry.r);
+    return {e, &entry, two_sum(product.hi - 1.0, product.lo)};
+}
+
 // 2^(j/64) for j = 0..63, rounded to double-doubles.
 inline constexpr double_double exp_table[64] = {
     {0x1.0000000000000p+0, 0x0.0p+0},
