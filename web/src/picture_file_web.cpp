@@ -3,12 +3,10 @@
 // Qt renderer, which the browser edition has not, so a PNG name gets a clear
 // error and no file.
 
-#include "workbench_plot/pictures.hpp"
+#include "picture_writer.hpp"
 
 #include "workbench/translation.hpp"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -41,47 +39,18 @@ void write_whole(const std::filesystem::path& path, const std::string& text)
     }
 }
 
-void write_picture(const std::filesystem::path& path, const std::function<std::string()>& draw)
+}  // namespace
+
+namespace detail {
+
+void write_picture_file(const std::filesystem::path& path, picture_kind kind, const std::function<std::string()>& draw)
 {
-    const std::optional<picture_kind> kind = picture_kind_of(path);
-    if (!kind) {
-        throw picture_error(path.string() + workbench::tr(": a picture's name ends in .svg or .png"));
-    }
-    if (*kind == picture_kind::png) {
+    if (kind == picture_kind::png) {
         throw picture_error(path.string() + ": the browser edition writes SVG pictures only (name the file .svg)");
     }
     write_whole(path, draw());
 }
 
-}  // namespace
-
-std::optional<picture_kind> picture_kind_of(const std::filesystem::path& path)
-{
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension == ".svg") {
-        return picture_kind::svg;
-    }
-    if (extension == ".png") {
-        return picture_kind::png;
-    }
-    return std::nullopt;
-}
-
-void write_bar_chart(const std::filesystem::path& path, const workbench::bar_chart& chart)
-{
-    write_picture(path, [&] { return workbench_svg::bar_chart_svg(chart); });
-}
-
-void write_curve_chart(const std::filesystem::path& path, const workbench::curve_chart& chart)
-{
-    write_picture(path, [&] { return workbench_svg::curve_chart_svg(chart); });
-}
-
-void write_network_chart(const std::filesystem::path& path, const workbench::network_chart& chart)
-{
-    write_picture(path, [&] { return workbench_svg::network_chart_svg(chart); });
-}
+}  // namespace detail
 
 }  // namespace workbench_plot

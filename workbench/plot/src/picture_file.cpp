@@ -1,6 +1,7 @@
-// The tool's pictures written as SVG or PNG files, each whole or not at all.
+// The desktop tool's pictures written as SVG or PNG files, each whole or
+// not at all: the PNG rendered from the SVG by Qt Svg.
 
-#include "workbench_plot/pictures.hpp"
+#include "picture_writer.hpp"
 
 #include "workbench/translation.hpp"
 
@@ -100,12 +101,12 @@ void write_svg(QSaveFile& file, const std::string& svg)
     file.write(svg.data(), static_cast<qint64>(svg.size()));
 }
 
-void write_picture(const std::filesystem::path& path, const std::function<std::string()>& draw)
+}  // namespace
+
+namespace detail {
+
+void write_picture_file(const std::filesystem::path& path, picture_kind kind, const std::function<std::string()>& draw)
 {
-    const std::optional<picture_kind> kind = picture_kind_of(path);
-    if (!kind) {
-        throw picture_error(path.string() + workbench::tr(": a picture's name ends in .svg or .png"));
-    }
     const std::string svg = draw();
     const quiet_toolkit quiet;
     // QSaveFile writes beside the file and renames only on commit: a failed
@@ -115,7 +116,7 @@ void write_picture(const std::filesystem::path& path, const std::function<std::s
         throw picture_error(
             workbench::tr_format("{}: cannot be written ({})", path.string(), file.errorString().toStdString()));
     }
-    if (*kind == picture_kind::svg) {
+    if (kind == picture_kind::svg) {
         write_svg(file, svg);
     } else {
         const offscreen_application application;
@@ -127,33 +128,6 @@ void write_picture(const std::filesystem::path& path, const std::function<std::s
     }
 }
 
-}  // namespace
-
-std::optional<picture_kind> picture_kind_of(const std::filesystem::path& path)
-{
-    const QString extension = QString::fromStdString(path.extension().string()).toLower();
-    if (extension == QLatin1String(".svg")) {
-        return picture_kind::svg;
-    }
-    if (extension == QLatin1String(".png")) {
-        return picture_kind::png;
-    }
-    return std::nullopt;
-}
-
-void write_bar_chart(const std::filesystem::path& path, const workbench::bar_chart& chart)
-{
-    write_picture(path, [&] { return workbench_svg::bar_chart_svg(chart); });
-}
-
-void write_curve_chart(const std::filesystem::path& path, const workbench::curve_chart& chart)
-{
-    write_picture(path, [&] { return workbench_svg::curve_chart_svg(chart); });
-}
-
-void write_network_chart(const std::filesystem::path& path, const workbench::network_chart& chart)
-{
-    write_picture(path, [&] { return workbench_svg::network_chart_svg(chart); });
-}
+}  // namespace detail
 
 }  // namespace workbench_plot
