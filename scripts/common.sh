@@ -12,6 +12,7 @@ required_packages=(
   fonts-liberation
   xvfb xdotool xclip x11-utils imagemagick openbox
   python3 gettext
+  libmpfr-dev python3-mpmath
   desktop-file-utils appstream lintian dpkg-dev file man-db
   clang libclang-rt-14-dev clang-format
   emscripten nodejs
