@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -337,3 +340,32 @@ TEST(critical_tau_language, files_that_cannot_be_read_in_both_languages)
 }
 
 }  // namespace
+
+// A picture speaks the report's language: the table chart's title and curve
+// labels name alfa in Portuguese, alpha in English.
+TEST(critical_tau_language, the_table_chart_in_both_languages)
+{
+    const scratch_folder folder;
+    for (const auto& [settings, words, foreign] :
+         {std::tuple{
+              english,
+              std::vector<std::string>{"Critical tau against n", ">alpha = 0.05, r = 4<", ">alpha = 0.01, r = 5<"},
+              "alfa"},
+          std::tuple{
+              portuguese,
+              std::vector<std::string>{"Tau crítico em função de n", ">alfa = 0.05, r = 4<", ">alfa = 0.01, r = 5<"},
+              "alpha"}}) {
+        const std::filesystem::path svg = folder.path() / (std::string(foreign) + ".svg");
+        const tool_run run =
+            run_tool_with(settings, "table --alpha 0.05,0.01 --n 5..8 --r 4,5 --plot '" + svg.string() + "'");
+        ASSERT_EQ(run.exit_status, 0) << run.errors;
+        const std::string picture = read_file(svg);
+        for (const std::string& word : words) {
+            EXPECT_NE(picture.find(word), std::string::npos) << settings << ": " << word;
+        }
+        EXPECT_EQ(picture.find(foreign), std::string::npos) << settings;
+    }
+    const std::filesystem::path single = folder.path() / "single.svg";
+    ASSERT_EQ(run_tool_with(portuguese, "table --n 5..8 --r 4 --plot '" + single.string() + "'").exit_status, 0);
+    EXPECT_NE(read_file(single).find("Tau crítico em função de n, alfa = 0.05, r = 4"), std::string::npos);
+}

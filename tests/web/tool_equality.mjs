@@ -163,13 +163,16 @@ for (const args of pictures) {
 }
 rmSync(temporary, { recursive: true, force: true });
 // PNG needs the desktop's Qt renderer: the browser edition refuses it
-// clearly and writes no file.
-const png = tool.run(['table', '--alpha', '0.05', '--n', '10', '--r', '5', '--plot', '/work/p.png'], {},
-  { lang: 'en', outputs: ['/work/p.png'] });
-const pngRefused = png.code !== 0 && png.stderr.includes('SVG pictures only') && !('/work/p.png' in png.files);
-console.log(`tool PNG picture refused in the browser edition: ${pngRefused ? 'ok' : 'FAILED'}`);
-if (!pngRefused) {
-  differences.push({ lang: 'en', args: ['--plot', 'p.png'], native: { code: 1, stdout: '', stderr: 'refused' }, wasm: png });
+// clearly, in the page's language, and writes no file.
+for (const [lang, reason] of [['en', 'writes SVG pictures only'], ['pt', 'só grava figuras SVG']]) {
+  const png = tool.run(['table', '--alpha', '0.05', '--n', '10', '--r', '5', '--plot', '/work/p.png'], {},
+    { lang, outputs: ['/work/p.png'] });
+  const pngRefused = png.code !== 0 && png.stderr.includes(`/work/p.png: `) && png.stderr.includes(reason) &&
+    !('/work/p.png' in png.files);
+  console.log(`tool PNG picture refused in the browser edition (${lang}): ${pngRefused ? 'ok' : 'FAILED'}`);
+  if (!pngRefused) {
+    differences.push({ lang, args: ['--plot', 'p.png'], native: { code: 1, stdout: '', stderr: 'refused' }, wasm: png });
+  }
 }
 for (const [kind, { same, different }] of Object.entries(counts)) {
   console.log(`tool ${kind}: ${same} the same, ${different} different`);

@@ -28,14 +28,16 @@ void write_whole(const std::filesystem::path& path, const std::string& text)
         if (!out) {
             std::error_code ignored;
             std::filesystem::remove(partial, ignored);
-            throw picture_error(workbench::tr_format("{}: cannot be written ({})", path.string(), "write failed"));
+            throw picture_error(
+                workbench::tr_format("{}: cannot be written ({})", path.string(), workbench::tr("write failed")));
         }
     }
     std::error_code error;
     std::filesystem::rename(partial, path, error);
     if (error) {
         std::filesystem::remove(partial, error);
-        throw picture_error(workbench::tr_format("{}: cannot be written ({})", path.string(), "rename failed"));
+        throw picture_error(
+            workbench::tr_format("{}: cannot be written ({})", path.string(), workbench::tr("rename failed")));
     }
 }
 
@@ -46,7 +48,8 @@ namespace detail {
 void write_picture_file(const std::filesystem::path& path, picture_kind kind, const std::function<std::string()>& draw)
 {
     if (kind == picture_kind::png) {
-        throw picture_error(path.string() + ": the browser edition writes SVG pictures only (name the file .svg)");
+        throw picture_error(workbench::tr_format(
+            "{}: the browser edition writes SVG pictures only (name the file .svg)", path.string()));
     }
     write_whole(path, draw());
 }

@@ -19,10 +19,10 @@ std::string curve_label(const table_request& request, double alpha, std::int32_t
     const bool several_levels = request.alphas.size() > 1;
     const bool several_r = request.r_values.size() > 1;
     if (several_levels && several_r) {
-        return fmt::format("alpha = {}, r = {}", shortest(alpha), r);
+        return tr_format("alpha = {}, r = {}", shortest(alpha), r);
     }
     if (several_levels) {
-        return fmt::format("alpha = {}", shortest(alpha));
+        return tr_format("alpha = {}", shortest(alpha));
     }
     return fmt::format("r = {}", r);
 }
@@ -31,7 +31,7 @@ std::string table_title(const table_request& request)
 {
     std::string title = tr("Critical tau against n");
     if (request.alphas.size() == 1) {
-        title += fmt::format(", alpha = {}", shortest(request.alphas.front()));
+        title += tr_format(", alpha = {}", shortest(request.alphas.front()));
     }
     if (request.r_values.size() == 1) {
         title += fmt::format(", r = {}", request.r_values.front());
