@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QStatusBar>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -26,6 +27,12 @@ namespace dialogue_window {
 
 namespace {
 
+// Qt's event queue already orders what the worker builds before it posts a
+// box against the box's use on the window thread, but through locks inside
+// Qt that the thread sanitizer does not see; this counter states the same
+// order in terms it does (a release when posting, an acquire when called).
+std::atomic<unsigned> boxes_posted{0};
+
 // Shows a box on the window thread and waits for its answer; the worker
 // holds no lock meanwhile.  If the window goes away before the box is
 // answered, the abandoned promise makes get() throw instead of waiting for ever.
@@ -34,8 +41,14 @@ Answer wait_for_box(QObject& frame, ShowBox show_box)
 {
     auto answer = std::make_shared<std::promise<Answer>>();
     auto result = answer->get_future();
+    boxes_posted.fetch_add(1, std::memory_order_release);
     QMetaObject::invokeMethod(
-        &frame, [answer, show_box]() mutable { show_box(answer); }, Qt::QueuedConnection);
+        &frame,
+        [answer, show_box]() mutable {
+            boxes_posted.load(std::memory_order_acquire);
+            show_box(std::move(answer));
+        },
+        Qt::QueuedConnection);
     return result.get();
 }
 
