@@ -37,6 +37,6 @@ for (let round = 0; round < 10; ++round) {
 const native = Number(nativeText);
 const ratio = wasmMicroseconds / native;
 const within = ratio <= speedBudget;
-console.log(`speed of 0.05 10 5: ${wasmMicroseconds.toFixed(1)} us in node, ${native.toFixed(1)} us natively, ` +
+console.log(`speed of 0.05 10 5: ${wasmMicroseconds.toFixed(2)} us in node, ${native.toFixed(2)} us natively, ` +
   `${ratio.toFixed(2)} times (budget ${speedBudget}): ${within ? 'ok' : 'EXCEEDED'}`);
 process.exitCode = exceeded === 0 ? 0 : 1;
