@@ -10,7 +10,7 @@
 // quantile in long double, 80 bits natively and 128 in WebAssembly, so its
 // last digits may differ; those differences are counted and shown only.
 
-import { execFileSync } from 'node:child_process';
+import { execFile, execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
 
@@ -112,30 +112,41 @@ function withoutBoostFields(args, text) {
     .join('\n');
 }
 
+// One native run: its exit code, standard output and standard error.
+function runNative(args, lang) {
+  const env = { ...process.env, LANG: lang === 'pt' ? 'pt_BR.UTF-8' : 'C.UTF-8', LC_ALL: '', LC_MESSAGES: '', LANGUAGE: '' };
+  const nativeArgs = args.map((a) => a.replace('/work/levelling/', levellingFolder));
+  return new Promise((resolve) => {
+    const child = execFile(nativeTool, nativeArgs, { env, encoding: 'utf8', maxBuffer: 64 << 20 }, (error, stdout, stderr) => {
+      resolve({ code: error ? (typeof error.code === 'number' ? error.code : -1) : 0, stdout, stderr });
+    });
+    child.stdin.end();
+  });
+}
+
+// Every run of the native tool first, a few at a time (each is a process of
+// its own), then each WebAssembly run in turn beside it.
+const runs = cases.flatMap(({ kind, args }) =>
+  ['en', 'pt'].filter((lang) => !(kind.startsWith('random') && lang === 'pt')).map((lang) => ({ kind, args, lang })));
+let next = 0;
+await Promise.all(Array.from({ length: 4 }, async () => {
+  while (next < runs.length) {
+    const run = runs[next++];
+    run.native = await runNative(run.args, run.lang);
+  }
+}));
+
 const counts = {};
 const differences = [];
-for (const { kind, args } of cases) {
-  for (const lang of ['en', 'pt']) {
-    if (kind.startsWith('random') && lang === 'pt') {
-      continue;
-    }
-    const env = { ...process.env, LANG: lang === 'pt' ? 'pt_BR.UTF-8' : 'C.UTF-8', LC_ALL: '', LC_MESSAGES: '', LANGUAGE: '' };
-    let native;
-    try {
-      const nativeArgs = args.map((a) => a.replace('/work/levelling/', levellingFolder));
-      native = { code: 0, stdout: execFileSync(nativeTool, nativeArgs, { env, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] }), stderr: '' };
-    } catch (error) {
-      native = { code: error.status, stdout: error.stdout, stderr: error.stderr };
-    }
-    const wasm = runForm(args, { lang });
-    counts[kind] ??= { same: 0, different: 0 };
-    const same = wasm.code === native.code && wasm.stdout === native.stdout && wasm.stderr === native.stderr;
-    counts[kind][same ? 'same' : 'different'] += 1;
-    if (!same) {
-      const tolerated = wasm.code === native.code && wasm.stderr === native.stderr &&
-        withoutBoostFields(args, wasm.stdout) === withoutBoostFields(args, native.stdout);
-      differences.push({ lang, args, native, wasm, tolerated });
-    }
+for (const { kind, args, lang, native } of runs) {
+  const wasm = runForm(args, { lang });
+  counts[kind] ??= { same: 0, different: 0 };
+  const same = wasm.code === native.code && wasm.stdout === native.stdout && wasm.stderr === native.stderr;
+  counts[kind][same ? 'same' : 'different'] += 1;
+  if (!same) {
+    const tolerated = wasm.code === native.code && wasm.stderr === native.stderr &&
+      withoutBoostFields(args, wasm.stdout) === withoutBoostFields(args, native.stdout);
+    differences.push({ lang, args, native, wasm, tolerated });
   }
 }
 counts.picture = { same: 0, different: 0 };
