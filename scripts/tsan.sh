@@ -11,7 +11,11 @@ configure_and_build tsan window_tests critical_tests workbench_tests testetau
 
 # Qt and the libraries under it are not instrumented: their own calls into
 # the sanitizer are not checked (tests/tsan/qt_suppressions.txt says why).
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 suppressions=$repo_root/tests/tsan/qt_suppressions.txt"
+# A suppression matches a race only when the sanitizer can still name the
+# earlier access's stack; on a busy machine the default history had lost it
+# for a queued call, so the hand-over went unrecognised and was reported.
+# The longest history keeps those stacks.
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 history_size=7 ignore_noninstrumented_modules=1 suppressions=$repo_root/tests/tsan/qt_suppressions.txt"
 status=0
 QT_QPA_PLATFORM=offscreen "$build/bin/window_tests" --gtest_brief=1 || status=1
 # The computation from several threads at once, and tables on the thread pool.
