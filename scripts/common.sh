@@ -1,38 +1,67 @@
-# Shared by run.sh and test.sh: install what is missing, configure and build.
+# Shared by the scripts: the Debian packages each command needs, installed
+# when missing, and the configure and build of a preset with ccache.
 set -euo pipefail
 
 repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# Debian 12 packages the build, the window, the tests and the benchmarks need.
-required_packages=(
-  cmake g++ make pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+# Debian 12 packages, by purpose.  run.sh installs the run set, web.sh the
+# run and browser sets, test.sh all four.
+# Building and running the program and the tool.
+run_packages=(
+  cmake g++ make pkg-config gettext
   qt6-base-dev libgl-dev qt6-qpa-plugins libxcb1-dev qt6-svg-dev
   libcli11-dev libfmt-dev libboost-dev libeigen3-dev
   fonts-liberation
+)
+# The tests, benchmarks, sanitizers, fuzzing and the checks of the sources.
+test_packages=(
+  ccache clang libclang-rt-14-dev clang-format
+  libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
+  python3 python3-mpmath python3-polib
   xvfb xdotool xclip x11-utils imagemagick openbox
-  python3 gettext
-  libmpfr-dev python3-mpmath
+)
+# The browser edition: Emscripten, node, and headless Chromium for its tests.
+browser_packages=(
+  emscripten nodejs python3 python3-polib
+  chromium chromium-driver python3-selenium
+)
+# The checks of the installed files and of the Debian package.
+package_check_packages=(
   desktop-file-utils appstream lintian dpkg-dev file man-db
-  clang libclang-rt-14-dev clang-format
-  emscripten nodejs
-  python3-polib chromium chromium-driver python3-selenium
 )
 
+# install_missing_packages SET...: installs the packages of the sets named
+# (run, test, browser, package_check) that are not installed yet, through
+# sudo when not root.  Nothing is run when every one is there.
 install_missing_packages() {
-  local missing=()
-  local p
-  for p in "${required_packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-      missing+=("$p")
-    fi
+  local missing=() set p
+  for set in "$@"; do
+    local -n packages="${set}_packages"
+    for p in "${packages[@]}"; do
+      if [[ " ${missing[*]} " != *" $p "* ]] &&
+        ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+      fi
+    done
+    unset -n packages
   done
-  if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    apt-get update
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+  if ((${#missing[@]} == 0)); then
+    return
   fi
+  local sudo=()
+  if ((EUID != 0)); then
+    sudo=(sudo)
+  fi
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
+
+# ccache (CMakeLists.txt puts it in front of the compilers when installed)
+# keyed on paths relative to the clone, so that another clone or a fresh one
+# finds the objects this one compiled.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$repo_root}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 
 # configure_and_build PRESET [TARGET...]: configures with a preset of
 # CMakePresets.json and builds (everything, or the targets given).

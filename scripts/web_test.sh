@@ -11,7 +11,7 @@
 # Each step prints its figures; the script fails when any step fails.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-install_missing_packages
+install_missing_packages run test browser
 configure_and_build web
 
 native_bin="$repo_root/build/bin"
@@ -40,8 +40,8 @@ print(min(b["real_time"] * {"us": 1, "ns": 1e-3, "ms": 1e3}[b["time_unit"]] for 
 "${node[@]}" "$repo_root/tests/web/budgets.mjs" "$site" "$native_microseconds" || status=1
 
 echo "== web: the pages in headless Chromium =="
-# Debian's python3, for its selenium and polib.
-/usr/bin/python3 "$repo_root/tests/web/page_strings_test.py" || status=1
+# Debian's python3, for its selenium and polib.  (The test of
+# web/page_strings.py needs no build: test.sh runs it among its first checks.)
 TESTETAU_WEB_SITE="$site" TESTETAU_NATIVE_BIN="$native_bin" \
   /usr/bin/python3 "$repo_root/tests/web/browser_test.py" || status=1
 
