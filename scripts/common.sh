@@ -34,17 +34,18 @@ package_check_packages=(
 # (run, test, browser, package_check) that are not installed yet, through
 # sudo when not root.  Nothing is run when every one is there.
 install_missing_packages() {
-  local missing=() set p
+  local wanted=() set
   for set in "$@"; do
     local -n packages="${set}_packages"
-    for p in "${packages[@]}"; do
-      if [[ " ${missing[*]} " != *" $p "* ]] &&
-        ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$p")
-      fi
-    done
+    wanted+=("${packages[@]}")
     unset -n packages
   done
+  # One query for all: the packages installed, then those wanted but not among them.
+  local installed
+  local -a missing
+  installed="$(dpkg-query -W -f='${Package} ${Status}\n' "${wanted[@]}" 2>/dev/null |
+    awk '$NF == "installed" { print $1 }' || true)"
+  mapfile -t missing < <(printf '%s\n' "${wanted[@]}" | sort -u | grep -vxF -f <(printf '%s\n' "$installed"))
   if ((${#missing[@]} == 0)); then
     return
   fi
