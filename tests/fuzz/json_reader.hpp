@@ -21,14 +21,16 @@ struct json_value {
     bool boolean = false;
     double number = 0;
     std::string text;
-    std::vector<json_value> items;                           // of an array
-    std::vector<std::pair<std::string, json_value>> members;  // of an object, in order
+    std::vector<json_value> items;  // of an array
+    // Of an object, in order: each name and its value.
+    std::vector<std::string> names;
+    std::vector<json_value> values;
 
     const json_value* member(std::string_view name) const
     {
-        for (const auto& [key, value] : members) {
-            if (key == name) {
-                return &value;
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            if (names[k] == name) {
+                return &values[k];
             }
         }
         return nullptr;
@@ -128,7 +130,8 @@ private:
                 !read_value(member, depth + 1)) {
                 return false;
             }
-            value.members.emplace_back(std::move(key), std::move(member));
+            value.names.push_back(std::move(key));
+            value.values.push_back(std::move(member));
         } while (take(','));
         return take('}');
     }

@@ -157,6 +157,11 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_NE(read_file(folder / "tables/summary.csv").find("\nsnooping_removed,1\n"),
                                    std::string::npos);
                      }},
+        hostile_case{"adjust_csv_tables_never_replace_the_input",
+                     "adjust D/tables/observations.csv --fix A=10 --format csv --output-dir D/tables", 0, 2,
+                     "--output-dir: D/tables/observations.csv would overwrite the input file "
+                     "D/tables/observations.csv",
+                     "", "tables/observations.csv"},
         hostile_case{"adjust_csv_tables_need_csv", "adjust NET --output-dir D/tables", 0, 2,
                      "--output-dir: the tables are written as CSV; give --format csv", "", "tables/observations.csv"},
         // 5: a "|" in a name keeps the Markdown table whole.
