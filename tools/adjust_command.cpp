@@ -304,8 +304,9 @@ subcommand add_adjust_command(CLI::App& app)
                          "heights.csv, summary.csv and, with --snoop, snooping.csv"));
     adjust.footer(tr("Adjusts the heights by least squares and lists every observation with its tau,\n"
                      "largest first, \"*\" where it exceeds the critical tau.  Exit status 0 (3 with\n"
-                     "--fail-on-outlier and a gross error), 2 for a bad command line or file, 1 when\n"
-                     "the critical value cannot be computed.  A critical tau marked \"?\" is the\n"
+                     "--fail-on-outlier and a gross error, 1 with it when r <= 1 leaves nothing\n"
+                     "tested), 2 for a bad command line or file, 1 when the critical value cannot be\n"
+                     "computed or a file cannot be written.  A critical tau marked \"?\" is the\n"
                      "bisection's, not the proven stop of the step-by-step search; standard error\n"
                      "says so too."));
     return {&adjust, [settings] { return run_adjust(*settings); }};
