@@ -16,6 +16,7 @@
 #include "workbench/table_output.hpp"
 #include "workbench/translation.hpp"
 #include "workbench_plot/pictures.hpp"
+#include "workbench_plot/whole_file.hpp"
 
 #include <fmt/format.h>
 
@@ -50,6 +51,7 @@ struct adjust_settings {
     bool decimal_comma = false;
     std::string plot;
     std::string points;
+    std::string output_dir;  // with --format csv: every table as a file there
 };
 
 const format_names adjust_formats{
@@ -69,6 +71,30 @@ void check_picture_is_not_input(const adjust_settings& settings)
         std::error_code error;
         if (!input.empty() && std::filesystem::equivalent(settings.plot, input, error)) {
             throw workbench::input_error(tr_format("--plot: the picture would overwrite the input file {}", input));
+        }
+    }
+}
+
+// The files --output-dir writes, by name.
+const std::vector<std::string> table_files{"observations.csv", "heights.csv", "snooping.csv", "summary.csv"};
+
+// The tables must not take the place of any file the network is read from.
+void check_tables_are_not_input(const adjust_settings& settings)
+{
+    if (settings.output_dir.empty()) {
+        return;
+    }
+    if (settings.format != workbench::output_format::csv) {
+        throw workbench::input_error(tr("--output-dir: the tables are written as CSV; give --format csv"));
+    }
+    for (const std::string& name : table_files) {
+        for (const std::string& input : {settings.file, settings.fixed_file, settings.points}) {
+            std::error_code error;
+            const std::filesystem::path table = std::filesystem::path(settings.output_dir) / name;
+            if (!input.empty() && std::filesystem::equivalent(table, input, error)) {
+                throw workbench::input_error(
+                    tr_format("--output-dir: {} would overwrite the input file {}", table.string(), input));
+            }
         }
     }
 }
@@ -135,6 +161,34 @@ void report_unproven(const adjust_outcome& outcome, double alpha)
     }
 }
 
+// With --output-dir: each table of the report as a CSV file of its own,
+// each whole or not at all; the rounds of data snooping only with --snoop.
+void write_tables(const levelling::network& net, const adjust_outcome& outcome, const adjust_settings& settings)
+{
+    if (settings.output_dir.empty()) {
+        return;
+    }
+    const std::filesystem::path folder(settings.output_dir);
+    std::error_code error;
+    std::filesystem::create_directory(folder, error);
+    if (error) {
+        throw workbench_plot::file_error(tr_format("{}: cannot be written ({})", folder.string(), error.message()));
+    }
+    const std::vector<std::string> tables{
+        levelling::render_report(net, outcome.adjusted, outcome.record(), workbench::output_format::csv,
+                                 settings.digits),
+        levelling::render_heights_csv(outcome.adjusted),
+        outcome.snooping ? levelling::render_snooping_csv(net, *outcome.snooping) : std::string(),
+        levelling::render_summary_csv(net, outcome.adjusted, outcome.record()),
+    };
+    for (std::size_t k = 0; k < tables.size(); ++k) {
+        if (!tables[k].empty()) {
+            workbench_plot::write_whole_file(folder / table_files[k],
+                                             with_decimal_marks(tables[k], settings.format, settings.decimal_comma));
+        }
+    }
+}
+
 // The picture asked for, drawn once the report is out; its positions are
 // read before, so that a bad file of them stops the run with nothing written.
 std::function<void()> picture_of(const levelling::network& net, const adjust_outcome& outcome,
@@ -153,8 +207,9 @@ std::function<void()> picture_of(const levelling::network& net, const adjust_out
 }
 
 // Exit status 0 whether or not gross errors are found (3 with
-// fail_on_outlier when one is flagged or removed), 1 when the critical value
-// cannot be computed or the arithmetic fails its own check.
+// fail_on_outlier when one is flagged or removed, 1 when nothing could be
+// tested), 1 when the critical value cannot be computed or the arithmetic
+// fails its own check.
 int run_adjust(const adjust_settings& settings)
 {
     if (settings.fixed_file.empty() && settings.fixes.empty()) {
@@ -162,6 +217,7 @@ int run_adjust(const adjust_settings& settings)
     }
     check_picture_name(settings.plot);
     check_picture_is_not_input(settings);
+    check_tables_are_not_input(settings);
     with_decimal_marks("", settings.format, settings.decimal_comma);
     if (!settings.points.empty() && settings.plot.empty()) {
         throw workbench::input_error(
@@ -180,6 +236,7 @@ int run_adjust(const adjust_settings& settings)
         levelling::render_report(net, outcome.adjusted, outcome.record(), settings.format, settings.digits),
         settings.format, settings.decimal_comma));
     draw();
+    write_tables(net, outcome, settings);
     if (outcome.adjusted.critical.status == levelling::critical_tau::state::failed) {
         std::fputs(tr_format("critical-tau adjust: the critical value cannot be computed: {}\n",
                              outcome.adjusted.critical.failure)
@@ -191,6 +248,15 @@ int run_adjust(const adjust_settings& settings)
     const bool found = outcome.adjusted.flagged > 0 || (outcome.snooping && !outcome.snooping->rounds.empty());
     if (status == 0 && settings.fail_on_outlier && found) {
         status = exit_gross_error;
+    }
+    if (status == 0 && settings.fail_on_outlier &&
+        outcome.adjusted.critical.status == levelling::critical_tau::state::not_computed) {
+        std::fputs(tr_format("critical-tau adjust: --fail-on-outlier: nothing was tested, r = {} (the course "
+                             "computes no critical tau for r <= 1)\n",
+                             outcome.adjusted.r)
+                       .c_str(),
+                   stderr);
+        status = exit_run_time_error;
     }
     return status;
 }
@@ -228,14 +294,19 @@ subcommand add_adjust_command(CLI::App& app)
     add_format_option(adjust, settings->format, adjust_formats);
     add_decimal_comma_flag(adjust, settings->decimal_comma);
     adjust.add_flag("--fail-on-outlier", settings->fail_on_outlier,
-                    tr("exit status 3 when an observation is flagged or removed by snooping"));
+                    tr("exit status 3 when an observation is flagged or removed by snooping, 1 when r <= 1 leaves "
+                       "nothing tested"));
     adjust.add_option("--plot", settings->plot,
                       tr("FILE.svg or FILE.png: the network drawn with --points, otherwise a bar per observation"));
     adjust.add_option("--points", settings->points, tr("CSV with a header: point, x, y, for the drawing of --plot"));
+    adjust.add_option("--output-dir", settings->output_dir,
+                      tr("with --format csv: every table also as a file in this folder: observations.csv, "
+                         "heights.csv, summary.csv and, with --snoop, snooping.csv"));
     adjust.footer(tr("Adjusts the heights by least squares and lists every observation with its tau,\n"
                      "largest first, \"*\" where it exceeds the critical tau.  Exit status 0 (3 with\n"
-                     "--fail-on-outlier and a gross error), 2 for a bad command line or file, 1 when\n"
-                     "the critical value cannot be computed.  A critical tau marked \"?\" is the\n"
+                     "--fail-on-outlier and a gross error, 1 with it when r <= 1 leaves nothing\n"
+                     "tested), 2 for a bad command line or file, 1 when the critical value cannot be\n"
+                     "computed or a file cannot be written.  A critical tau marked \"?\" is the\n"
                      "bisection's, not the proven stop of the step-by-step search; standard error\n"
                      "says so too."));
     return {&adjust, [settings] { return run_adjust(*settings); }};

@@ -19,11 +19,18 @@
 
 #include <CLI/CLI.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <span>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -59,6 +66,21 @@ std::filesystem::path locale_folder()
 #endif
 }
 
+// A closed standard stream stays closed for writing: a file the tool opens
+// must not take its number, and a write to it must fail.  A write beyond a
+// file-size limit fails with its error rather than ending the process.
+void guard_standard_streams()
+{
+#if !defined(__EMSCRIPTEN__)
+    for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+        if (::fcntl(descriptor, F_GETFD) == -1 && errno == EBADF) {
+            ::open("/dev/null", O_RDONLY);  // the lowest free number: this one
+        }
+    }
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
 int run(int argc, char** argv)
 {
     workbench::choose_language(locale_folder());
@@ -72,7 +94,10 @@ int run(int argc, char** argv)
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& request) {
-        return app.exit(request);  // --help or --version
+        // --help or --version, checked as every result is.
+        std::ostringstream text;
+        app.exit(request, text, std::cerr);
+        return tool::print_result(text.str());
     } catch (const CLI::ParseError& error) {
         const tool::subcommand* subcommand = chosen(subcommands);
         return subcommand ? tool::usage_error(subcommand->command->get_name(), error.what()) : tool::plain_form_usage();
@@ -97,6 +122,7 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    guard_standard_streams();
     try {
         return run(argc, argv);
     } catch (const std::exception& error) {

@@ -25,6 +25,35 @@ namespace {
 // hence the margin.
 constexpr double redundancy_tolerance_factor = 64.0;
 
+// A sum with the rounding error of each addition carried along (Neumaier's
+// compensated summation): its error is at most 2 eps |sum| + 2 n^2 eps^2
+// times the sum of the magnitudes, instead of about n eps times it.
+class compensated_sum {
+public:
+    void add(double term)
+    {
+        const double next = sum_ + term;
+        compensation_ += std::abs(sum_) >= std::abs(term) ? (sum_ - next) + term : (term - next) + sum_;
+        sum_ = next;
+        magnitudes_ += std::abs(term);
+        ++terms_;
+    }
+    double value() const { return sum_ + compensation_; }
+    // The bound above, doubled for the sum of magnitudes' own rounding.
+    double error_bound() const
+    {
+        const double eps = std::numeric_limits<double>::epsilon();
+        const double n = static_cast<double>(terms_);
+        return 4.0 * eps * std::abs(value()) + 4.0 * n * n * eps * eps * magnitudes_;
+    }
+
+private:
+    double sum_ = 0;
+    double compensation_ = 0;
+    double magnitudes_ = 0;
+    std::int64_t terms_ = 0;
+};
+
 std::vector<char> points_in_use(const prepared_network& net, const std::vector<char>& active)
 {
     std::vector<char> used(net.names.size(), 0);
@@ -130,14 +159,17 @@ adjustment adjust_active(const prepared_network& net, const std::vector<char>& a
                                  "so nothing can be tested; more observations are needed",
                                  result.n, result.u));
     }
+    compensated_sum redundancies;
     for (std::size_t i = 0; i < net.from.size(); ++i) {
         if (active[i] != 0) {
             result.vtpv += net.weight[i] * solution.v[i] * solution.v[i];
-            result.redundancy.sum += 1.0 - net.weight[i] * solution.a_qxx_a[i];
+            redundancies.add(1.0 - net.weight[i] * solution.a_qxx_a[i]);
         }
     }
+    result.redundancy.sum = redundancies.value();
     result.redundancy.tolerance = redundancy_tolerance_factor * static_cast<double>(result.n) *
-                                  std::numeric_limits<double>::epsilon() * solution.condition_estimate;
+                                      std::numeric_limits<double>::epsilon() * solution.condition_estimate +
+                                  redundancies.error_bound();
     check_redundancy_sum(result.redundancy, result.r);
     result.sigma0_hat = std::sqrt(result.vtpv / static_cast<double>(result.r));
     result.global = chi_square_test(result.vtpv, settings.sigma0, result.r, settings.alpha);

@@ -9,11 +9,21 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <map>
 
 namespace levelling::detail {
 
 namespace {
+
+// The weights an adjustment takes: their sums and products in the normal
+// equations stay far from overflow and underflow, for networks of any size.
+constexpr double least_weight = 1e-100;
+constexpr double greatest_weight = 1e100;
+// sigma0 itself, so that a standard deviation of the file is blamed only
+// for its own range.
+constexpr double least_sigma0 = 1e-30;
+constexpr double greatest_sigma0 = 1e30;
 
 void check_settings(const adjustment_settings& settings)
 {
@@ -24,6 +34,10 @@ void check_settings(const adjustment_settings& settings)
     if (!(settings.sigma0 > 0.0 && std::isfinite(settings.sigma0))) {
         throw input_error(problem::bad_setting,
                           workbench::tr_format("sigma0: must be a number greater than 0, not {}", settings.sigma0));
+    }
+    if (!(settings.sigma0 >= least_sigma0 && settings.sigma0 <= greatest_sigma0)) {
+        throw input_error(problem::bad_setting, workbench::tr_format("sigma0: must lie between {} and {}, not {}",
+                                                                     least_sigma0, greatest_sigma0, settings.sigma0));
     }
 }
 
@@ -44,11 +58,42 @@ void check_observation(const height_difference& observation, double sigma0)
                                                observation.sigma));
     }
     const double weight = sigma0 * sigma0 / (observation.sigma * observation.sigma);
-    if (!std::isfinite(observation.dh) || !std::isnormal(weight)) {
-        throw input_error(
-            problem::out_of_range,
-            workbench::tr_format("{}: dh {} with standard deviation {} is out of the range that can be adjusted", label,
-                                 observation.dh, observation.sigma));
+    if (!std::isfinite(observation.dh) || !(weight >= least_weight && weight <= greatest_weight)) {
+        throw input_error(problem::out_of_range,
+                          workbench::tr_format("{}: dh {} with standard deviation {} is out of the range that can be "
+                                               "adjusted (the weight sigma0^2/sigma^2 must lie between {} and {})",
+                                               label, observation.dh, observation.sigma, least_weight,
+                                               greatest_weight));
+    }
+}
+
+// Heights are held in steps of one unit in the last place of their
+// magnitude; the steps must stay far below the observations' standard
+// deviations, or the differences between heights are lost to rounding.
+constexpr double least_precision_ratio = 1000.0;
+
+void check_height_precision(const network& net)
+{
+    const auto largest =
+        std::max_element(net.fixed.begin(), net.fixed.end(), [](const fixed_height& a, const fixed_height& b) {
+            return std::abs(a.height) < std::abs(b.height);
+        });
+    const auto sharpest =
+        std::min_element(net.observations.begin(), net.observations.end(),
+                         [](const height_difference& a, const height_difference& b) { return a.sigma < b.sigma; });
+    if (largest == net.fixed.end() || sharpest == net.observations.end()) {
+        return;
+    }
+    const double magnitude = std::abs(largest->height);
+    const double step = std::nextafter(magnitude, std::numeric_limits<double>::infinity()) - magnitude;
+    if (step * least_precision_ratio > sharpest->sigma) {
+        throw input_error(problem::out_of_range,
+                          workbench::tr_format("{}: the height {} of \"{}\" is held in steps of {} m, too coarse "
+                                               "for the standard deviation {} m of {}; give the heights above a "
+                                               "nearer datum",
+                                               largest->source, largest->height, largest->point, step, sharpest->sigma,
+                                               observation_label(*sharpest)),
+                          {largest->point});
     }
 }
 
@@ -158,6 +203,7 @@ prepared_network prepare(const network& net, const adjustment_settings& settings
         prepared.weight.push_back(settings.sigma0 * settings.sigma0 / (observation.sigma * observation.sigma));
     }
     add_fixed_heights(prepared, numbers, net.fixed);
+    check_height_precision(net);
     index_observations_at_points(prepared);
     return prepared;
 }

@@ -26,7 +26,7 @@ std::string text_report(const network& net, const adjustment& adjusted, const sn
         out += workbench::aligned_rows(detail::snooping_rows(net, *snooping, digits), 2) + '\n';
     }
     for (const std::string& line : detail::summary_lines(net, adjusted, snooping, digits)) {
-        out += line + '\n';
+        out += workbench::visible(line) + '\n';
     }
     return out;
 }
@@ -43,7 +43,7 @@ std::string markdown_report(const network& net, const adjustment& adjusted, cons
     }
     out += "\n## " + std::string(workbench::tr("Summary")) + "\n\n";
     for (const std::string& line : detail::summary_lines(net, adjusted, snooping, digits)) {
-        out += "- " + line + '\n';
+        out += "- " + workbench::visible(line) + '\n';
     }
     return out;
 }

@@ -5,26 +5,62 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
 namespace tool_support {
 
 namespace {
 
-// The tool run after prefix (an env command, or nothing).
-tool_run run_after(const std::string& prefix, const std::string& arguments)
+// The file-size limit of this process set for as long as the object lives,
+// so that a child started meanwhile inherits it; none for std::nullopt.
+class file_size_limit {
+public:
+    explicit file_size_limit(std::optional<std::uint64_t> bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        if (bytes) {
+            const rlimit limit{static_cast<rlim_t>(*bytes), previous_.rlim_max};
+            set_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+            EXPECT_TRUE(set_) << "cannot limit the file size";
+        }
+    }
+    file_size_limit(const file_size_limit&) = delete;
+    file_size_limit& operator=(const file_size_limit&) = delete;
+    ~file_size_limit()
+    {
+        if (set_) {
+            setrlimit(RLIMIT_FSIZE, &previous_);
+        }
+    }
+
+private:
+    rlimit previous_{};
+    bool set_ = false;
+};
+
+// The tool run after prefix (an env command, or nothing), with its files
+// limited to limit bytes when one is given.
+tool_run run_after(const std::string& prefix, const std::string& arguments,
+                   std::optional<std::uint64_t> limit = std::nullopt)
 {
     const scratch_folder folder;
     const std::filesystem::path errors = folder.path() / "stderr";
     const std::string command = prefix + "'" + CRITICAL_TAU_TOOL + "' " + arguments + " 2>'" + errors.string() + "'";
     tool_run run;
-    FILE* pipe = popen(command.c_str(), "r");
+    FILE* pipe = nullptr;
+    {
+        const file_size_limit limited(limit);
+        pipe = popen(command.c_str(), "r");
+    }
     if (pipe == nullptr) {
         ADD_FAILURE() << "cannot run " << command;
         return run;
@@ -45,6 +81,11 @@ tool_run run_after(const std::string& prefix, const std::string& arguments)
 tool_run run_tool(const std::string& arguments)
 {
     return run_after("", arguments);
+}
+
+tool_run run_tool_limited(std::uint64_t file_size_limit, const std::string& arguments)
+{
+    return run_after("", arguments, file_size_limit);
 }
 
 tool_run run_tool_with(const std::string& settings, const std::string& arguments)

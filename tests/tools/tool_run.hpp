@@ -2,6 +2,7 @@
 // critical-tau run as a user runs it, its two output streams kept apart, and
 // a scratch folder for the files it reads and writes.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@ struct tool_run {
 
 // arguments as a shell would split them (quote names with blanks).
 tool_run run_tool(const std::string& arguments);
+
+// The same with every file it writes limited to file_size_limit bytes (a
+// full disk as the tool meets it: a write beyond the limit fails).
+tool_run run_tool_limited(std::uint64_t file_size_limit, const std::string& arguments);
 
 // The same with the language settings (LANG, LC_ALL, LC_MESSAGES, LANGUAGE)
 // cleared and then set as settings gives them, e.g. "LANG=pt_BR.UTF-8".

@@ -111,12 +111,13 @@ TEST(critical_tau_test, reads_cofactors_with_sigma0)
 {
     const scratch_folder folder;
     // sigma_v = 0.002 sqrt(qvv): 0.004 and 0.001; the critical tau of
-    // alpha 0.05, n 2, r 5 is 1.9389 (critical-tau 0.05 2 5).
+    // alpha 0.05, n 5, r 5 is 2.0490 (critical-tau 0.05 5 5).
     const std::filesystem::path file = folder.write("qvv.csv", "name;v;qvv\nA;0.0096;4\nB;-0.001;0.25\n");
-    const tool_run run = run_tool("test '" + file.string() + "' --r 5 --sigma0 0.002 --format csv --digits 3");
+    const tool_run run = run_tool("test '" + file.string() + "' --n 5 --r 5 --sigma0 0.002 --format csv --digits 3");
     EXPECT_EQ(run.exit_status, 0) << run.errors;
-    EXPECT_EQ(lines_of(run.output)[1], "A,0.0096,0.004,2.400,1.939,true");
-    EXPECT_EQ(lines_of(run.output)[2], "B,-0.001,0.001,1.000,1.939,false");
+    ASSERT_EQ(lines_of(run.output).size(), 3U) << run.output;
+    EXPECT_EQ(lines_of(run.output)[1], "A,0.0096,0.004,2.400,2.049,true");
+    EXPECT_EQ(lines_of(run.output)[2], "B,-0.001,0.001,1.000,2.049,false");
 }
 
 struct bad_file {

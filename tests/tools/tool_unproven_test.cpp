@@ -71,10 +71,10 @@ TEST(unproven_value, table_marks_the_cell_and_names_its_input)
 TEST(unproven_value, test_marks_the_critical_value_and_names_its_input)
 {
     const walk_budget none("0");
-    const tool_run run = run_tool("test " + example + " --alpha 1e-14 --n 1 --r 5");
+    const tool_run run = run_tool("test " + example + " --alpha 1e-14 --n 12 --r 5");
     EXPECT_EQ(run.exit_status, 0);
-    EXPECT_EQ(run.errors, std::string("critical-tau test: alpha 1e-14, n 1, r 5: ") + note);
-    EXPECT_NE(run.output.find("\ncritical tau 2.24? (alpha 1e-14, n 1, r 5)\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.errors, std::string("critical-tau test: alpha 1e-14, n 12, r 5: ") + note);
+    EXPECT_NE(run.output.find("\ncritical tau 2.24? (alpha 1e-14, n 12, r 5)\n"), std::string::npos) << run.output;
 }
 
 TEST(unproven_value, adjust_marks_the_critical_value_in_every_form_and_names_its_input)

@@ -164,4 +164,24 @@ TEST_F(picture_files, a_new_picture_replaces_an_old_one_whole)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file("")), std::filesystem::directory_iterator()), 1);
 }
 
+TEST_F(picture_files, a_replaced_file_keeps_its_permissions_and_a_link_keeps_pointing_at_it)
+{
+    {
+        std::ofstream(file("kept.svg")) << "an earlier picture";
+    }
+    namespace fs = std::filesystem;
+    fs::permissions(file("kept.svg"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("kept.svg", file("link.svg"));
+    workbench_plot::write_bar_chart(file("link.svg"), many_bars(2));
+    EXPECT_TRUE(fs::is_symlink(file("link.svg")));
+    EXPECT_EQ(fs::status(file("kept.svg")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_TRUE(tool_support::read_svg(contents(file("kept.svg"))).parsed);
+    // A folder in the picture's place is refused and left as it was.
+    fs::create_directory(file("folder.svg"));
+    EXPECT_THROW(workbench_plot::write_bar_chart(file("folder.svg"), many_bars(2)), workbench_plot::picture_error);
+    EXPECT_TRUE(fs::is_directory(file("folder.svg")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(file("")), fs::directory_iterator()), 3);
+}
+
 }  // namespace

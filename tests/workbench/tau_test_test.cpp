@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -22,11 +24,11 @@ double course_tau(double alpha, std::int32_t n, std::int32_t r)
 
 TEST(tau_test, flags_statistics_above_the_course_value_only)
 {
-    const double critical = course_tau(0.05, 4, 6);
+    const double critical = course_tau(0.05, 4, 3);
     // One exactly at the critical value: not above it, so no gross error.
     const std::vector<observation> observations{
         {"low", 0.5, 1.0, 2}, {"at", critical, 1.0, 3}, {"high", -3.0, 0.5, 4}, {"tie", 0.25, 0.5, 5}};
-    const workbench::tau_test_result result = workbench::run_tau_test(observations, 0.05, std::nullopt, 6);
+    const workbench::tau_test_result result = workbench::run_tau_test(observations, 0.05, std::nullopt, 3);
     EXPECT_EQ(result.n_observations, 4);
     EXPECT_EQ(result.critical_tau, critical);
     ASSERT_EQ(result.observations.size(), 4U);
@@ -60,11 +62,35 @@ TEST(tau_test, refuses_settings_without_a_critical_value)
     EXPECT_THROW(workbench::run_tau_test(observations, 0.05, std::nullopt, 1), workbench::input_error);
 }
 
+TEST(tau_test, refuses_impossible_settings_and_statistics_beyond_the_doubles)
+{
+    const std::vector<observation> observations{{"a", 1.0, 1.0, 2}, {"b", 2.0, 1.0, 3}, {"c", 1.0, 1e-320, 4}};
+    const std::vector<observation> first_two(observations.begin(), observations.begin() + 2);
+    const auto message = [](const std::function<void()>& run) {
+        try {
+            run();
+        } catch (const workbench::input_error& error) {
+            return std::string(error.what());
+        }
+        return std::string("no error");
+    };
+    // r above n, and n below the observations tested.
+    EXPECT_EQ(message([&] { workbench::run_tau_test(first_two, 0.05, std::nullopt, 3); }),
+              "--r: 3 degrees of freedom are more than the 2 observations");
+    const std::vector<observation> three{{"a", 1.0, 1.0, 2}, {"b", 2.0, 1.0, 3}, {"d", 0.5, 1.0, 4}};
+    EXPECT_EQ(message([&] { workbench::run_tau_test(three, 0.05, 2, 2); }),
+              "--n: 2 observations are fewer than the 3 tested");
+    EXPECT_NO_THROW(workbench::run_tau_test(first_two, 0.05, std::nullopt, 2));
+    // 1 / 1e-320 is beyond the largest double.
+    EXPECT_EQ(message([&] { workbench::run_tau_test(observations, 0.05, std::nullopt, 2); }),
+              "line 4, observation \"c\": |v|/sigma_v = 1/1e-320 is beyond the range of numbers");
+}
+
 TEST(tau_test, passes_on_a_failure_of_the_computation)
 {
     // A level too small to move (1 - alpha)^(1/n) in double precision: p = 1.
     const std::vector<observation> observations{{"a", 1.0, 1.0, 2}};
-    EXPECT_THROW(workbench::run_tau_test(observations, 1e-20, std::nullopt, 5), workbench::critical_value_error);
+    EXPECT_THROW(workbench::run_tau_test(observations, 1e-20, 5, 5), workbench::critical_value_error);
 }
 
 }  // namespace

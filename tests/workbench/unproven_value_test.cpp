@@ -84,13 +84,13 @@ TEST(unproven_values, are_marked_in_the_tau_test)
     const std::vector<workbench::observation> observations{{"a", 0.011, 0.004, 2}, {"b", -0.002, 0.004, 3}};
     critical::search_options no_walk;
     no_walk.walk_budget = no_budget;
-    const workbench::tau_test_result bisected = workbench::run_tau_test(observations, 1e-14, 1, 5, no_walk);
+    const workbench::tau_test_result bisected = workbench::run_tau_test(observations, 1e-14, 5, 5, no_walk);
     EXPECT_FALSE(bisected.critical_tau_proven);
-    const workbench::tau_test_result proven = workbench::run_tau_test(observations, 1e-14, 1, 5);
+    const workbench::tau_test_result proven = workbench::run_tau_test(observations, 1e-14, 5, 5);
     EXPECT_TRUE(proven.critical_tau_proven);
 
     const std::string text = workbench::render_test_report(bisected, output_format::text, 2);
-    EXPECT_TRUE(contains(text, R"(\ncritical tau 2\.24\? \(alpha 1e-14, n 1, r 5\)\n)")) << text;
+    EXPECT_TRUE(contains(text, R"(\ncritical tau 2\.24\? \(alpha 1e-14, n 5, r 5\)\n)")) << text;
     EXPECT_TRUE(contains(text, "\n\\? the bisection's value, not the proven stop of the step-by-step search\n$"))
         << text;
     EXPECT_TRUE(

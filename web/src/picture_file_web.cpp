@@ -7,43 +7,9 @@
 
 #include "workbench/translation.hpp"
 
-#include <cstdio>
-#include <fstream>
 #include <functional>
-#include <system_error>
 
-namespace workbench_plot {
-
-namespace {
-
-// Written beside the file and renamed over it once complete.
-void write_whole(const std::filesystem::path& path, const std::string& text)
-{
-    std::filesystem::path partial = path;
-    partial += ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(partial, ignored);
-            throw picture_error(
-                workbench::tr_format("{}: cannot be written ({})", path.string(), workbench::tr("write failed")));
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, path, error);
-    if (error) {
-        std::filesystem::remove(partial, error);
-        throw picture_error(
-            workbench::tr_format("{}: cannot be written ({})", path.string(), workbench::tr("rename failed")));
-    }
-}
-
-}  // namespace
-
-namespace detail {
+namespace workbench_plot::detail {
 
 void write_picture_file(const std::filesystem::path& path, picture_kind kind, const std::function<std::string()>& draw)
 {
@@ -51,9 +17,7 @@ void write_picture_file(const std::filesystem::path& path, picture_kind kind, co
         throw picture_error(workbench::tr_format(
             "{}: the browser edition writes SVG pictures only (name the file .svg)", path.string()));
     }
-    write_whole(path, draw());
+    write_checked(path, draw());
 }
 
-}  // namespace detail
-
-}  // namespace workbench_plot
+}  // namespace workbench_plot::detail

@@ -29,15 +29,18 @@ struct column_aliases {
 };
 
 // The Portuguese names of each column, folded; a column not listed has only
-// its English name (dh, sigma, qvv, x, y read the same in both languages).
+// its English name (dh, qvv, x, y read the same in both languages).  One
+// table for every reader: "desvio" is the residual file's sigma_v and the
+// network file's sigma alike.
 // The English names are marked for the catalogue, whose messages name a
 // missing column in the user's language.
-const std::array<column_aliases, 8> aliases{{
+const std::array<column_aliases, 9> aliases{{
     {tr_noop("name"), {"nome"}},
     {tr_noop("from"), {"de"}},
     {tr_noop("to"), {"para"}},
     {"v", {"residuo"}},
     {tr_noop("sigma_v"), {"desvio", "desvio_v"}},
+    {"sigma", {"desvio"}},
     {tr_noop("distance"), {"distancia"}},
     {tr_noop("point"), {"ponto"}},
     {tr_noop("height"), {"altura", "cota"}},

@@ -34,17 +34,15 @@ csv_text split_csv_text(std::string_view text)
     csv_text result;
     std::size_t number = 1;
     std::size_t at = 0;
+    // A line ends in LF, CR LF or a CR alone (a Mac spreadsheet's CSV).
     while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
+        std::size_t end = text.find_first_of("\r\n", at);
         end = end == std::string_view::npos ? text.size() : end;
-        std::string_view line = text.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
+        const std::string_view line = text.substr(at, end - at);
         if (line.find_first_not_of(" \t") != std::string_view::npos) {
             result.lines.push_back({line, number});
         }
-        at = end + 1;
+        at = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
         ++number;
     }
     if (!result.lines.empty()) {
@@ -59,6 +57,9 @@ std::vector<std::string> csv_fields(const csv_line& line, char separator)
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (detail::invalid_utf8_at(fields[i]) != std::string_view::npos) {
             throw input_error(tr_format("line {}, column {}: the text is not UTF-8", line.number, i + 1));
+        }
+        if (fields[i].find('\0') != std::string::npos) {
+            throw input_error(tr_format("line {}, column {}: a NUL byte, which no text holds", line.number, i + 1));
         }
     }
     return fields;

@@ -2,6 +2,8 @@
 
 #include "critical/critical_value.hpp"
 #include "workbench/input_error.hpp"
+#include "workbench/number_text.hpp"
+#include "workbench/translation.hpp"
 
 #include <fmt/format.h>
 
@@ -26,6 +28,21 @@ void check_settings(double alpha, std::int32_t n_observations, std::int32_t degr
             "--r: the tau test needs 2 or more degrees of freedom, not {} (the course computes no tau for r <= 1)",
             degrees_of_freedom));
     }
+    if (degrees_of_freedom > n_observations) {
+        throw input_error(tr_format("--r: {} degrees of freedom are more than the {} observations", degrees_of_freedom,
+                                    n_observations));
+    }
+}
+
+// |v| / sigma_v, which must be a number the report can show and JSON can hold.
+double statistic_of(const observation& data)
+{
+    const double statistic = std::abs(data.v) / data.sigma_v;
+    if (!std::isfinite(statistic)) {
+        throw input_error(tr_format("line {}, observation \"{}\": |v|/sigma_v = {}/{} is beyond the range of numbers",
+                                    data.line, data.name, shortest(data.v), shortest(data.sigma_v)));
+    }
+    return statistic;
 }
 
 }  // namespace
@@ -39,6 +56,14 @@ tau_test_result run_tau_test(const std::vector<observation>& observations, doubl
     }
     const std::int32_t n_observations = n_given ? *n_given : static_cast<std::int32_t>(observations.size());
     check_settings(alpha, n_observations, degrees_of_freedom);
+    if (static_cast<std::size_t>(n_observations) < observations.size()) {
+        throw input_error(
+            tr_format("--n: {} observations are fewer than the {} tested", n_observations, observations.size()));
+    }
+    std::vector<double> statistics;
+    for (const observation& data : observations) {
+        statistics.push_back(statistic_of(data));
+    }
     tau_test_result result;
     result.alpha = alpha;
     result.n_observations = n_observations;
@@ -51,8 +76,9 @@ tau_test_result run_tau_test(const std::vector<observation>& observations, doubl
     // r >= 2 was checked, so there is a value.
     result.critical_tau = critical_value->tau;
     result.critical_tau_proven = critical_value->stop_proven;
-    for (const observation& data : observations) {
-        const double statistic = std::abs(data.v) / data.sigma_v;
+    for (std::size_t i = 0; i < observations.size(); ++i) {
+        const observation& data = observations[i];
+        const double statistic = statistics[i];
         const bool exceeds = statistic > result.critical_tau;
         result.observations.push_back({data, statistic, exceeds});
         result.gross_errors += exceeds ? 1 : 0;

@@ -1,3 +1,5 @@
+// The tau test's report as text, CSV and JSON.
+
 #include "workbench/test_report.hpp"
 
 #include "workbench/number_text.hpp"
@@ -31,7 +33,7 @@ std::string text_report(const tau_test_result& result, int digits)
     }
     std::string out =
         aligned_rows(rows, 1) + tr_format("\ncritical tau {} ({})\n{}\n", critical_tau_text(result, digits),
-                                          settings_text(result), test_summary(result));
+                                          settings_text(result), visible(test_summary(result)));
     if (!result.critical_tau_proven) {
         out += fmt::format("{} {}\n", unproven_marker, tr(unproven_note));
     }

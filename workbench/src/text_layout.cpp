@@ -1,7 +1,11 @@
+// Rows of cells laid out for the terminal, CSV, Markdown and LaTeX.
+
 #include "workbench/text_layout.hpp"
 
 #include "workbench/number_text.hpp"
 #include "workbench/table_output.hpp"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -14,6 +18,17 @@ std::size_t characters(const std::string& text)
 {
     return static_cast<std::size_t>(std::count_if(
         text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U; }));
+}
+
+std::vector<text_row> visible_rows(const std::vector<text_row>& rows)
+{
+    std::vector<text_row> shown = rows;
+    for (text_row& row : shown) {
+        for (std::string& cell : row) {
+            cell = visible(cell);
+        }
+    }
+    return shown;
 }
 
 std::vector<std::size_t> column_widths(const std::vector<text_row>& rows)
@@ -30,8 +45,23 @@ std::vector<std::size_t> column_widths(const std::vector<text_row>& rows)
 
 }  // namespace
 
-std::string aligned_rows(const std::vector<text_row>& rows, std::size_t left_columns)
+std::string visible(const std::string& text)
 {
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20U || byte == 0x7FU) {
+            shown += fmt::format("\\x{:02X}", byte);
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+std::string aligned_rows(const std::vector<text_row>& given_rows, std::size_t left_columns)
+{
+    const std::vector<text_row> rows = visible_rows(given_rows);
     const std::vector<std::size_t> widths = column_widths(rows);
     std::string out;
     for (const text_row& row : rows) {
@@ -55,7 +85,11 @@ std::string markdown_rows(const std::vector<text_row>& rows, std::size_t left_co
     for (std::size_t r = 0; r < rows.size(); ++r) {
         out += '|';
         for (const std::string& cell : rows[r]) {
-            out += ' ' + cell + " |";
+            out += ' ';
+            for (const char c : visible(cell)) {
+                out += c == '|' ? std::string("\\|") : std::string(1, c);
+            }
+            out += " |";
         }
         out += '\n';
         if (r == 0) {

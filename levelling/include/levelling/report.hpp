@@ -11,7 +11,8 @@
 //           decimals for millimetres and statistics, digits + 3 for metres.
 // markdown: the same in sections with pipe tables.
 // csv:      the observations, one line each in tau order, in metres with 17
-//           significant digits; render_heights_csv gives the heights.
+//           significant digits; render_heights_csv gives the heights,
+//           render_snooping_csv the rounds and render_summary_csv the rest.
 // json:     everything, numbers with 17 significant digits.
 // LaTeX is not offered; it is written as text.
 
@@ -30,6 +31,14 @@ std::string render_report(const network& net, const adjustment& adjusted, const 
 
 // point,height,sigma,fixed: every point of the adjustment in metres.
 std::string render_heights_csv(const adjustment& adjusted);
+
+// round,removed,line,tau,critical_tau,critical_tau_proven,n,r,sigma0_hat:
+// each observation data snooping removed, in the order removed.
+std::string render_snooping_csv(const network& net, const snooping_record& snooping);
+
+// quantity,value: the numbers of the text report's summary (n, u, r, the
+// global test, the critical tau, ...) and, with snooping, how it ended.
+std::string render_summary_csv(const network& net, const adjustment& adjusted, const snooping_record* snooping);
 
 // "1 of 12 observations exceeds the critical tau (*): L7", or "no
 // observation exceeds the critical tau", or why there is no critical tau.

@@ -10,12 +10,17 @@ namespace workbench {
 
 using text_row = std::vector<std::string>;
 
-// Columns padded to their widest cell (counted in characters of UTF-8) and
+// The text with each control character (a byte below 0x20, or 0x7F) shown
+// as \xHH, so that a name cannot move the cursor or colour a terminal.
+std::string visible(const std::string& text);
+
+// Cells shown as visible() gives them, columns padded to their widest cell (counted in characters of UTF-8) and
 // separated by two blanks; the first left_columns columns are aligned left,
 // the others right.  Trailing blanks are not written.
 std::string aligned_rows(const std::vector<text_row>& rows, std::size_t left_columns);
 
-// A header row and body rows as a Markdown pipe table; the first
+// A header row and body rows as a Markdown pipe table, cells shown as
+// visible() gives them and "|" escaped as "\|"; the first
 // left_columns columns are aligned left, the others right.
 std::string markdown_rows(const std::vector<text_row>& rows, std::size_t left_columns);
 

@@ -5,18 +5,19 @@
 
 #include "workbench/translation.hpp"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <QStringList>
 #include <QSvgRenderer>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace workbench_plot {
 
@@ -57,11 +58,6 @@ private:
     std::unique_ptr<QGuiApplication> application_;
 };
 
-QString file_name(const std::filesystem::path& path)
-{
-    return QString::fromStdString(path.string());
-}
-
 // Qt Svg takes the charts' list of fonts for one font's name: the fonts of
 // the list stand in for it, the first one found drawing.
 void substitute_font_list()
@@ -74,8 +70,8 @@ void substitute_font_list()
     QFont::insertSubstitutions(list, families);
 }
 
-// The SVG rendered at its own size on white.
-void write_png(QSaveFile& file, const std::string& svg)
+// The SVG rendered at its own size on white, as the bytes of a PNG file.
+QByteArray png_of(const std::string& svg)
 {
     substitute_font_list();
     QSvgRenderer renderer(QByteArray::fromStdString(svg));
@@ -90,15 +86,12 @@ void write_png(QSaveFile& file, const std::string& svg)
         painter.setRenderHint(QPainter::TextAntialiasing);
         renderer.render(&painter);
     }
-    if (!image.save(&file, "PNG")) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
         throw picture_error(workbench::tr("cannot encode the PNG picture"));
     }
-}
-
-void write_svg(QSaveFile& file, const std::string& svg)
-{
-    // A short write shows in commit() through the file's error state.
-    file.write(svg.data(), static_cast<qint64>(svg.size()));
+    return png;
 }
 
 }  // namespace
@@ -108,24 +101,14 @@ namespace detail {
 void write_picture_file(const std::filesystem::path& path, picture_kind kind, const std::function<std::string()>& draw)
 {
     const std::string svg = draw();
-    const quiet_toolkit quiet;
-    // QSaveFile writes beside the file and renames only on commit: a failed
-    // drawing leaves an existing file as it was.
-    QSaveFile file(file_name(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw picture_error(
-            workbench::tr_format("{}: cannot be written ({})", path.string(), file.errorString().toStdString()));
-    }
     if (kind == picture_kind::svg) {
-        write_svg(file, svg);
-    } else {
-        const offscreen_application application;
-        write_png(file, svg);
+        write_checked(path, svg);
+        return;
     }
-    if (!file.commit()) {
-        throw picture_error(
-            workbench::tr_format("{}: cannot be written ({})", path.string(), file.errorString().toStdString()));
-    }
+    const quiet_toolkit quiet;
+    const offscreen_application application;
+    const QByteArray png = png_of(svg);
+    write_checked(path, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
 }
 
 }  // namespace detail

@@ -1,0 +1,25 @@
+#pragma once
+// Files written whole or not at all: beside its place, every write checked,
+// then renamed over it, so that a full disk or a size limit keeps the old file.
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace workbench_plot {
+
+// A file that cannot be written; the message names it and says why.
+class file_error : public std::runtime_error {
+public:
+    explicit file_error(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Writes bytes to path, the name taken as the bytes given.  An existing
+// regular file (or the regular file a symbolic link names) is replaced only
+// once the new one is complete, and keeps its permissions; anything else
+// there (a FIFO, a device, a folder) is refused.  Throws file_error, with
+// the reason, and leaves nothing behind when it cannot.
+void write_whole_file(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace workbench_plot
