@@ -11,10 +11,10 @@
 #include "levelling/network_file.hpp"
 #include "levelling/report.hpp"
 #include "levelling/snooping.hpp"
-#include "workbench/input_error.hpp"
-#include "workbench/number_text.hpp"
+#include "textio/input_error.hpp"
+#include "textio/number_text.hpp"
+#include "textio/translation.hpp"
 #include "workbench/table_output.hpp"
-#include "workbench/translation.hpp"
 #include "workbench_plot/pictures.hpp"
 #include "workbench_plot/whole_file.hpp"
 
@@ -33,8 +33,8 @@ namespace tool {
 
 namespace {
 
-using workbench::tr;
-using workbench::tr_format;
+using textio::tr;
+using textio::tr_format;
 
 struct adjust_settings {
     std::string file;
@@ -46,7 +46,7 @@ struct adjust_settings {
     bool exact = false;
     bool snoop = false;
     int digits = 2;
-    workbench::output_format format = workbench::output_format::text;
+    textio::output_format format = textio::output_format::text;
     bool fail_on_outlier = false;
     bool decimal_comma = false;
     std::string plot;
@@ -55,10 +55,10 @@ struct adjust_settings {
 };
 
 const format_names adjust_formats{
-    {"text", workbench::output_format::text},
-    {"csv", workbench::output_format::csv},
-    {"json", workbench::output_format::json},
-    {"markdown", workbench::output_format::markdown},
+    {"text", textio::output_format::text},
+    {"csv", textio::output_format::csv},
+    {"json", textio::output_format::json},
+    {"markdown", textio::output_format::markdown},
 };
 
 // The picture must not take the place of any file the network is read from.
@@ -70,7 +70,7 @@ void check_picture_is_not_input(const adjust_settings& settings)
     for (const std::string& input : {settings.file, settings.fixed_file, settings.points}) {
         std::error_code error;
         if (!input.empty() && std::filesystem::equivalent(settings.plot, input, error)) {
-            throw workbench::input_error(tr_format("--plot: the picture would overwrite the input file {}", input));
+            throw textio::input_error(tr_format("--plot: the picture would overwrite the input file {}", input));
         }
     }
 }
@@ -84,15 +84,15 @@ void check_tables_are_not_input(const adjust_settings& settings)
     if (settings.output_dir.empty()) {
         return;
     }
-    if (settings.format != workbench::output_format::csv) {
-        throw workbench::input_error(tr("--output-dir: the tables are written as CSV; give --format csv"));
+    if (settings.format != textio::output_format::csv) {
+        throw textio::input_error(tr("--output-dir: the tables are written as CSV; give --format csv"));
     }
     for (const std::string& name : table_files) {
         for (const std::string& input : {settings.file, settings.fixed_file, settings.points}) {
             std::error_code error;
             const std::filesystem::path table = std::filesystem::path(settings.output_dir) / name;
             if (!input.empty() && std::filesystem::equivalent(table, input, error)) {
-                throw workbench::input_error(
+                throw textio::input_error(
                     tr_format("--output-dir: {} would overwrite the input file {}", table.string(), input));
             }
         }
@@ -143,8 +143,8 @@ adjust_outcome adjust_network(const levelling::network& net, const adjust_settin
 void report_unproven(const adjust_outcome& outcome, double alpha)
 {
     const auto report = [alpha](std::int64_t n, std::int64_t r) {
-        std::fputs(tr_format("critical-tau adjust: alpha {}, n {}, r {}: {}\n", workbench::shortest(alpha), n, r,
-                             tr(workbench::unproven_note))
+        std::fputs(tr_format("critical-tau adjust: alpha {}, n {}, r {}: {}\n", textio::shortest(alpha), n, r,
+                             tr(textio::unproven_note))
                        .c_str(),
                    stderr);
     };
@@ -175,7 +175,7 @@ void write_tables(const levelling::network& net, const adjust_outcome& outcome, 
         throw workbench_plot::file_error(tr_format("{}: cannot be written ({})", folder.string(), error.message()));
     }
     const std::vector<std::string> tables{
-        levelling::render_report(net, outcome.adjusted, outcome.record(), workbench::output_format::csv,
+        levelling::render_report(net, outcome.adjusted, outcome.record(), textio::output_format::csv,
                                  settings.digits),
         levelling::render_heights_csv(outcome.adjusted),
         outcome.snooping ? levelling::render_snooping_csv(net, *outcome.snooping) : std::string(),
@@ -220,8 +220,7 @@ int run_adjust(const adjust_settings& settings)
     check_tables_are_not_input(settings);
     with_decimal_marks("", settings.format, settings.decimal_comma);
     if (!settings.points.empty() && settings.plot.empty()) {
-        throw workbench::input_error(
-            tr("--points: the positions are for the drawing of --plot, which is not asked for"));
+        throw textio::input_error(tr("--points: the positions are for the drawing of --plot, which is not asked for"));
     }
     const levelling::network net = read_network(settings);
     adjust_outcome outcome;
@@ -289,7 +288,7 @@ subcommand add_adjust_command(CLI::App& app)
         "--snoop", settings->snoop,
         tr("data snooping: remove the largest flagged observation and adjust again, until none is flagged"));
     adjust.add_option("--digits", settings->digits, tr("decimals shown (0 to 17)"))
-        ->check(CLI::Range(0, workbench::max_digits))
+        ->check(CLI::Range(0, textio::max_digits))
         ->capture_default_str();
     add_format_option(adjust, settings->format, adjust_formats);
     add_decimal_comma_flag(adjust, settings->decimal_comma);

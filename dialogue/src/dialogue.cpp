@@ -85,18 +85,7 @@ constexpr std::string_view note_format =
 constexpr std::string_view stop_message = "Stop - Program terminated.\r\n";
 constexpr std::string_view error_caption = "run-time error ";
 
-// Shows a failed statement or operation and ends the run: the closing
-// question follows with exit code 1.
-void report_run_time_error(const records::run_time_error& error)
-{
-    // Once a failure has been shown, closing the window must not report success.
-    window().set_exit_code_on_close(1);
-    window().show_run_time_error(error_caption, error.report_text());
-    finish_run(1);
-}
-
-}  // namespace
-
+// Window operations of the program, routed to the attached window.
 std::int32_t set_window_state(std::int32_t unit, const window_request& request)
 {
     // A unit connected to a file has no window.
@@ -136,20 +125,13 @@ void prepare_run()
     report_file::connect_program_report_file();
 }
 
-void main_program()
+void finish_run(int exit_code)
 {
-    prepare_run();
-    write_formatted(0, instruction_format);
-    write_formatted(console_unit, question_format, {alpha_question});
-    records::read_double(values.alpha);
-    write_formatted(console_unit, question_format, {observations_question});
-    records::read_integer(values.n_observations);
-    write_formatted(console_unit, question_format, {freedom_question});
-    records::read_integer(values.degrees_of_freedom);
-    critical_tau(values.alpha, values.n_observations, values.degrees_of_freedom, values.tau);
-    write_formatted(0, result_format, {values.tau, values.n_observations, values.degrees_of_freedom, values.alpha});
-    write_formatted(0, note_format);
-    stop_run();
+    const std::string question = "Program Terminated with exit code " + std::to_string(exit_code) + "\nExit Window?";
+    if (window().ask_closing_question(question) == closing_answer::no) {
+        window().wait_until_closed();
+    }
+    window().close_window(exit_code);
 }
 
 void stop_run()
@@ -167,14 +149,33 @@ void stop_run()
     finish_run(0);
 }
 
-void finish_run(int exit_code)
+void main_program()
 {
-    const std::string question = "Program Terminated with exit code " + std::to_string(exit_code) + "\nExit Window?";
-    if (window().ask_closing_question(question) == closing_answer::no) {
-        window().wait_until_closed();
-    }
-    window().close_window(exit_code);
+    prepare_run();
+    write_formatted(0, instruction_format);
+    write_formatted(console_unit, question_format, {alpha_question});
+    records::read_double(values.alpha);
+    write_formatted(console_unit, question_format, {observations_question});
+    records::read_integer(values.n_observations);
+    write_formatted(console_unit, question_format, {freedom_question});
+    records::read_integer(values.degrees_of_freedom);
+    critical_tau(values.alpha, values.n_observations, values.degrees_of_freedom, values.tau);
+    write_formatted(0, result_format, {values.tau, values.n_observations, values.degrees_of_freedom, values.alpha});
+    write_formatted(0, note_format);
+    stop_run();
 }
+
+// Shows a failed statement or operation and ends the run: the closing
+// question follows with exit code 1.
+void report_run_time_error(const records::run_time_error& error)
+{
+    // Once a failure has been shown, closing the window must not report success.
+    window().set_exit_code_on_close(1);
+    window().show_run_time_error(error_caption, error.report_text());
+    finish_run(1);
+}
+
+}  // namespace
 
 int run_dialogue(console_window& window_to_use)
 {

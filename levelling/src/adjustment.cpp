@@ -5,7 +5,7 @@
 #include "normal_equations.hpp"
 #include "test_statistics.hpp"
 
-#include "workbench/translation.hpp"
+#include "textio/translation.hpp"
 
 #include <fmt/format.h>
 
@@ -81,8 +81,7 @@ std::int32_t observation_count(const std::vector<char>& active)
 {
     const auto n = std::count(active.begin(), active.end(), char{1});
     if (n > std::numeric_limits<std::int32_t>::max()) {
-        throw input_error(problem::out_of_range,
-                          workbench::tr_format("{} observations are more than can be tested", n));
+        throw input_error(problem::out_of_range, textio::tr_format("{} observations are more than can be tested", n));
     }
     return static_cast<std::int32_t>(n);
 }
@@ -133,9 +132,9 @@ void check_redundancy_sum(const redundancy_check& check, std::int64_t degrees_of
     const double miss = std::abs(check.sum - static_cast<double>(degrees_of_freedom));
     if (!(miss <= check.tolerance)) {
         throw internal_error(
-            workbench::tr_format("the redundancy numbers add up to {:.17g}, not to r = {} (tolerance {:.3g}); "
-                                 "the adjustment is not to be trusted",
-                                 check.sum, degrees_of_freedom, check.tolerance));
+            textio::tr_format("the redundancy numbers add up to {:.17g}, not to r = {} (tolerance {:.3g}); "
+                              "the adjustment is not to be trusted",
+                              check.sum, degrees_of_freedom, check.tolerance));
     }
 }
 
@@ -155,9 +154,9 @@ adjustment adjust_active(const prepared_network& net, const std::vector<char>& a
     if (result.r <= 0) {
         throw input_error(
             problem::no_redundancy,
-            workbench::tr_format("r = n - u = {} - {} = 0: the observations only just determine the heights, "
-                                 "so nothing can be tested; more observations are needed",
-                                 result.n, result.u));
+            textio::tr_format("r = n - u = {} - {} = 0: the observations only just determine the heights, "
+                              "so nothing can be tested; more observations are needed",
+                              result.n, result.u));
     }
     compensated_sum redundancies;
     for (std::size_t i = 0; i < net.from.size(); ++i) {
@@ -189,9 +188,8 @@ adjustment adjust_active(const prepared_network& net, const std::vector<char>& a
         }
     }
     if (!finite(result)) {
-        throw input_error(
-            problem::out_of_range,
-            workbench::tr("the heights or height differences are too large to adjust in double precision"));
+        throw input_error(problem::out_of_range,
+                          textio::tr("the heights or height differences are too large to adjust in double precision"));
     }
     return result;
 }

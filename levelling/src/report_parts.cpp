@@ -2,10 +2,10 @@
 
 #include "report_parts.hpp"
 
-#include "workbench/number_text.hpp"
+#include "textio/number_text.hpp"
 #include "workbench/table_output.hpp"
 
-#include "workbench/translation.hpp"
+#include "textio/translation.hpp"
 
 #include <fmt/format.h>
 
@@ -13,13 +13,13 @@
 
 namespace levelling::detail {
 
-using workbench::tr;
-using workbench::tr_format;
+using textio::tr;
+using textio::tr_format;
 
 namespace {
 
-using workbench::fixed;
-using workbench::shortest;
+using textio::fixed;
+using textio::shortest;
 
 std::string metres(double value, int digits)
 {
@@ -29,7 +29,7 @@ std::string metres(double value, int digits)
 // A critical value, marked where it is the bisection's and not the proven stop.
 std::string marked(double critical_tau, bool stop_proven, int digits)
 {
-    return fixed(critical_tau, digits) + (stop_proven ? "" : workbench::unproven_marker);
+    return fixed(critical_tau, digits) + (stop_proven ? "" : textio::unproven_marker);
 }
 
 bool any_unproven(const adjustment& adjusted, const snooping_record* snooping)
@@ -118,9 +118,9 @@ std::vector<const adjusted_observation*> tau_order(const adjustment& adjusted)
     return order;
 }
 
-std::vector<workbench::text_row> height_rows(const adjustment& adjusted, int digits)
+std::vector<textio::text_row> height_rows(const adjustment& adjusted, int digits)
 {
-    std::vector<workbench::text_row> rows{{tr("point"), tr("height [m]"), "sigma [mm]"}};
+    std::vector<textio::text_row> rows{{tr("point"), tr("height [m]"), "sigma [mm]"}};
     for (const adjusted_point& point : adjusted.points) {
         rows.push_back({point.name, metres(point.height, digits),
                         point.fixed ? std::string(tr("fixed")) : millimetres(point.sigma, digits)});
@@ -128,11 +128,11 @@ std::vector<workbench::text_row> height_rows(const adjustment& adjusted, int dig
     return rows;
 }
 
-std::vector<workbench::text_row> observation_rows(const network& net, const adjustment& adjusted, int digits)
+std::vector<textio::text_row> observation_rows(const network& net, const adjustment& adjusted, int digits)
 {
-    std::vector<workbench::text_row> rows{
+    std::vector<textio::text_row> rows{
         {tr("name"), tr("from"), tr("to"), "dh [m]", "sigma [mm]", "v [mm]", "r", "tau", "MDB [mm]", ""}};
-    const std::string none = workbench::no_value_marker;
+    const std::string none = textio::no_value_marker;
     for (const adjusted_observation* tested : tau_order(adjusted)) {
         const height_difference& observation = net.observations[tested->index];
         rows.push_back({observation.name, observation.from, observation.to, metres(observation.dh, digits),
@@ -143,9 +143,9 @@ std::vector<workbench::text_row> observation_rows(const network& net, const adju
     return rows;
 }
 
-std::vector<workbench::text_row> snooping_rows(const network& net, const snooping_record& snooping, int digits)
+std::vector<textio::text_row> snooping_rows(const network& net, const snooping_record& snooping, int digits)
 {
-    std::vector<workbench::text_row> rows{
+    std::vector<textio::text_row> rows{
         {tr("round"), tr("removed"), "tau", tr("critical tau"), "n", "r", tr("sigma0_hat after")}};
     for (std::size_t k = 0; k < snooping.rounds.size(); ++k) {
         const snooping_round& round = snooping.rounds[k];
@@ -183,7 +183,7 @@ std::vector<std::string> summary_lines(const network& net, const adjustment& adj
         lines.push_back(snooping_line(net, *snooping));
     }
     if (any_unproven(adjusted, snooping)) {
-        lines.push_back(fmt::format("{} {}", workbench::unproven_marker, tr(workbench::unproven_note)));
+        lines.push_back(fmt::format("{} {}", textio::unproven_marker, tr(textio::unproven_note)));
     }
     return lines;
 }
@@ -197,8 +197,8 @@ std::string full(double value)
 
 namespace levelling {
 
-using workbench::tr;
-using workbench::tr_format;
+using textio::tr;
+using textio::tr_format;
 
 std::string flagged_summary(const network& net, const adjustment& adjusted)
 {

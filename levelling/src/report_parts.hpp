@@ -3,7 +3,7 @@
 // observations, their rows and the lines of the summary.
 
 #include "levelling/report.hpp"
-#include "workbench/text_layout.hpp"
+#include "textio/text_layout.hpp"
 
 #include <string>
 #include <vector>
@@ -14,9 +14,9 @@ namespace levelling::detail {
 std::vector<const adjusted_observation*> tau_order(const adjustment& adjusted);
 
 // The table rows of the text and Markdown forms, header first.
-std::vector<workbench::text_row> height_rows(const adjustment& adjusted, int digits);
-std::vector<workbench::text_row> observation_rows(const network& net, const adjustment& adjusted, int digits);
-std::vector<workbench::text_row> snooping_rows(const network& net, const snooping_record& snooping, int digits);
+std::vector<textio::text_row> height_rows(const adjustment& adjusted, int digits);
+std::vector<textio::text_row> observation_rows(const network& net, const adjustment& adjusted, int digits);
+std::vector<textio::text_row> snooping_rows(const network& net, const snooping_record& snooping, int digits);
 
 // The summary, one line each, without line ends.
 std::vector<std::string> summary_lines(const network& net, const adjustment& adjusted, const snooping_record* snooping,

@@ -4,7 +4,7 @@
 #include "levelling/report.hpp"
 
 #include "report_parts.hpp"
-#include "workbench/text_layout.hpp"
+#include "textio/text_layout.hpp"
 
 #include <string>
 
@@ -14,12 +14,12 @@ using detail::full;
 
 std::string render_snooping_csv(const network& net, const snooping_record& snooping)
 {
-    std::string out = workbench::csv_line(
+    std::string out = textio::csv_line(
         {"round", "removed", "line", "tau", "critical_tau", "critical_tau_proven", "n", "r", "sigma0_hat"});
     for (std::size_t k = 0; k < snooping.rounds.size(); ++k) {
         const snooping_round& round = snooping.rounds[k];
         const height_difference& removed = net.observations[round.removed];
-        out += workbench::csv_line({std::to_string(k + 1), removed.name, std::to_string(removed.line), full(round.tau),
+        out += textio::csv_line({std::to_string(k + 1), removed.name, std::to_string(removed.line), full(round.tau),
                                     full(round.critical_tau), round.critical_tau_proven ? "true" : "false",
                                     std::to_string(round.n), std::to_string(round.r), full(round.sigma0_hat)});
     }
@@ -33,7 +33,7 @@ std::string render_summary_csv(const network& net, const adjustment& adjusted, c
     const bool computed = critical.status == critical_tau::state::computed;
     const char* status = computed ? "computed" : "not_computed";
     status = critical.status == critical_tau::state::failed ? "failed" : status;
-    std::vector<workbench::text_row> rows{
+    std::vector<textio::text_row> rows{
         {"quantity", "value"},
         {"alpha", full(adjusted.settings.alpha)},
         {"sigma0", full(adjusted.settings.sigma0)},
@@ -63,8 +63,8 @@ std::string render_summary_csv(const network& net, const adjustment& adjusted, c
         }
     }
     std::string out;
-    for (const workbench::text_row& row : rows) {
-        out += workbench::csv_line(row);
+    for (const textio::text_row& row : rows) {
+        out += textio::csv_line(row);
     }
     return out;
 }

@@ -12,8 +12,8 @@
 #include "levelling/input_error.hpp"
 #include "levelling/network_file.hpp"
 #include "levelling/report.hpp"
-#include "workbench/input_error.hpp"
-#include "workbench/output_format.hpp"
+#include "textio/input_error.hpp"
+#include "textio/output_format.hpp"
 
 #include <cstdint>
 #include <map>
@@ -31,7 +31,7 @@ std::optional<std::vector<levelling::height_difference>> read(std::string_view t
 {
     try {
         return levelling::read_observations(text, sigma_km);
-    } catch (const workbench::input_error&) {
+    } catch (const textio::input_error&) {
         return std::nullopt;
     }
 }
@@ -76,7 +76,7 @@ void check_adjustment(const std::vector<levelling::height_difference>& observati
         check_finite(point.height, "an adjusted height is finite");
         check_finite(point.sigma, "its sigma is finite");
     }
-    const std::string csv = levelling::render_report(net, adjusted, nullptr, workbench::output_format::csv, 2);
+    const std::string csv = levelling::render_report(net, adjusted, nullptr, textio::output_format::csv, 2);
     const auto again = read(csv, std::nullopt);
     check(again.has_value(), "the CSV report reads back");
     check(values_of(*again) == values_of(observations), "the CSV report holds the same observations");
@@ -84,7 +84,7 @@ void check_adjustment(const std::vector<levelling::height_difference>& observati
     std::vector<levelling::fixed_height> heights;
     try {
         heights = levelling::read_fixed_heights(levelling::render_heights_csv(adjusted));
-    } catch (const workbench::input_error&) {
+    } catch (const textio::input_error&) {
         check(false, "the heights' CSV reads back");
     }
     check(heights.size() == adjusted.points.size(), "every height reads back");
@@ -94,7 +94,7 @@ void check_adjustment(const std::vector<levelling::height_difference>& observati
     }
 
     const fuzz_checks::json_value json =
-        fuzz_checks::parsed_json(levelling::render_report(net, adjusted, nullptr, workbench::output_format::json, 2));
+        fuzz_checks::parsed_json(levelling::render_report(net, adjusted, nullptr, textio::output_format::json, 2));
     const fuzz_checks::json_value* listed = json.member("observations");
     check(listed != nullptr && listed->items.size() == observations.size(), "the JSON report lists every observation");
     observation_values from_json;
@@ -108,8 +108,8 @@ void check_adjustment(const std::vector<levelling::height_difference>& observati
                           std::make_pair(text("dh")->number, text("sigma")->number));
     }
     check(from_json == values_of(observations), "the JSON report holds the same observations");
-    levelling::render_report(net, adjusted, nullptr, workbench::output_format::text, 2);
-    levelling::render_report(net, adjusted, nullptr, workbench::output_format::markdown, 2);
+    levelling::render_report(net, adjusted, nullptr, textio::output_format::text, 2);
+    levelling::render_report(net, adjusted, nullptr, textio::output_format::markdown, 2);
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include "reader_checks.hpp"
 
 #include "levelling/network_file.hpp"
-#include "workbench/input_error.hpp"
-#include "workbench/number_text.hpp"
-#include "workbench/text_layout.hpp"
+#include "textio/input_error.hpp"
+#include "textio/number_text.hpp"
+#include "textio/text_layout.hpp"
 
 #include <cstdint>
 #include <string>
@@ -23,14 +23,14 @@ void check_fixed_heights(std::string_view text)
     std::vector<levelling::fixed_height> heights;
     try {
         heights = levelling::read_fixed_heights(text);
-    } catch (const workbench::input_error&) {
+    } catch (const textio::input_error&) {
         return;
     }
-    std::string written = workbench::csv_line({"point", "height"});
+    std::string written = textio::csv_line({"point", "height"});
     for (const levelling::fixed_height& height : heights) {
         check(!height.point.empty(), "a fixed point has a name");
         check_finite(height.height, "a fixed height is finite");
-        written += workbench::csv_line({height.point, workbench::shortest(height.height)});
+        written += textio::csv_line({height.point, textio::shortest(height.height)});
     }
     const std::vector<levelling::fixed_height> again = levelling::read_fixed_heights(written);
     check(again.size() == heights.size(), "every fixed height reads back");
@@ -45,16 +45,16 @@ void check_positions(std::string_view text)
     std::vector<levelling::point_position> positions;
     try {
         positions = levelling::read_positions(text);
-    } catch (const workbench::input_error&) {
+    } catch (const textio::input_error&) {
         return;
     }
-    std::string written = workbench::csv_line({"point", "x", "y"});
+    std::string written = textio::csv_line({"point", "x", "y"});
     for (const levelling::point_position& position : positions) {
         check(!position.point.empty(), "a position has a point");
         check_finite(position.x, "x is finite");
         check_finite(position.y, "y is finite");
         written +=
-            workbench::csv_line({position.point, workbench::shortest(position.x), workbench::shortest(position.y)});
+            textio::csv_line({position.point, textio::shortest(position.x), textio::shortest(position.y)});
     }
     const std::vector<levelling::point_position> again = levelling::read_positions(written);
     check(again.size() == positions.size(), "every position reads back");

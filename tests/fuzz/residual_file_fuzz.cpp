@@ -6,8 +6,8 @@
 
 #include "reader_checks.hpp"
 
-#include "workbench/input_error.hpp"
-#include "workbench/output_format.hpp"
+#include "textio/input_error.hpp"
+#include "textio/output_format.hpp"
 #include "workbench/residual_file.hpp"
 #include "workbench/tau_test.hpp"
 #include "workbench/test_report.hpp"
@@ -28,7 +28,7 @@ std::optional<std::vector<workbench::observation>> read(std::string_view text, s
 {
     try {
         return workbench::read_residuals(text, sigma0);
-    } catch (const workbench::input_error&) {
+    } catch (const textio::input_error&) {
         return std::nullopt;
     }
 }
@@ -62,16 +62,16 @@ void check_reports(const std::vector<workbench::observation>& observations)
     workbench::tau_test_result result;
     try {
         result = workbench::run_tau_test(observations, 0.05, n, 2);
-    } catch (const workbench::input_error&) {
+    } catch (const textio::input_error&) {
         return;  // a |v|/sigma_v beyond the range of numbers
     }
-    const std::string csv = workbench::render_test_report(result, workbench::output_format::csv, 17);
+    const std::string csv = workbench::render_test_report(result, textio::output_format::csv, 17);
     const std::optional<std::vector<workbench::observation>> again = read(csv, std::nullopt);
     check(again.has_value(), "the CSV report reads back");
     check(by_name(*again) == by_name(observations), "the CSV report holds the same observations");
 
     const fuzz_checks::json_value json =
-        fuzz_checks::parsed_json(workbench::render_test_report(result, workbench::output_format::json, 2));
+        fuzz_checks::parsed_json(workbench::render_test_report(result, textio::output_format::json, 2));
     const fuzz_checks::json_value* listed = json.member("observations");
     check(listed != nullptr && listed->items.size() == observations.size(), "the JSON report lists every observation");
     values from_json;

@@ -5,7 +5,7 @@
 
 #include "picture_writer.hpp"
 
-#include "workbench/translation.hpp"
+#include "textio/translation.hpp"
 
 #include <functional>
 
@@ -14,8 +14,8 @@ namespace workbench_plot::detail {
 void write_picture_file(const std::filesystem::path& path, picture_kind kind, const std::function<std::string()>& draw)
 {
     if (kind == picture_kind::png) {
-        throw picture_error(workbench::tr_format(
-            "{}: the browser edition writes SVG pictures only (name the file .svg)", path.string()));
+        throw picture_error(
+            textio::tr_format("{}: the browser edition writes SVG pictures only (name the file .svg)", path.string()));
     }
     write_checked(path, draw());
 }

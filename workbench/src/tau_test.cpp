@@ -1,9 +1,9 @@
 #include "workbench/tau_test.hpp"
 
 #include "critical/critical_value.hpp"
-#include "workbench/input_error.hpp"
-#include "workbench/number_text.hpp"
-#include "workbench/translation.hpp"
+#include "textio/input_error.hpp"
+#include "textio/number_text.hpp"
+#include "textio/translation.hpp"
 
 #include <fmt/format.h>
 
@@ -12,6 +12,8 @@
 #include <limits>
 
 namespace workbench {
+
+using textio::input_error;
 
 namespace {
 

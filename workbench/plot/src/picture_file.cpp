@@ -3,7 +3,7 @@
 
 #include "picture_writer.hpp"
 
-#include "workbench/translation.hpp"
+#include "textio/translation.hpp"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -76,7 +76,7 @@ QByteArray png_of(const std::string& svg)
     substitute_font_list();
     QSvgRenderer renderer(QByteArray::fromStdString(svg));
     if (!renderer.isValid()) {
-        throw picture_error(workbench::tr("cannot encode the PNG picture"));
+        throw picture_error(textio::tr("cannot encode the PNG picture"));
     }
     QImage image(renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
@@ -89,7 +89,7 @@ QByteArray png_of(const std::string& svg)
     QByteArray png;
     QBuffer buffer(&png);
     if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
-        throw picture_error(workbench::tr("cannot encode the PNG picture"));
+        throw picture_error(textio::tr("cannot encode the PNG picture"));
     }
     return png;
 }

@@ -3,7 +3,7 @@
 
 #include "workbench_plot/whole_file.hpp"
 
-#include "workbench/translation.hpp"
+#include "textio/translation.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,7 +20,7 @@ namespace {
 
 [[noreturn]] void cannot_write(const std::filesystem::path& path, const std::string& reason)
 {
-    throw file_error(workbench::tr_format("{}: cannot be written ({})", path.string(), reason));
+    throw file_error(textio::tr_format("{}: cannot be written ({})", path.string(), reason));
 }
 
 [[noreturn]] void cannot_write(const std::filesystem::path& path, int error)
@@ -50,7 +50,7 @@ target_file target_of(const std::filesystem::path& path)
         return {path, false, 0};  // a link to nothing: the link is replaced
     }
     if (!S_ISREG(status.st_mode)) {
-        cannot_write(path, workbench::tr("it is not a regular file, and only a regular file is replaced"));
+        cannot_write(path, textio::tr("it is not a regular file, and only a regular file is replaced"));
     }
     if (!S_ISLNK(link_status.st_mode)) {
         return {path, true, status.st_mode & 07777};

@@ -1,15 +1,15 @@
 // Rows of cells laid out for the terminal, CSV, Markdown and LaTeX.
 
-#include "workbench/text_layout.hpp"
+#include "textio/text_layout.hpp"
 
-#include "workbench/number_text.hpp"
-#include "workbench/table_output.hpp"
+#include "textio/number_text.hpp"
+#include "textio/report_markers.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 
-namespace workbench {
+namespace textio {
 
 namespace {
 
@@ -130,4 +130,4 @@ std::string latex_rows(const std::vector<text_row>& rows)
     return out;
 }
 
-}  // namespace workbench
+}  // namespace textio
