@@ -2,8 +2,7 @@
 
 #include "critical/critical_value.hpp"
 #include "textio/input_error.hpp"
-
-#include <fmt/format.h>
+#include "textio/translation.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -12,19 +11,20 @@
 namespace workbench {
 
 using textio::input_error;
+using textio::tr_format;
 
 namespace {
 
 void check_settings(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom)
 {
     if (!(alpha > 0.0 && alpha < 1.0)) {
-        throw input_error(fmt::format("--alpha: the level must lie between 0 and 1, not {}", alpha));
+        throw input_error(tr_format("--alpha: the level must lie between 0 and 1, not {}", alpha));
     }
     if (n_observations < 1) {
-        throw input_error(fmt::format("--n: the number of observations must be 1 or more, not {}", n_observations));
+        throw input_error(tr_format("--n: the number of observations must be 1 or more, not {}", n_observations));
     }
     if (degrees_of_freedom < 2) {
-        throw input_error(fmt::format(
+        throw input_error(tr_format(
             "--r: the tau test needs 2 or more degrees of freedom, not {} (the course computes no tau for r <= 1)",
             degrees_of_freedom));
     }
