@@ -9,7 +9,7 @@
 #include "command_line/number_list.hpp"
 #include "critical/critical_value.hpp"
 #include "critical/exact_value.hpp"
-#include "dialogue/critical_tau.hpp"
+#include "dialogue/degrees_of_freedom_warning.hpp"
 #include "textio/decimal_comma.hpp"
 #include "textio/number_text.hpp"
 #include "textio/translation.hpp"
