@@ -6,13 +6,13 @@
 #include "subcommand.hpp"
 #include "tool_output.hpp"
 
+#include "command_line/number_list.hpp"
 #include "critical/critical_value.hpp"
-#include "dialogue/critical_tau.hpp"
+#include "critical/exact_value.hpp"
+#include "dialogue/degrees_of_freedom_warning.hpp"
 #include "textio/decimal_comma.hpp"
 #include "textio/number_text.hpp"
 #include "textio/translation.hpp"
-#include "workbench/exact_value.hpp"
-#include "workbench/number_list.hpp"
 #include "workbench/table_output.hpp"
 
 #include <fmt/format.h>
@@ -76,8 +76,8 @@ void print_run_time_error(const critical::math_error& error)
 // The exact quantile, its tau and the course tau minus that tau, each after a tab.
 std::string exact_columns(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom, double course_tau)
 {
-    const std::optional<workbench::exact_value> exact =
-        workbench::exact_critical_value(alpha, n_observations, degrees_of_freedom);
+    const std::optional<critical::exact_value> exact =
+        critical::exact_critical_value(alpha, n_observations, degrees_of_freedom);
     if (!exact) {
         return "\t-\t-\t-";
     }
@@ -125,10 +125,9 @@ int run_plain(const plain_settings& settings)
     if (settings.arguments_given != settings.arguments.size()) {
         return plain_form_usage();
     }
-    const std::optional<double> alpha =
-        workbench::parse_number<double>(textio::with_decimal_point(settings.arguments[0]));
-    const std::optional<std::int32_t> n_observations = workbench::parse_number<std::int32_t>(settings.arguments[1]);
-    const std::optional<std::int32_t> degrees_of_freedom = workbench::parse_number<std::int32_t>(settings.arguments[2]);
+    const std::optional<double> alpha = tool::parse_number<double>(textio::with_decimal_point(settings.arguments[0]));
+    const std::optional<std::int32_t> n_observations = tool::parse_number<std::int32_t>(settings.arguments[1]);
+    const std::optional<std::int32_t> degrees_of_freedom = tool::parse_number<std::int32_t>(settings.arguments[2]);
     if (!alpha || !n_observations || !degrees_of_freedom) {
         return plain_form_usage();
     }

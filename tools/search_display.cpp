@@ -17,7 +17,7 @@ search_display::search_display()
                                                      std::fputs(text.c_str(), stderr);
                                                      std::fflush(stderr);
                                                  },
-                                                 workbench::progress_bar::clock::now())
+                                                 tool::progress_bar::clock::now())
 {}
 
 critical::search_options search_display::options()
@@ -25,8 +25,8 @@ critical::search_options search_display::options()
     critical::search_options options = search_options_of_tool();
     if (terminal_) {
         options.progress = [this](const critical::search_progress& progress) {
-            line_.update_line([&progress](workbench::progress_bar::clock::duration elapsed) {
-                return "critical-tau: " + workbench::search_progress_text(progress, elapsed);
+            line_.update_line([&progress](tool::progress_bar::clock::duration elapsed) {
+                return "critical-tau: " + tool::search_progress_text(progress, elapsed);
             });
         };
     }

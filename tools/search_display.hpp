@@ -2,8 +2,8 @@
 // The progress of one long search on a terminal: a line on standard error
 // once the search has run for a second, cleared before the results.
 
+#include "command_line/progress_bar.hpp"
 #include "critical/critical_value.hpp"
-#include "workbench/progress_bar.hpp"
 
 namespace tool {
 
@@ -24,7 +24,7 @@ public:
 
 private:
     bool terminal_;
-    workbench::progress_bar line_;
+    tool::progress_bar line_;
 };
 
 }  // namespace tool

@@ -4,12 +4,12 @@
 #include "subcommand.hpp"
 #include "tool_output.hpp"
 
+#include "command_line/number_list.hpp"
+#include "command_line/progress_bar.hpp"
 #include "textio/number_text.hpp"
 #include "textio/translation.hpp"
-#include "workbench/chart_data.hpp"
+#include "workbench/course_charts.hpp"
 #include "workbench/critical_table.hpp"
-#include "workbench/number_list.hpp"
-#include "workbench/progress_bar.hpp"
 #include "workbench/table_output.hpp"
 #include "workbench_plot/pictures.hpp"
 
@@ -103,12 +103,12 @@ void report_unproven_cells(const workbench::critical_table& table)
 workbench::critical_table compute_with_progress(const workbench::table_request& request)
 {
     const bool terminal = isatty(STDERR_FILENO) == 1;
-    workbench::progress_bar bar(
+    tool::progress_bar bar(
         [](const std::string& text) {
             std::fputs(text.c_str(), stderr);
             std::fflush(stderr);
         },
-        workbench::progress_bar::clock::now());
+        tool::progress_bar::clock::now());
     return workbench::compute_table(request, [&](std::size_t done, std::size_t total) {
         if (terminal) {
             bar.update(done, total);
@@ -122,9 +122,9 @@ workbench::critical_table compute_with_progress(const workbench::table_request& 
 int run_table(const table_settings& settings)
 {
     workbench::table_request request;
-    request.alphas = workbench::parse_level_list("--alpha", settings.alphas);
-    request.n_values = workbench::parse_count_list("--n", settings.n_values);
-    request.r_values = workbench::parse_count_list("--r", settings.r_values);
+    request.alphas = tool::parse_level_list("--alpha", settings.alphas);
+    request.n_values = tool::parse_count_list("--n", settings.n_values);
+    request.r_values = tool::parse_count_list("--r", settings.r_values);
     request.exact = settings.exact;
     request.walk_budget = search_options_of_tool().walk_budget;
     workbench::check_table_request(request);

@@ -8,7 +8,7 @@
 #include "textio/input_error.hpp"
 #include "textio/number_text.hpp"
 #include "textio/translation.hpp"
-#include "workbench/chart_data.hpp"
+#include "workbench/course_charts.hpp"
 #include "workbench/residual_file.hpp"
 #include "workbench/table_output.hpp"
 #include "workbench/tau_test.hpp"

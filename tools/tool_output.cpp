@@ -3,10 +3,10 @@
 
 #include "tool_output.hpp"
 
+#include "command_line/number_list.hpp"
 #include "project_version/project_version.hpp"
 #include "textio/decimal_comma.hpp"
 #include "textio/translation.hpp"
-#include "workbench/number_list.hpp"
 #include "workbench_plot/pictures.hpp"
 
 #include <fmt/args.h>
@@ -110,7 +110,7 @@ critical::search_options search_options_of_tool()
 {
     critical::search_options options;
     if (const char* budget = std::getenv("CRITICAL_TAU_WALK_BUDGET")) {
-        if (const std::optional<std::int64_t> value = workbench::parse_number<std::int64_t>(budget)) {
+        if (const std::optional<std::int64_t> value = tool::parse_number<std::int64_t>(budget)) {
             options.walk_budget = *value;
         }
     }

@@ -73,10 +73,10 @@ std::string missing_message(const std::vector<std::string>& missing)
 
 }  // namespace
 
-workbench::bar_chart tau_chart(const network& net, const adjustment& adjusted, const snooping_record* snooping,
-                               int digits)
+workbench_svg::bar_chart tau_chart(const network& net, const adjustment& adjusted, const snooping_record* snooping,
+                                   int digits)
 {
-    workbench::bar_chart chart;
+    workbench_svg::bar_chart chart;
     chart.title = title_of(textio::tr("Tau test of the levelling network"), adjusted);
     chart.y_label = "tau = |v| / (sigma0_hat sqrt(qvv))";
     if (adjusted.critical.status == critical_tau::state::computed) {
@@ -92,15 +92,15 @@ workbench::bar_chart tau_chart(const network& net, const adjustment& adjusted, c
     return chart;
 }
 
-workbench::network_chart network_drawing(const network& net, const adjustment& adjusted,
-                                         const snooping_record* snooping, const std::vector<point_position>& positions,
-                                         int digits)
+workbench_svg::network_chart network_drawing(const network& net, const adjustment& adjusted,
+                                             const snooping_record* snooping,
+                                             const std::vector<point_position>& positions, int digits)
 {
     std::map<std::string, const point_position*> position_of;
     for (const point_position& position : positions) {
         position_of.emplace(position.point, &position);
     }
-    workbench::network_chart chart;
+    workbench_svg::network_chart chart;
     chart.title = title_of(textio::tr("Levelling network"), adjusted);
     chart.scale_label = adjusted.critical.status == critical_tau::state::computed
                             ? textio::tr_format("tau / critical tau ({})", fixed(adjusted.critical.tau, digits))

@@ -3,7 +3,7 @@
 #include "course_critical_value.hpp"
 
 #include "critical/critical_value.hpp"
-#include "workbench/exact_value.hpp"
+#include "critical/exact_value.hpp"
 
 namespace levelling::detail {
 
@@ -26,8 +26,8 @@ critical_tau course_critical_tau(double alpha, std::int32_t n_observations, std:
     result.tau = course->tau;
     result.t = course->t;
     result.stop_proven = course->stop_proven;
-    if (const std::optional<workbench::exact_value> exact =
-            workbench::exact_critical_value(course->alpha, n_observations, degrees_of_freedom)) {
+    if (const std::optional<critical::exact_value> exact =
+            critical::exact_critical_value(course->alpha, n_observations, degrees_of_freedom)) {
         result.exact_tau = exact->tau;
     }
     return result;

@@ -3,7 +3,7 @@
 #include "report_parts.hpp"
 
 #include "textio/number_text.hpp"
-#include "workbench/table_output.hpp"
+#include "textio/report_markers.hpp"
 
 #include "textio/translation.hpp"
 

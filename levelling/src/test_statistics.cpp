@@ -2,8 +2,8 @@
 
 #include "test_statistics.hpp"
 
+#include "critical/exact_value.hpp"
 #include "levelling/input_error.hpp"
-#include "workbench/exact_value.hpp"
 
 #include "textio/translation.hpp"
 #include <boost/math/distributions/chi_squared.hpp>
@@ -38,7 +38,7 @@ double baarda_delta0(double alpha, std::int32_t n_observations, double power)
 {
     // The level of each observation's test, as the critical tau shares the
     // overall level among the n observations (Sidak).
-    const double alpha0 = workbench::per_observation_level(alpha, n_observations);
+    const double alpha0 = critical::per_observation_level(alpha, n_observations);
     try {
         const boost::math::normal_distribution<double> normal;
         return boost::math::quantile(boost::math::complement(normal, alpha0 / 2.0)) +

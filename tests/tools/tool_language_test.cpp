@@ -196,6 +196,18 @@ INSTANTIATE_TEST_SUITE_P(
                          "critical-tau adjust: --points: the positions are for the drawing of --plot, which is not "
                          "asked for",
                          "critical-tau adjust: --points: as posições servem ao desenho de --plot, que não foi pedido"},
+        // The test's settings, checked once the file is read.
+        bad_command_line{"test '" EXAMPLE_RESIDUALS "' --r 5 --alpha 1.5",
+                         "critical-tau test: --alpha: the level must lie between 0 and 1, not 1.5",
+                         "critical-tau test: --alpha: o nível deve estar entre 0 e 1, não 1.5"},
+        bad_command_line{"test '" EXAMPLE_RESIDUALS "' --r 5 --n 0",
+                         "critical-tau test: --n: the number of observations must be 1 or more, not 0",
+                         "critical-tau test: --n: o número de observações deve ser 1 ou mais, não 0"},
+        bad_command_line{"test '" EXAMPLE_RESIDUALS "' --r 1",
+                         "critical-tau test: --r: the tau test needs 2 or more degrees of freedom, not 1 (the course "
+                         "computes no tau for r <= 1)",
+                         "critical-tau test: --r: o teste tau precisa de 2 ou mais graus de liberdade, não 1 (o curso "
+                         "não calcula tau para r <= 1)"},
         bad_command_line{"1 2", "usage: critical-tau ALPHA N R", "uso: critical-tau ALFA N R"}));
 
 struct bad_file {

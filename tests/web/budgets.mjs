@@ -17,12 +17,12 @@ const speedBudget = 3;
 let exceeded = 0;
 
 for (const name of readdirSync(`${siteFolder}/wasm`).filter((file) => file.endsWith('.wasm')).sort()) {
-  const bytes = readFileSync(`${siteFolder}/wasm/${name}`);
-  const gzipped = gzipSync(bytes, { level: 9 }).length;
-  const within = gzipped <= sizeBudget;
-  exceeded += within ? 0 : 1;
-  console.log(`size ${name}: ${(bytes.length / 1024).toFixed(0)} KB, ${(gzipped / 1024).toFixed(0)} KB gzipped ` +
-    `(budget ${sizeBudget / 1024} KB): ${within ? 'ok' : 'EXCEEDED'}`);
+    const bytes = readFileSync(`${siteFolder}/wasm/${name}`);
+    const gzipped = gzipSync(bytes, { level: 9 }).length;
+    const within = gzipped <= sizeBudget;
+    exceeded += within ? 0 : 1;
+    console.log(`size ${name}: ${(bytes.length / 1024).toFixed(0)} KB, ${(gzipped / 1024).toFixed(0)} KB gzipped ` +
+        `(budget ${sizeBudget / 1024} KB): ${within ? 'ok' : 'EXCEEDED'}`);
 }
 
 const { loadTool } = await import(pathToFileURL(`${siteFolder}/js/tool.js`).href);
@@ -32,11 +32,11 @@ const tool = await loadTool();
 tool.timeComputation(0.05, 10, 5, 40000);
 let wasmMicroseconds = Infinity;
 for (let round = 0; round < 10; ++round) {
-  wasmMicroseconds = Math.min(wasmMicroseconds, tool.timeComputation(0.05, 10, 5, 5000));
+    wasmMicroseconds = Math.min(wasmMicroseconds, tool.timeComputation(0.05, 10, 5, 5000));
 }
 const native = Number(nativeText);
 const ratio = wasmMicroseconds / native;
 const within = ratio <= speedBudget;
 console.log(`speed of 0.05 10 5: ${wasmMicroseconds.toFixed(2)} us in node, ${native.toFixed(2)} us natively, ` +
-  `${ratio.toFixed(2)} times (budget ${speedBudget}): ${within ? 'ok' : 'EXCEEDED'}`);
+    `${ratio.toFixed(2)} times (budget ${speedBudget}): ${within ? 'ok' : 'EXCEEDED'}`);
 process.exitCode = exceeded === 0 ? 0 : 1;

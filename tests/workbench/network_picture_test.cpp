@@ -48,9 +48,9 @@ int count(const std::map<QString, int>& counts, const QString& colour)
 
 // A triangle of three nodes at the given coordinates, A fixed, the line
 // B-C flagged.
-workbench::network_chart triangle(std::vector<workbench::chart_point> at)
+workbench_svg::network_chart triangle(std::vector<workbench_svg::chart_point> at)
 {
-    workbench::network_chart chart{"network", "tau / critical tau", {}, {}};
+    workbench_svg::network_chart chart{"network", "tau / critical tau", {}, {}};
     const char* names[] = {"A", "B", "C"};
     for (std::size_t i = 0; i < at.size(); ++i) {
         chart.nodes.push_back({names[i], at[i].x, at[i].y, i == 0});
@@ -64,7 +64,7 @@ TEST(network_picture, any_shape_of_network_is_drawn_in_full)
     const double huge = std::numeric_limits<double>::max() / 4;
     const double max = std::numeric_limits<double>::max();
     const double tiny = std::numeric_limits<double>::denorm_min();
-    const std::vector<std::vector<workbench::chart_point>> shapes{
+    const std::vector<std::vector<workbench_svg::chart_point>> shapes{
         {{0, 0}, {1, 0}, {0, 1}},  // an ordinary triangle
         {{0, 0}, {1, 0}, {2, 0}},  // on a line
         {{0, 0}, {0, 3}, {0, 7}},  // on an upright line
@@ -97,7 +97,7 @@ TEST(network_picture, a_network_without_extent_is_still_a_picture)
 {
     const scratch folder;
     const std::filesystem::path svg = folder.folder / "empty.svg";
-    workbench_plot::write_network_chart(svg, workbench::network_chart{"nothing", "", {}, {}});
+    workbench_plot::write_network_chart(svg, workbench_svg::network_chart{"nothing", "", {}, {}});
     EXPECT_TRUE(tool_support::read_svg(contents(svg)).parsed);
     EXPECT_TRUE(tool_support::read_svg(contents(svg)).lines_by_stroke.empty());
     // All points in one place: the lines have no length, but the points

@@ -43,9 +43,9 @@ private:
     std::filesystem::path folder_;
 };
 
-workbench::bar_chart many_bars(std::size_t count)
+workbench_svg::bar_chart many_bars(std::size_t count)
 {
-    workbench::bar_chart chart{"Tau test", "tau", {}, 2.5, "critical tau 2.50"};
+    workbench_svg::bar_chart chart{"Tau test", "tau", {}, 2.5, "critical tau 2.50"};
     for (std::size_t i = 0; i < count; ++i) {
         chart.bars.push_back({"observation " + std::to_string(i), static_cast<double>(i % 7) / 2.0, i % 7 == 6});
     }
@@ -54,7 +54,7 @@ workbench::bar_chart many_bars(std::size_t count)
 
 TEST_F(picture_files, crowded_bars_are_all_drawn)
 {
-    const workbench::bar_chart chart = many_bars(300);
+    const workbench_svg::bar_chart chart = many_bars(300);
     workbench_plot::write_bar_chart(file("many.svg"), chart);
     workbench_plot::write_bar_chart(file("many.png"), chart);
     const tool_support::svg_contents svg = tool_support::read_svg(contents(file("many.svg")));
@@ -63,7 +63,7 @@ TEST_F(picture_files, crowded_bars_are_all_drawn)
                   svg.rectangles_by_fill.at(workbench_plot::flagged_bar_colour),
               300);
     const auto flagged = std::count_if(chart.bars.begin(), chart.bars.end(),
-                                       [](const workbench::chart_bar& bar) { return bar.flagged; });
+                                       [](const workbench_svg::chart_bar& bar) { return bar.flagged; });
     EXPECT_EQ(svg.rectangles_by_fill.at(workbench_plot::flagged_bar_colour), flagged);
     const QImage image(QString::fromStdString(file("many.png").string()));
     ASSERT_FALSE(image.isNull());
@@ -76,7 +76,7 @@ TEST_F(picture_files, the_png_is_the_svg_rendered)
 {
     workbench_plot::write_bar_chart(file("bars.svg"), many_bars(20));
     workbench_plot::write_bar_chart(file("bars.png"), many_bars(20));
-    const workbench::network_chart network{
+    const workbench_svg::network_chart network{
         "network",
         "tau / critical tau",
         {{"A", 0, 0, true}, {"B", 3, 0, false}, {"C", 0, 4, false}},
@@ -120,11 +120,11 @@ TEST_F(picture_files, the_png_is_the_svg_rendered)
 
 TEST_F(picture_files, an_overflowing_statistic_reaches_the_top_without_breaking_the_picture)
 {
-    workbench::bar_chart chart{"Tau test",
-                               "tau",
-                               {{"a", 1.0, false}, {"b", std::numeric_limits<double>::infinity(), true}},
-                               2.0,
-                               "critical tau 2.00"};
+    workbench_svg::bar_chart chart{"Tau test",
+                                   "tau",
+                                   {{"a", 1.0, false}, {"b", std::numeric_limits<double>::infinity(), true}},
+                                   2.0,
+                                   "critical tau 2.00"};
     workbench_plot::write_bar_chart(file("inf.svg"), chart);
     EXPECT_TRUE(QSvgRenderer(QString::fromStdString(file("inf.svg").string())).isValid());
     const tool_support::svg_contents svg = tool_support::read_svg(contents(file("inf.svg")));
@@ -133,14 +133,14 @@ TEST_F(picture_files, an_overflowing_statistic_reaches_the_top_without_breaking_
 
 TEST_F(picture_files, a_table_without_values_gives_an_empty_frame)
 {
-    const workbench::curve_chart chart{"Critical tau against n", "n", "tau", {{"r = 1", {}}}};
+    const workbench_svg::curve_chart chart{"Critical tau against n", "n", "tau", {{"r = 1", {}}}};
     workbench_plot::write_curve_chart(file("empty.png"), chart);
     EXPECT_FALSE(QImage(QString::fromStdString(file("empty.png").string())).isNull());
 }
 
 TEST_F(picture_files, only_svg_and_png_are_drawn_and_nothing_is_left_behind_a_failure)
 {
-    const workbench::bar_chart chart = many_bars(3);
+    const workbench_svg::bar_chart chart = many_bars(3);
     EXPECT_EQ(workbench_plot::picture_kind_of("a.Svg"), workbench_plot::picture_kind::svg);
     EXPECT_EQ(workbench_plot::picture_kind_of("a.PNG"), workbench_plot::picture_kind::png);
     EXPECT_FALSE(workbench_plot::picture_kind_of("a.pdf"));

@@ -48,11 +48,11 @@ std::optional<svg_element> text_reading(const svg_document_read& svg, const std:
 
 TEST(svg_bar_chart, bars_follow_the_file_and_the_critical_line_and_ticks_sit_at_their_values)
 {
-    const workbench::bar_chart chart{"Tau test",
-                                     "tau",
-                                     {{"P1-P2", 1.0, false}, {"P2-P3", 3.0, true}, {"P3-P1", 0.5, false}},
-                                     2.0,
-                                     "critical tau 2.00"};
+    const workbench_svg::bar_chart chart{"Tau test",
+                                         "tau",
+                                         {{"P1-P2", 1.0, false}, {"P2-P3", 3.0, true}, {"P3-P1", 0.5, false}},
+                                         2.0,
+                                         "critical tau 2.00"};
     const svg_document_read svg = read_svg_elements(workbench_svg::bar_chart_svg(chart));
     ASSERT_TRUE(svg.parsed) << svg.error;
     const std::vector<svg_element> bars = bars_of(svg);
@@ -95,7 +95,7 @@ TEST(svg_bar_chart, bars_follow_the_file_and_the_critical_line_and_ticks_sit_at_
         EXPECT_NEAR(tick->number("y") - tick->number("font-size") * 0.35, base - value * unit, 1.0) << label;
     }
     // Every name under its bar, the title as the document's title.
-    for (const workbench::chart_bar& bar : chart.bars) {
+    for (const workbench_svg::chart_bar& bar : chart.bars) {
         EXPECT_TRUE(text_reading(svg, bar.label)) << bar.label;
     }
     ASSERT_EQ(svg.named("title").size(), 1u);
@@ -106,7 +106,7 @@ TEST(svg_bar_chart, a_statistic_beyond_the_axis_reaches_the_top_of_the_frame)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const workbench::bar_chart chart{"t", "tau", {{"a", 1.0, false}, {"b", inf, true}, {"c", nan, true}}, 2.0, "c"};
+    const workbench_svg::bar_chart chart{"t", "tau", {{"a", 1.0, false}, {"b", inf, true}, {"c", nan, true}}, 2.0, "c"};
     const svg_document_read svg = read_svg_elements(workbench_svg::bar_chart_svg(chart));
     ASSERT_TRUE(svg.parsed) << svg.error;
     double frame_top = HUGE_VAL;
@@ -124,7 +124,7 @@ TEST(svg_bar_chart, a_statistic_beyond_the_axis_reaches_the_top_of_the_frame)
 
 TEST(svg_bar_chart, many_names_are_written_aslant_and_thinned)
 {
-    workbench::bar_chart chart{"t", "tau", {}, 1.0, "c"};
+    workbench_svg::bar_chart chart{"t", "tau", {}, 1.0, "c"};
     for (int i = 0; i < 500; ++i) {
         chart.bars.push_back({"observation " + std::to_string(i), 0.5, false});
     }
@@ -145,7 +145,7 @@ TEST(svg_bar_chart, many_names_are_written_aslant_and_thinned)
 
 TEST(svg_curve_chart, each_run_of_values_is_a_line_with_dots_and_a_lone_value_a_dot)
 {
-    const workbench::curve_chart chart{
+    const workbench_svg::curve_chart chart{
         "Critical tau against n",
         "n",
         "tau",
@@ -186,9 +186,9 @@ TEST(svg_curve_chart, each_run_of_values_is_a_line_with_dots_and_a_lone_value_a_
 
 TEST(svg_curve_chart, a_crowded_chart_drops_the_dots_and_counts_the_curves_it_does_not_name)
 {
-    workbench::curve_chart chart{"t", "n", "tau", {}};
+    workbench_svg::curve_chart chart{"t", "n", "tau", {}};
     for (int curve = 0; curve < 30; ++curve) {
-        std::vector<workbench::chart_point> points;
+        std::vector<workbench_svg::chart_point> points;
         for (int n = 1; n <= 100; ++n) {
             points.push_back({static_cast<double>(n), 1.0 + curve * 0.1 + n * 0.01});
         }

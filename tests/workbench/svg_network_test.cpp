@@ -28,13 +28,13 @@ TEST(svg_network_chart, every_line_in_the_colour_of_its_test_and_the_fixed_point
 {
     // A right triangle, A fixed: A-B tested, B-C flagged, C-A uncontrolled,
     // and A-B measured twice.
-    const workbench::network_chart chart{"network",
-                                         "tau / critical tau",
-                                         {{"A", 0, 0, true}, {"B", 3, 0, false}, {"C", 0, 4, false}},
-                                         {{0, 1, 0.2, false, true},
-                                          {1, 2, 1.4, true, true},
-                                          {2, 0, std::nullopt, false, false},
-                                          {1, 0, std::nullopt, false, true}}};
+    const workbench_svg::network_chart chart{"network",
+                                             "tau / critical tau",
+                                             {{"A", 0, 0, true}, {"B", 3, 0, false}, {"C", 0, 4, false}},
+                                             {{0, 1, 0.2, false, true},
+                                              {1, 2, 1.4, true, true},
+                                              {2, 0, std::nullopt, false, false},
+                                              {1, 0, std::nullopt, false, true}}};
     const svg_document_read svg = read_svg_elements(workbench_svg::network_chart_svg(chart));
     ASSERT_TRUE(svg.parsed) << svg.error;
     const std::vector<svg_element> lines = svg.named("line");

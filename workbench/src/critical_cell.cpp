@@ -22,7 +22,7 @@ critical_cell compute_cell(double alpha, std::int32_t n_observations, std::int32
     cell.course = *course;
     if (with_exact) {
         // The level actually used: 0 is replaced by 0.05.
-        cell.exact = exact_critical_value(course->alpha, n_observations, degrees_of_freedom);
+        cell.exact = critical::exact_critical_value(course->alpha, n_observations, degrees_of_freedom);
     }
     return cell;
 }

@@ -5,8 +5,6 @@
 #include "textio/number_text.hpp"
 #include "textio/translation.hpp"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -14,19 +12,20 @@
 namespace workbench {
 
 using textio::input_error;
+using textio::tr_format;
 
 namespace {
 
 void check_settings(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom)
 {
     if (!(alpha > 0.0 && alpha < 1.0)) {
-        throw input_error(fmt::format("--alpha: the level must lie between 0 and 1, not {}", alpha));
+        throw input_error(tr_format("--alpha: the level must lie between 0 and 1, not {}", alpha));
     }
     if (n_observations < 1) {
-        throw input_error(fmt::format("--n: the number of observations must be 1 or more, not {}", n_observations));
+        throw input_error(tr_format("--n: the number of observations must be 1 or more, not {}", n_observations));
     }
     if (degrees_of_freedom < 2) {
-        throw input_error(fmt::format(
+        throw input_error(tr_format(
             "--r: the tau test needs 2 or more degrees of freedom, not {} (the course computes no tau for r <= 1)",
             degrees_of_freedom));
     }
@@ -42,7 +41,7 @@ double statistic_of(const observation& data)
     const double statistic = std::abs(data.v) / data.sigma_v;
     if (!std::isfinite(statistic)) {
         throw input_error(tr_format("line {}, observation \"{}\": |v|/sigma_v = {}/{} is beyond the range of numbers",
-                                    data.line, data.name, shortest(data.v), shortest(data.sigma_v)));
+                                    data.line, data.name, textio::shortest(data.v), textio::shortest(data.sigma_v)));
     }
     return statistic;
 }

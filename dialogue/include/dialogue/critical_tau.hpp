@@ -3,14 +3,11 @@
 // reference and written back, the warning records for too few degrees of
 // freedom, and the run-time error report of a failed computation.
 
+#include "dialogue/degrees_of_freedom_warning.hpp"
+
 #include <cstdint>
-#include <string_view>
 
 namespace dialogue {
-
-// The text of the second warning record, written when the degrees of freedom
-// are 1 or less (it says "= 1" for all of them).
-inline constexpr std::string_view degrees_of_freedom_warning = "  =====> GRAU DE LIBERDADE = 1, TAU NAO SERA CALCULADO";
 
 // Computes tau from the overall level alpha (rewritten to 0.05, widened from
 // single precision, when it is exactly 0), the number of observations and

@@ -1,6 +1,5 @@
 #include "dialogue_window/program_identity.hpp"
 
-#include "dialogue_window/ConsoleFrame.hpp"
 #include "project_version/project_version.hpp"
 
 #include <QApplication>
@@ -53,7 +52,7 @@ QIcon program_icon()
     return icon;
 }
 
-void use_program_icon(ConsoleFrame& frame)
+void use_program_icon(QWidget& frame)
 {
     const QIcon icon = program_icon();
     QApplication::setWindowIcon(icon);

@@ -6,7 +6,7 @@
 #include "levelling/adjustment.hpp"
 #include "levelling/network.hpp"
 #include "levelling/snooping.hpp"
-#include "workbench/chart_data.hpp"
+#include "workbench_svg/chart_data.hpp"
 
 #include <vector>
 
@@ -16,15 +16,15 @@ namespace levelling {
 // threshold (labelled with digits decimals).  An uncontrolled observation
 // has a bar of 0; one removed by data snooping (snooping may be nullptr)
 // keeps the tau it was removed for and is flagged.
-workbench::bar_chart tau_chart(const network& net, const adjustment& adjusted, const snooping_record* snooping,
-                               int digits);
+workbench_svg::bar_chart tau_chart(const network& net, const adjustment& adjusted, const snooping_record* snooping,
+                                   int digits);
 
 // Every point of the adjustment at its position, every observation a line
 // between its points with its tau over the critical tau; the removed ones
 // flagged as above.  Throws input_error (missing_position) for a point
 // without a position.
-workbench::network_chart network_drawing(const network& net, const adjustment& adjusted,
-                                         const snooping_record* snooping, const std::vector<point_position>& positions,
-                                         int digits);
+workbench_svg::network_chart network_drawing(const network& net, const adjustment& adjusted,
+                                             const snooping_record* snooping,
+                                             const std::vector<point_position>& positions, int digits);
 
 }  // namespace levelling

@@ -1,7 +1,8 @@
 #pragma once
 // The files of a levelling network, read by the tool's CSV rules
-// (workbench/csv_file.hpp: comma or semicolon, a header line naming the
-// columns in any order among others that are ignored, UTF-8, decimal point).
+// (textio/csv_file.hpp: comma or semicolon, a header line naming the columns
+// in any order among others that are ignored, UTF-8, a decimal point, or a
+// decimal comma in a file separated by semicolons).
 //
 // Observations: columns "from", "to", "dh" (metres, H(to) - H(from)) and
 // either "sigma" (metres) on every line, or, with sigma_km (mm per square

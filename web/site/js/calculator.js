@@ -23,158 +23,158 @@ const moduleUrl = new URL('../wasm/calculator.js', import.meta.url);
 //       readLine() -> Promise<string>, ask(kind, caption, text) -> Promise<1|0>,
 //       closed(exitCode).  Resolves once the run has started.
 export async function runCalculator(page) {
-  const options = { noInitialRun: true, calculatorPage: page, locateFile: (name) => new URL(name, moduleUrl).href };
-  if (isNode) {
-    const { createRequire } = await import('node:module');
-    const { readFile } = await import('node:fs/promises');
-    globalThis.require ??= createRequire(import.meta.url);
-    globalThis.__dirname ??= new URL('.', moduleUrl).pathname;
-    options.wasmBinary = new Uint8Array(await readFile(new URL('calculator.wasm', moduleUrl)));
-  }
-  options.quit = (status, toThrow) => {
-    throw toThrow;
-  };
-  const { default: createModule } = await import(moduleUrl.href);
-  const module = await createModule(options);
-  module.callMain([]);
-  return module;
+    const options = { noInitialRun: true, calculatorPage: page, locateFile: (name) => new URL(name, moduleUrl).href };
+    if (isNode) {
+        const { createRequire } = await import('node:module');
+        const { readFile } = await import('node:fs/promises');
+        globalThis.require ??= createRequire(import.meta.url);
+        globalThis.__dirname ??= new URL('.', moduleUrl).pathname;
+        options.wasmBinary = new Uint8Array(await readFile(new URL('calculator.wasm', moduleUrl)));
+    }
+    options.quit = (status, toThrow) => {
+        throw toThrow;
+    };
+    const { default: createModule } = await import(moduleUrl.href);
+    const module = await createModule(options);
+    module.callMain([]);
+    return module;
 }
 
 // RGB with red in the low byte, as the program sets it, to CSS.
 function cssColour(rgb) {
-  const [r, g, b] = [rgb & 0xff, (rgb >> 8) & 0xff, (rgb >> 16) & 0xff];
-  return `rgb(${r}, ${g}, ${b})`;
+    const [r, g, b] = [rgb & 0xff, (rgb >> 8) & 0xff, (rgb >> 16) & 0xff];
+    return `rgb(${r}, ${g}, ${b})`;
 }
 
 function startPage() {
-  const consoleElement = document.getElementById('console');
-  const frame = consoleElement.parentElement;
-  const answer = document.getElementById('answer');
-  const box = document.getElementById('box');
-  const buttons = { yes: 'box-yes', no: 'box-no', ok: 'box-ok', copy: 'copy', save: 'save', again: 'run-again' };
-  for (const [key, id] of Object.entries(buttons)) {
-    buttons[key] = document.getElementById(id);
-  }
-  const state = { rows: '', cursorRow: 1, cursorColumn: 1, waiting: '', exitCode: null, line: null, box: null };
-  let signalReady;
-  const ready = new Promise((resolve) => {
-    signalReady = resolve;
-  });
-
-  function rowsList() {
-    return state.rows.split('\n').slice(0, -1);
-  }
-
-  // The rows, with the line being typed shown where the cursor stands, as
-  // the window echoes typing.
-  function render() {
-    const rows = rowsList();
-    if (state.waiting === 'line') {
-      while (rows.length < state.cursorRow) {
-        rows.push('');
-      }
-      const row = rows[state.cursorRow - 1].padEnd(state.cursorColumn - 1, ' ');
-      rows[state.cursorRow - 1] = row.slice(0, state.cursorColumn - 1) + answer.value + '\u2581';
+    const consoleElement = document.getElementById('console');
+    const frame = consoleElement.parentElement;
+    const answer = document.getElementById('answer');
+    const box = document.getElementById('box');
+    const buttons = { yes: 'box-yes', no: 'box-no', ok: 'box-ok', copy: 'copy', save: 'save', again: 'run-again' };
+    for (const [key, id] of Object.entries(buttons)) {
+        buttons[key] = document.getElementById(id);
     }
-    consoleElement.textContent = rows.join('\n');
-    frame.scrollTop = frame.scrollHeight;
-  }
+    const state = { rows: '', cursorRow: 1, cursorColumn: 1, waiting: '', exitCode: null, line: null, box: null };
+    let signalReady;
+    const ready = new Promise((resolve) => {
+        signalReady = resolve;
+    });
 
-  function setWaiting(kind) {
-    state.waiting = kind;
-    answer.disabled = kind !== 'line';
-    document.body.dataset.waiting = kind;
-    if (kind === 'line') {
-      answer.focus();
-      signalReady();
+    function rowsList() {
+        return state.rows.split('\n').slice(0, -1);
     }
-    render();
-  }
 
-  const page = {
-    changed(rows, cursorRow, cursorColumn, background) {
-      Object.assign(state, { rows, cursorRow, cursorColumn });
-      consoleElement.style.backgroundColor = frame.style.backgroundColor = cssColour(background);
-      render();
-    },
-    readLine() {
-      return new Promise((resolve) => {
-        state.line = resolve;
-        answer.value = '';
-        setWaiting('line');
-      });
-    },
-    ask(kind, caption, text) {
-      return new Promise((resolve) => {
-        document.getElementById('box-caption').textContent = kind === 'question' ? 'testetau' : caption;
-        document.getElementById('box-text').textContent = text;
-        box.dataset.kind = kind;
-        buttons.yes.hidden = buttons.no.hidden = kind !== 'question';
-        buttons.ok.hidden = kind === 'question';
-        state.box = (value) => {
-          state.box = null;
-          box.close();
-          setWaiting('');
-          resolve(value);
-        };
-        setWaiting(kind);
-        box.showModal();
-        (kind === 'question' ? buttons.no : buttons.ok).focus();
-      });
-    },
-    closed(exitCode) {
-      state.exitCode = exitCode;
-      setWaiting('closed');
-      signalReady();
-      buttons.again.focus();
-    },
-  };
-
-  answer.addEventListener('input', render);
-  answer.addEventListener('keydown', (event) => {
-    if (event.key === 'Enter' && state.line) {
-      event.preventDefault();
-      const resolve = state.line;
-      state.line = null;
-      const typed = answer.value;
-      answer.value = '';
-      setWaiting('');
-      resolve(typed);
+    // The rows, with the line being typed shown where the cursor stands, as
+    // the window echoes typing.
+    function render() {
+        const rows = rowsList();
+        if (state.waiting === 'line') {
+            while (rows.length < state.cursorRow) {
+                rows.push('');
+            }
+            const row = rows[state.cursorRow - 1].padEnd(state.cursorColumn - 1, ' ');
+            rows[state.cursorRow - 1] = row.slice(0, state.cursorColumn - 1) + answer.value + '\u2581';
+        }
+        consoleElement.textContent = rows.join('\n');
+        frame.scrollTop = frame.scrollHeight;
     }
-  });
-  buttons.yes.addEventListener('click', () => state.box?.(1));
-  buttons.no.addEventListener('click', () => state.box?.(0));
-  buttons.ok.addEventListener('click', () => state.box?.(1));
-  // Esc gives the answer the window's Esc gives: No, or OK.
-  box.addEventListener('cancel', (event) => {
-    event.preventDefault();
-    state.box?.(box.dataset.kind === 'question' ? 0 : 1);
-  });
-  buttons.copy.addEventListener('click', () => navigator.clipboard?.writeText(state.rows));
-  buttons.save.addEventListener('click', () => {
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([state.rows], { type: 'text/plain;charset=utf-8' }));
-    link.download = 'testetau.txt';
-    link.click();
-    URL.revokeObjectURL(link.href);
-  });
-  buttons.again.addEventListener('click', () => window.location.reload());
 
-  window.testetauCalculator = {
-    rows: rowsList,
-    ready,
-    waiting: () => state.waiting,
-    exitCode: () => state.exitCode,
-    answer(text) {
-      answer.value = text;
-      answer.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter' }));
-    },
-  };
-  runCalculator(page).catch((error) => {
-    consoleElement.textContent = String(error);
-  });
+    function setWaiting(kind) {
+        state.waiting = kind;
+        answer.disabled = kind !== 'line';
+        document.body.dataset.waiting = kind;
+        if (kind === 'line') {
+            answer.focus();
+            signalReady();
+        }
+        render();
+    }
+
+    const page = {
+        changed(rows, cursorRow, cursorColumn, background) {
+            Object.assign(state, { rows, cursorRow, cursorColumn });
+            consoleElement.style.backgroundColor = frame.style.backgroundColor = cssColour(background);
+            render();
+        },
+        readLine() {
+            return new Promise((resolve) => {
+                state.line = resolve;
+                answer.value = '';
+                setWaiting('line');
+            });
+        },
+        ask(kind, caption, text) {
+            return new Promise((resolve) => {
+                document.getElementById('box-caption').textContent = kind === 'question' ? 'testetau' : caption;
+                document.getElementById('box-text').textContent = text;
+                box.dataset.kind = kind;
+                buttons.yes.hidden = buttons.no.hidden = kind !== 'question';
+                buttons.ok.hidden = kind === 'question';
+                state.box = (value) => {
+                    state.box = null;
+                    box.close();
+                    setWaiting('');
+                    resolve(value);
+                };
+                setWaiting(kind);
+                box.showModal();
+                (kind === 'question' ? buttons.no : buttons.ok).focus();
+            });
+        },
+        closed(exitCode) {
+            state.exitCode = exitCode;
+            setWaiting('closed');
+            signalReady();
+            buttons.again.focus();
+        },
+    };
+
+    answer.addEventListener('input', render);
+    answer.addEventListener('keydown', (event) => {
+        if (event.key === 'Enter' && state.line) {
+            event.preventDefault();
+            const resolve = state.line;
+            state.line = null;
+            const typed = answer.value;
+            answer.value = '';
+            setWaiting('');
+            resolve(typed);
+        }
+    });
+    buttons.yes.addEventListener('click', () => state.box?.(1));
+    buttons.no.addEventListener('click', () => state.box?.(0));
+    buttons.ok.addEventListener('click', () => state.box?.(1));
+    // Esc gives the answer the window's Esc gives: No, or OK.
+    box.addEventListener('cancel', (event) => {
+        event.preventDefault();
+        state.box?.(box.dataset.kind === 'question' ? 0 : 1);
+    });
+    buttons.copy.addEventListener('click', () => navigator.clipboard?.writeText(state.rows));
+    buttons.save.addEventListener('click', () => {
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(new Blob([state.rows], { type: 'text/plain;charset=utf-8' }));
+        link.download = 'testetau.txt';
+        link.click();
+        URL.revokeObjectURL(link.href);
+    });
+    buttons.again.addEventListener('click', () => window.location.reload());
+
+    window.testetauCalculator = {
+        rows: rowsList,
+        ready,
+        waiting: () => state.waiting,
+        exitCode: () => state.exitCode,
+        answer(text) {
+            answer.value = text;
+            answer.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter' }));
+        },
+    };
+    runCalculator(page).catch((error) => {
+        consoleElement.textContent = String(error);
+    });
 }
 
 if (typeof document !== 'undefined') {
-  startPage();
+    startPage();
 }

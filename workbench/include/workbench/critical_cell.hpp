@@ -3,7 +3,7 @@
 // or none for r <= 1, or the run-time error that stopped it.
 
 #include "critical/critical_value.hpp"
-#include "workbench/exact_value.hpp"
+#include "critical/exact_value.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -21,8 +21,8 @@ enum class cell_status {
 struct critical_cell {
     cell_status status = cell_status::no_value;
     critical::critical_value course;
-    std::optional<exact_value> exact;  // asked for, and defined for these inputs
-    std::string error;                 // the run-time error report on one line
+    std::optional<critical::exact_value> exact;  // asked for, and defined for these inputs
+    std::string error;                           // the run-time error report on one line
 };
 
 // The course computation (critical::compute_critical_value, bit for bit the

@@ -3,7 +3,8 @@
 //
 // The file is UTF-8 text with a header line; fields are separated by the
 // first comma or semicolon of the header (outside quotes), decimals are
-// written with a point.  The header names the columns, in any order, among
+// written with a point, or with a comma in a file separated by semicolons
+// (textio/csv_file.hpp).  The header names the columns, in any order, among
 // others the tool ignores: "name" (the observation), "v" (the residual) and
 // either "sigma_v" (the residual's standard deviation) or "qvv" (its cofactor,
 // scaled by sigma0).  Blank lines are skipped.  Anything else that does not

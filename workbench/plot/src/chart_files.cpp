@@ -38,17 +38,17 @@ std::optional<picture_kind> picture_kind_of(const std::filesystem::path& path)
     return std::nullopt;
 }
 
-void write_bar_chart(const std::filesystem::path& path, const workbench::bar_chart& chart)
+void write_bar_chart(const std::filesystem::path& path, const workbench_svg::bar_chart& chart)
 {
     write_picture(path, [&] { return workbench_svg::bar_chart_svg(chart); });
 }
 
-void write_curve_chart(const std::filesystem::path& path, const workbench::curve_chart& chart)
+void write_curve_chart(const std::filesystem::path& path, const workbench_svg::curve_chart& chart)
 {
     write_picture(path, [&] { return workbench_svg::curve_chart_svg(chart); });
 }
 
-void write_network_chart(const std::filesystem::path& path, const workbench::network_chart& chart)
+void write_network_chart(const std::filesystem::path& path, const workbench_svg::network_chart& chart)
 {
     write_picture(path, [&] { return workbench_svg::network_chart_svg(chart); });
 }

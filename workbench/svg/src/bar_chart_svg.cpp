@@ -27,7 +27,7 @@ constexpr double bottom_margin = 130;  // room for names written aslant
 constexpr double name_size = 12;
 constexpr double name_line_height = name_size * 1.15;
 
-int chart_width(const workbench::bar_chart& chart)
+int chart_width(const workbench_svg::bar_chart& chart)
 {
     const auto bars = static_cast<int>(std::min<std::size_t>(chart.bars.size(), max_width));
     const int wanted = static_cast<int>(left_margin + right_margin) + slot_width * bars;
@@ -36,10 +36,10 @@ int chart_width(const workbench::bar_chart& chart)
 
 // The top of the value axis: the largest finite bar or the threshold, with
 // some air above.
-double top_value(const workbench::bar_chart& chart)
+double top_value(const workbench_svg::bar_chart& chart)
 {
     double top = std::isfinite(chart.threshold) ? chart.threshold : 0.0;
-    for (const workbench::chart_bar& bar : chart.bars) {
+    for (const workbench_svg::chart_bar& bar : chart.bars) {
         if (std::isfinite(bar.value)) {
             top = std::max(top, bar.value);
         }
@@ -47,12 +47,12 @@ double top_value(const workbench::bar_chart& chart)
     return top > 0.0 ? top * 1.1 : 1.0;
 }
 
-void draw_bars(svg_document& svg, const detail::chart_frame& frame, const workbench::bar_chart& chart, double top)
+void draw_bars(svg_document& svg, const detail::chart_frame& frame, const workbench_svg::bar_chart& chart, double top)
 {
     const double slot = frame.area().width / static_cast<double>(chart.bars.size());
     const double width = std::max(1.0, slot * 0.7);
     for (std::size_t i = 0; i < chart.bars.size(); ++i) {
-        const workbench::chart_bar& bar = chart.bars[i];
+        const workbench_svg::chart_bar& bar = chart.bars[i];
         // An overflowing statistic reaches the top of the picture; a
         // negative one (never a tau) stays at the axis.
         const double value = std::isfinite(bar.value) ? std::clamp(bar.value, 0.0, top) : top;
@@ -64,11 +64,11 @@ void draw_bars(svg_document& svg, const detail::chart_frame& frame, const workbe
 
 // The names under the bars: level when they fit, aslant otherwise, and only
 // every k-th one when even that would overlap.
-void draw_names(svg_document& svg, const detail::chart_frame& frame, const workbench::bar_chart& chart)
+void draw_names(svg_document& svg, const detail::chart_frame& frame, const workbench_svg::bar_chart& chart)
 {
     const double slot = frame.area().width / static_cast<double>(chart.bars.size());
     double widest = 0;
-    for (const workbench::chart_bar& bar : chart.bars) {
+    for (const workbench_svg::chart_bar& bar : chart.bars) {
         widest = std::max(widest, detail::text_width(bar.label, name_size));
     }
     const bool level = widest + 4 <= slot;
@@ -86,7 +86,7 @@ void draw_names(svg_document& svg, const detail::chart_frame& frame, const workb
     }
 }
 
-void draw_threshold(svg_document& svg, const detail::chart_frame& frame, const workbench::bar_chart& chart)
+void draw_threshold(svg_document& svg, const detail::chart_frame& frame, const workbench_svg::bar_chart& chart)
 {
     constexpr double size = 13;
     const double y = frame.y_at(chart.threshold);
@@ -114,7 +114,7 @@ void draw_legend(svg_document& svg, const box& band)
 
 }  // namespace
 
-std::string bar_chart_svg(const workbench::bar_chart& chart)
+std::string bar_chart_svg(const workbench_svg::bar_chart& chart)
 {
     const int width = chart_width(chart);
     svg_document svg(width, chart_height, chart.title);

@@ -44,12 +44,12 @@ struct extent {
     bool empty() const { return x.low > x.high; }
 };
 
-extent extent_of(const workbench::curve_chart& chart)
+extent extent_of(const workbench_svg::curve_chart& chart)
 {
     extent found;
-    for (const workbench::chart_curve& curve : chart.curves) {
+    for (const workbench_svg::chart_curve& curve : chart.curves) {
         for (const auto& segment : curve.segments) {
-            for (const workbench::chart_point& point : segment) {
+            for (const workbench_svg::chart_point& point : segment) {
                 found.x = {std::min(found.x.low, point.x), std::max(found.x.high, point.x)};
                 found.y = {std::min(found.y.low, point.y), std::max(found.y.high, point.y)};
             }
@@ -58,13 +58,13 @@ extent extent_of(const workbench::curve_chart& chart)
     return found;
 }
 
-void draw_curve(svg_document& svg, const detail::chart_frame& frame, const workbench::chart_curve& curve,
+void draw_curve(svg_document& svg, const detail::chart_frame& frame, const workbench_svg::chart_curve& curve,
                 const char* colour, bool dots)
 {
     for (const auto& segment : curve.segments) {
         std::vector<detail::point> points;
         points.reserve(segment.size());
-        for (const workbench::chart_point& point : segment) {
+        for (const workbench_svg::chart_point& point : segment) {
             points.push_back(frame.at(point.x, point.y));
         }
         if (points.size() > 1) {
@@ -78,7 +78,7 @@ void draw_curve(svg_document& svg, const detail::chart_frame& frame, const workb
     }
 }
 
-void draw_legend(svg_document& svg, const box& band, const workbench::curve_chart& chart)
+void draw_legend(svg_document& svg, const box& band, const workbench_svg::curve_chart& chart)
 {
     constexpr double size = 13;
     const double line_height = 20;
@@ -97,7 +97,7 @@ void draw_legend(svg_document& svg, const box& band, const workbench::curve_char
 
 }  // namespace
 
-std::string curve_chart_svg(const workbench::curve_chart& chart)
+std::string curve_chart_svg(const workbench_svg::curve_chart& chart)
 {
     svg_document svg(chart_width, chart_height, chart.title);
     svg.rect({0, 0, chart_width, chart_height}, "#ffffff");
@@ -114,7 +114,7 @@ std::string curve_chart_svg(const workbench::curve_chart& chart)
     frame.draw_y_axis(svg, y_ticks, chart.y_label);
     frame.draw_x_axis(svg, x_ticks, chart.x_label);
     std::size_t points = 0;
-    for (const workbench::chart_curve& curve : chart.curves) {
+    for (const workbench_svg::chart_curve& curve : chart.curves) {
         for (const auto& segment : curve.segments) {
             points = std::max(points, segment.size());
         }

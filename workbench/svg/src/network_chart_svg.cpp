@@ -49,9 +49,9 @@ constexpr double flagged_width = 6;
 // come out between 0 and 1.
 class extent {
 public:
-    explicit extent(const std::vector<workbench::network_node>& nodes)
+    explicit extent(const std::vector<workbench_svg::network_node>& nodes)
     {
-        for (const workbench::network_node& node : nodes) {
+        for (const workbench_svg::network_node& node : nodes) {
             low_x_ = std::min(low_x_, node.x);
             high_x_ = std::max(high_x_, node.x);
             low_y_ = std::min(low_y_, node.y);
@@ -87,11 +87,11 @@ private:
 // The nodes' coordinates onto the plot area, one scale for both axes, y up.
 class network_frame {
 public:
-    network_frame(const box& area, const std::vector<workbench::network_node>& nodes)
+    network_frame(const box& area, const std::vector<workbench_svg::network_node>& nodes)
         : area_(area), extent_(nodes), scale_(std::min(area.width / extent_.width(), area.height / extent_.height()))
     {}
 
-    point at(const workbench::network_node& node) const
+    point at(const workbench_svg::network_node& node) const
     {
         return {area_.centre_x() + (extent_.fraction_x(node.x) - extent_.width() / 2) * scale_,
                 area_.centre_y() - (extent_.fraction_y(node.y) - extent_.height() / 2) * scale_};
@@ -103,7 +103,7 @@ private:
     double scale_ = 1;
 };
 
-int picture_height(const workbench::network_chart& chart)
+int picture_height(const workbench_svg::network_chart& chart)
 {
     // As tall as the network's shape asks, within reason.
     const double drawing_width = picture_width - 2 * (side_margin + inner_margin);
@@ -113,7 +113,7 @@ int picture_height(const workbench::network_chart& chart)
     return static_cast<int>(std::lround(drawing_height + top_margin + bottom_margin + 2 * inner_margin));
 }
 
-pen edge_pen(const workbench::network_edge& edge)
+pen edge_pen(const workbench_svg::network_edge& edge)
 {
     if (edge.flagged) {
         return {flagged_bar_colour, flagged_width, false, true};
@@ -172,7 +172,7 @@ void draw_legend(svg_document& svg, const box& band, const std::string& scale_la
 
 }  // namespace
 
-std::string network_chart_svg(const workbench::network_chart& chart)
+std::string network_chart_svg(const workbench_svg::network_chart& chart)
 {
     const int height = picture_height(chart);
     svg_document svg(picture_width, height, chart.title);
@@ -185,14 +185,14 @@ std::string network_chart_svg(const workbench::network_chart& chart)
     const network_frame frame(area, chart.nodes);
     // The flagged lines last, on top of the others.
     for (const bool flagged : {false, true}) {
-        for (const workbench::network_edge& edge : chart.edges) {
+        for (const workbench_svg::network_edge& edge : chart.edges) {
             if (edge.flagged == flagged) {
                 svg.line(frame.at(chart.nodes.at(edge.from)), frame.at(chart.nodes.at(edge.to)), edge_pen(edge));
             }
         }
     }
     constexpr double name_size = 14;
-    for (const workbench::network_node& node : chart.nodes) {
+    for (const workbench_svg::network_node& node : chart.nodes) {
         const point at = frame.at(node);
         draw_point(svg, at, node.fixed);
         svg.text({at.x + 8, detail::bottom_baseline(at.y - 6, name_size)}, node.label, {name_size, true});

@@ -5,10 +5,9 @@
 
 #include <QIcon>
 #include <QString>
+#include <QWidget>
 
 namespace dialogue_window {
-
-class ConsoleFrame;
 
 // The program's icon (a white tau on the console's steel blue), drawn at the
 // sizes the window system asks for most.  Needs a QGuiApplication.
@@ -17,7 +16,7 @@ QIcon program_icon();
 // Gives the application, the frame and its console window the program's icon,
 // so that the console window's system menu shows it instead of the toolkit's
 // logo, and names the desktop entry the desktop shows for the window.
-void use_program_icon(ConsoleFrame& frame);
+void use_program_icon(QWidget& frame);
 
 // The About box's text: the frame title with the program's version.
 QString about_text(const QString& title);

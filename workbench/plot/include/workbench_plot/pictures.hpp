@@ -5,7 +5,7 @@
 // application is started on the offscreen platform for the rendering when
 // none runs, so no display is needed.
 
-#include "workbench/chart_data.hpp"
+#include "workbench_svg/chart_data.hpp"
 #include "workbench_svg/charts.hpp"
 
 #include <filesystem>
@@ -34,8 +34,8 @@ public:
 // Write the picture in full or not at all: an existing file is replaced only
 // once the new one is complete.  Throws picture_error for an unknown
 // extension or a file that cannot be written.
-void write_bar_chart(const std::filesystem::path& path, const workbench::bar_chart& chart);
-void write_curve_chart(const std::filesystem::path& path, const workbench::curve_chart& chart);
-void write_network_chart(const std::filesystem::path& path, const workbench::network_chart& chart);
+void write_bar_chart(const std::filesystem::path& path, const workbench_svg::bar_chart& chart);
+void write_curve_chart(const std::filesystem::path& path, const workbench_svg::curve_chart& chart);
+void write_network_chart(const std::filesystem::path& path, const workbench_svg::network_chart& chart);
 
 }  // namespace workbench_plot

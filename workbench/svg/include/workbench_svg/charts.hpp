@@ -3,7 +3,7 @@
 // toolkit: the same bytes on every platform, for the desktop tool and the
 // browser alike.
 
-#include "workbench/chart_data.hpp"
+#include "workbench_svg/chart_data.hpp"
 
 #include <string>
 
@@ -30,8 +30,8 @@ inline constexpr const char* font_family = "Liberation Sans, Arial, Helvetica, s
 // the picture's size in pixels.  Every name is escaped, text that is not
 // UTF-8 is shown with replacement characters, and coordinates have two
 // decimals, so any chart gives well-formed XML.
-std::string bar_chart_svg(const workbench::bar_chart& chart);
-std::string curve_chart_svg(const workbench::curve_chart& chart);
-std::string network_chart_svg(const workbench::network_chart& chart);
+std::string bar_chart_svg(const workbench_svg::bar_chart& chart);
+std::string curve_chart_svg(const workbench_svg::curve_chart& chart);
+std::string network_chart_svg(const workbench_svg::network_chart& chart);
 
 }  // namespace workbench_svg

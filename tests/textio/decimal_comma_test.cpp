@@ -4,7 +4,6 @@
 #include "textio/csv_file.hpp"
 #include "textio/decimal_comma.hpp"
 #include "textio/translation.hpp"
-#include "workbench/number_list.hpp"
 
 #include <gtest/gtest.h>
 
@@ -50,11 +49,6 @@ TEST(csv_number, a_level_typed_with_a_decimal_comma)
     EXPECT_EQ(textio::with_decimal_point("0.05"), "0.05");
     EXPECT_EQ(textio::with_decimal_point("0,05,1"), "0,05,1");
     EXPECT_EQ(textio::with_decimal_point("a,b"), "a,b");
-    EXPECT_EQ(workbench::parse_level_list("--alpha", "0,05"), std::vector<double>{0.05});
-    EXPECT_EQ(workbench::parse_level_list("--alpha", "0,05;0,01"), (std::vector<double>{0.05, 0.01}));
-    EXPECT_EQ(workbench::parse_level_list("--alpha", "0.05,0.01"), (std::vector<double>{0.05, 0.01}));
-    EXPECT_EQ(workbench::parse_level_list("--alpha", "0,1"), std::vector<double>{0.1});
-    EXPECT_EQ(workbench::parse_level_list("--alpha", "1,2"), (std::vector<double>{1.0, 2.0}));
 }
 
 TEST(translation, portuguese_is_asked_for_by_the_first_setting_given)

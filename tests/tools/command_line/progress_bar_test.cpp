@@ -1,7 +1,7 @@
 // The progress bar stays away from quick tables and does not flood the
 // terminal on long ones.
 
-#include "workbench/progress_bar.hpp"
+#include "command_line/progress_bar.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using workbench::progress_bar;
+using tool::progress_bar;
 
 TEST(progress_bar, appears_after_the_delay_at_most_ten_times_a_second_and_clears_its_line)
 {
@@ -76,9 +76,9 @@ TEST(progress_bar, draws_a_line_of_text_over_the_last_one)
 
 TEST(search_progress_text, tells_the_points_done_and_the_pass_in_progress)
 {
-    EXPECT_EQ(workbench::search_progress_text({4, 4, 0.634}, 12900ms),
+    EXPECT_EQ(tool::search_progress_text({4, 4, 0.634}, 12900ms),
               "searching: 4 points done, 4 in progress (63 %), 12 s");
-    EXPECT_EQ(workbench::search_progress_text({4687, 0, 0.0}, 3s), "searching: 4687 points done, 3 s");
+    EXPECT_EQ(tool::search_progress_text({4687, 0, 0.0}, 3s), "searching: 4687 points done, 3 s");
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-namespace workbench {
+namespace tool {
 
 // The whole text as one number, as std::from_chars reads it ("0.05", "10");
 // nothing for an empty text, trailing characters or a value out of range.
@@ -44,4 +44,4 @@ std::vector<std::int32_t> parse_count_list(std::string_view option, std::string_
 // one level 0.05.
 std::vector<double> parse_level_list(std::string_view option, std::string_view text);
 
-}  // namespace workbench
+}  // namespace tool

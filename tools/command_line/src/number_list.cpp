@@ -1,4 +1,4 @@
-#include "workbench/number_list.hpp"
+#include "command_line/number_list.hpp"
 
 #include "textio/decimal_comma.hpp"
 #include "textio/input_error.hpp"
@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-namespace workbench {
+namespace tool {
 
 using textio::input_error;
 using textio::tr_format;
@@ -122,4 +122,4 @@ std::vector<double> parse_level_list(std::string_view option, std::string_view t
     return levels;
 }
 
-}  // namespace workbench
+}  // namespace tool

@@ -1,16 +1,13 @@
 #pragma once
-// What the tool's pictures show, as plain values: the plotting library
-// draws these and knows nothing of tables or tests.
-
-#include "workbench/critical_table.hpp"
-#include "workbench/tau_test.hpp"
+// What the tool's pictures show, as plain values: the SVG drawing draws
+// these and knows nothing of tables, tests or networks.
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace workbench {
+namespace workbench_svg {
 
 struct chart_point {
     double x = 0;
@@ -68,12 +65,4 @@ struct network_chart {
     std::vector<network_edge> edges;
 };
 
-// Critical tau against n: one curve per level and r, its points in
-// increasing n.
-curve_chart table_chart(const critical_table& table);
-
-// One bar per observation in file order, flagged where it exceeds the
-// critical value, which is the threshold line (labelled with digits decimals).
-bar_chart test_chart(const tau_test_result& result, int digits);
-
-}  // namespace workbench
+}  // namespace workbench_svg

@@ -1,6 +1,6 @@
 // The progress bar of long tables and the progress line of long searches.
 
-#include "workbench/progress_bar.hpp"
+#include "command_line/progress_bar.hpp"
 
 #include "textio/translation.hpp"
 
@@ -10,7 +10,7 @@
 #include <cmath>
 #include <utility>
 
-namespace workbench {
+namespace tool {
 
 using textio::tr_format;
 
@@ -87,4 +87,4 @@ std::string search_progress_text(const critical::search_progress& progress, prog
                      progress.points_in_progress, std::floor(progress.fraction_summed * 100.0), seconds);
 }
 
-}  // namespace workbench
+}  // namespace tool

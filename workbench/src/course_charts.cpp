@@ -1,4 +1,4 @@
-#include "workbench/chart_data.hpp"
+#include "workbench/course_charts.hpp"
 
 #include "textio/number_text.hpp"
 
@@ -15,6 +15,9 @@ using textio::fixed;
 using textio::shortest;
 using textio::tr;
 using textio::tr_format;
+using workbench_svg::bar_chart;
+using workbench_svg::chart_curve;
+using workbench_svg::curve_chart;
 
 namespace {
 

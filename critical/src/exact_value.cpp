@@ -1,11 +1,11 @@
-#include "workbench/exact_value.hpp"
+#include "critical/exact_value.hpp"
 
 #include <boost/math/distributions/students_t.hpp>
 
 #include <cmath>
 #include <exception>
 
-namespace workbench {
+namespace critical {
 
 double tau_of_quantile(double t, std::int32_t degrees_of_freedom)
 {
@@ -39,4 +39,4 @@ std::optional<exact_value> exact_critical_value(double alpha, std::int32_t n_obs
     }
 }
 
-}  // namespace workbench
+}  // namespace critical

@@ -1,11 +1,16 @@
 #pragma once
 // The continuous critical value beside the course's grid value: the exact
 // two-sided Student t quantile at the per-observation level, and its tau.
+//
+// Unlike compute_critical_value these are not bit-exact: Boost.Math and the
+// C library's log1p, expm1 and sqrt compute them, so the last bits may differ
+// between machines and libraries.  They are for comparison, never for a
+// result that must be reproduced bit for bit.
 
 #include <cstdint>
 #include <optional>
 
-namespace workbench {
+namespace critical {
 
 struct exact_value {
     double t = 0;    // the two-sided quantile of Student's t with r - 1 degrees of freedom
@@ -29,4 +34,4 @@ double per_observation_level(double alpha, std::int32_t n_observations);
 std::optional<exact_value> exact_critical_value(double alpha, std::int32_t n_observations,
                                                 std::int32_t degrees_of_freedom);
 
-}  // namespace workbench
+}  // namespace critical

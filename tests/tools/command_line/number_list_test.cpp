@@ -1,7 +1,7 @@
 // The lists of a table's command line: what they give and what they refuse.
 
+#include "command_line/number_list.hpp"
 #include "textio/input_error.hpp"
-#include "workbench/number_list.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 
 namespace {
 
-using workbench::parse_count_list;
-using workbench::parse_level_list;
+using tool::parse_count_list;
+using tool::parse_level_list;
 
 TEST(count_list, reads_numbers_ranges_and_stepped_ranges_in_the_order_written)
 {
@@ -50,6 +50,17 @@ TEST(level_list, refuses_words_gaps_infinities_and_nan)
     for (const char* text : {"", "0.05,", "x", "inf", "nan", "0.05x", "5 %"}) {
         EXPECT_THROW(parse_level_list("--alpha", text), textio::input_error) << text;
     }
+}
+
+// A level typed with a decimal comma, as a spreadsheet set to Portuguese
+// writes it: semicolons then separate the levels.
+TEST(level_list, reads_a_decimal_comma)
+{
+    EXPECT_EQ(parse_level_list("--alpha", "0,05"), std::vector<double>{0.05});
+    EXPECT_EQ(parse_level_list("--alpha", "0,05;0,01"), (std::vector<double>{0.05, 0.01}));
+    EXPECT_EQ(parse_level_list("--alpha", "0.05,0.01"), (std::vector<double>{0.05, 0.01}));
+    EXPECT_EQ(parse_level_list("--alpha", "0,1"), std::vector<double>{0.1});
+    EXPECT_EQ(parse_level_list("--alpha", "1,2"), (std::vector<double>{1.0, 2.0}));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-namespace workbench {
+namespace tool {
 
 class progress_bar {
 public:
@@ -52,4 +52,4 @@ private:
 // points.
 std::string search_progress_text(const critical::search_progress& progress, progress_bar::clock::duration elapsed);
 
-}  // namespace workbench
+}  // namespace tool
