@@ -3,7 +3,7 @@
 // special values, the exception flags, and the multiple-precision path on
 // its own.
 
-#include "correctly_rounded.hpp"
+#include "correctly_rounded/correctly_rounded.hpp"
 #include "mpfr_oracle.hpp"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 // division by zero for pow(0, negative), overflow when pow's result
 // overflows.  No other flag that the computation traps is raised.
 
-#include "double_double.hpp"
+#include "correctly_rounded/double_double.hpp"
 
 namespace critical::detail {
 

@@ -3,7 +3,7 @@
 // evaluation cannot decide the rounding: they round the same way on every
 // machine because Boost computes them in integer arithmetic.
 
-#include "correctly_rounded.hpp"
+#include "correctly_rounded/correctly_rounded.hpp"
 
 #include <boost/multiprecision/cpp_bin_float.hpp>
 

@@ -1,8 +1,11 @@
 #pragma once
-// The constant tables of the power function's double-double evaluations
-// (cr_pow.cpp and cr_pow_quick.cpp), and the quicker of the two.
+// The argument reductions that the power function's two double-double
+// evaluations share (cr_pow.cpp and cr_pow_quick.cpp): the exponent and
+// rounding helpers on a double's bits, ln a reduced by a table of
+// logarithms, e^x reduced by a table of powers of two with ln 2 in parts;
+// and the quicker of the two evaluations.
 
-#include "double_double.hpp"
+#include "correctly_rounded/double_double.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -45,8 +48,7 @@ inline double nearest_integer(double x)
 }
 
 // For i = 90..182: r_i = 128/i rounded to 24 bits and -ln(r_i) rounded to a
-// double-double (relative error below 2^-106), from
-// scripts/correctly_rounded_tables.py.
+// double-double (relative error below 2^-106), from ../tables.py.
 struct log_entry {
     double r;
     double minus_log_hi;

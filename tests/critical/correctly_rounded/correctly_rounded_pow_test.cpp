@@ -3,7 +3,7 @@
 // over the whole range, the special values of C99, exact midpoints, the
 // exception flags, and the multiple-precision path on its own.
 
-#include "correctly_rounded.hpp"
+#include "correctly_rounded/correctly_rounded.hpp"
 #include "mpfr_oracle.hpp"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // each approximation against MPFR in 300 bits over the arguments of the
 // computation and random ones, the largest error over its bound below one.
 
-#include "correctly_rounded.hpp"
+#include "correctly_rounded/correctly_rounded.hpp"
 #include "mpfr_oracle.hpp"
 
 #include <gtest/gtest.h>

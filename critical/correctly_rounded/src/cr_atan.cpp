@@ -1,8 +1,8 @@
 // The correctly rounded arc tangent: a double-double evaluation with a proven
 // error bound, and the multiple-precision one when that bound cannot decide.
 
-#include "correctly_rounded.hpp"
-#include "double_double.hpp"
+#include "correctly_rounded/correctly_rounded.hpp"
+#include "correctly_rounded/double_double.hpp"
 
 #include <cmath>
 
@@ -11,7 +11,7 @@ namespace critical::detail {
 namespace {
 
 // atan(i/64) for i = 0..64, each rounded to a double-double (relative error
-// below 2^-106), from scripts/correctly_rounded_tables.py.
+// below 2^-106), from ../tables.py.
 constexpr double_double atan_table[65] = {
     {0x0.0p+0, 0x0.0p+0},
     {0x1.fff555bbb729bp-7, -0x1.220c39d4dff50p-61},

@@ -1,8 +1,8 @@
 // The correctly rounded tangent: a double-double evaluation with a proven
 // error bound, and the multiple-precision one when that bound cannot decide.
 
-#include "correctly_rounded.hpp"
-#include "double_double.hpp"
+#include "correctly_rounded/correctly_rounded.hpp"
+#include "correctly_rounded/double_double.hpp"
 
 #include <cmath>
 
@@ -11,7 +11,7 @@ namespace critical::detail {
 namespace {
 
 // tan(j/64) for j = 0..52, each rounded to a double-double (relative error
-// below 2^-106), from scripts/correctly_rounded_tables.py.
+// below 2^-106), from ../tables.py.
 constexpr double_double tan_table[53] = {
     {0x0.0p+0, 0x0.0p+0},
     {0x1.0005557778549p-6, -0x1.4792827ea2e3ep-60},

@@ -2,8 +2,8 @@
 // few exact products, enough to round nearly every argument; the rest go to
 // the more accurate double-double evaluation of cr_pow.cpp.
 
-#include "correctly_rounded.hpp"
-#include "pow_tables.hpp"
+#include "correctly_rounded/correctly_rounded.hpp"
+#include "pow_reduction.hpp"
 
 #include <cmath>
 

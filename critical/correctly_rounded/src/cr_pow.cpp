@@ -2,9 +2,9 @@
 // a double-double evaluation of exp(y log x) with a proven error bound, and
 // the multiple-precision one when that bound cannot decide.
 
-#include "correctly_rounded.hpp"
-#include "double_double.hpp"
-#include "pow_tables.hpp"
+#include "correctly_rounded/correctly_rounded.hpp"
+#include "correctly_rounded/double_double.hpp"
+#include "pow_reduction.hpp"
 
 #include <cmath>
 
