@@ -97,7 +97,8 @@ struct adjust_outcome {
 
 adjust_outcome adjust_network(const levelling::network& net, const adjust_settings& settings)
 {
-    const levelling::adjustment_settings adjustment{settings.alpha, settings.sigma0, search_options_of_tool()};
+    const levelling::adjustment_settings adjustment{settings.alpha, settings.sigma0, search_options_of_tool(),
+                                                    settings.exact};
     adjust_outcome outcome;
     if (settings.snoop) {
         levelling::snooping_result result = levelling::snoop(net, adjustment);
@@ -105,9 +106,6 @@ adjust_outcome adjust_network(const levelling::network& net, const adjust_settin
         outcome.snooping = std::move(result.record);
     } else {
         outcome.adjusted = levelling::adjust(net, adjustment);
-    }
-    if (!settings.exact) {
-        outcome.adjusted.critical.exact_tau.reset();
     }
     return outcome;
 }

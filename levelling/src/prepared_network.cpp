@@ -15,18 +15,6 @@ namespace levelling::detail {
 
 namespace {
 
-void check_settings(const adjustment_settings& settings)
-{
-    if (!(settings.alpha > 0.0 && settings.alpha < 1.0)) {
-        throw input_error(problem::bad_setting,
-                          workbench::tr_format("alpha: the level must lie between 0 and 1, not {}", settings.alpha));
-    }
-    if (!(settings.sigma0 > 0.0 && std::isfinite(settings.sigma0))) {
-        throw input_error(problem::bad_setting,
-                          workbench::tr_format("sigma0: must be a number greater than 0, not {}", settings.sigma0));
-    }
-}
-
 void check_observation(const height_difference& observation, double sigma0)
 {
     const std::string label = observation_label(observation);
@@ -144,7 +132,7 @@ std::string point_list(const std::vector<std::string>& points)
 
 prepared_network prepare(const network& net, const adjustment_settings& settings)
 {
-    check_settings(settings);
+    engine::check_settings(settings);
     if (net.observations.empty()) {
         throw input_error(problem::empty_file, workbench::tr("the network has no observations"));
     }

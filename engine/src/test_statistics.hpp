@@ -2,11 +2,11 @@
 // The distributions behind the global test and the minimal detectable bias,
 // from Boost.Math.
 
-#include "levelling/adjustment.hpp"
+#include "engine/adjustment.hpp"
 
 #include <cstdint>
 
-namespace levelling::detail {
+namespace engine::detail {
 
 // r sigma0_hat^2 / sigma0^2 = vtpv / sigma0^2 against chi-square with r
 // degrees of freedom, two-sided at level alpha.
@@ -16,4 +16,4 @@ global_test chi_square_test(double vtpv, double sigma0, std::int64_t degrees_of_
 // per-observation level alpha0 = 1 - (1 - alpha)^(1/n).
 double baarda_delta0(double alpha, std::int32_t n_observations, double power);
 
-}  // namespace levelling::detail
+}  // namespace engine::detail

@@ -5,10 +5,10 @@
 #include "critical/critical_value.hpp"
 #include "workbench/exact_value.hpp"
 
-namespace levelling::detail {
+namespace engine::detail {
 
 critical_tau course_critical_tau(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom,
-                                 const critical::search_options& search)
+                                 const critical::search_options& search, bool exact)
 {
     critical_tau result;
     const critical::critical_result course =
@@ -26,11 +26,14 @@ critical_tau course_critical_tau(double alpha, std::int32_t n_observations, std:
     result.tau = course->tau;
     result.t = course->t;
     result.stop_proven = course->stop_proven;
-    if (const std::optional<workbench::exact_value> exact =
+    if (!exact) {
+        return result;
+    }
+    if (const std::optional<workbench::exact_value> value =
             workbench::exact_critical_value(course->alpha, n_observations, degrees_of_freedom)) {
-        result.exact_tau = exact->tau;
+        result.exact_tau = value->tau;
     }
     return result;
 }
 
-}  // namespace levelling::detail
+}  // namespace engine::detail

@@ -10,14 +10,14 @@
 
 #include "sparse_inverse.hpp"
 
-#include "levelling/input_error.hpp"
+#include "engine/input_error.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
 
-namespace levelling::detail {
+namespace engine::detail {
 
 namespace {
 
@@ -140,4 +140,4 @@ double sparse_inverse::operator()(int i, int j) const
     return values_[find_row(rows_, column_start_[column], column_start_[column + 1], std::max(pi, pj))];
 }
 
-}  // namespace levelling::detail
+}  // namespace engine::detail

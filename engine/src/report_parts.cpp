@@ -1,6 +1,6 @@
-// The rows and summary lines of the levelling report.
+// The parts of the report that every kind of network shares.
 
-#include "report_parts.hpp"
+#include "engine/report_parts.hpp"
 
 #include "workbench/number_text.hpp"
 #include "workbench/table_output.hpp"
@@ -10,8 +10,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
-namespace levelling::detail {
+namespace engine {
 
 using workbench::tr;
 using workbench::tr_format;
@@ -20,11 +21,6 @@ namespace {
 
 using workbench::fixed;
 using workbench::shortest;
-
-std::string metres(double value, int digits)
-{
-    return fixed(value, digits + 3);
-}
 
 // A critical value, marked where it is the bisection's and not the proven stop.
 std::string marked(double critical_tau, bool stop_proven, int digits)
@@ -43,18 +39,13 @@ bool any_unproven(const adjustment& adjusted, const snooping_record* snooping)
     return unproven;
 }
 
-std::string millimetres(double value, int digits)
+std::string names_of(const std::vector<std::string>& names, const std::vector<std::size_t>& indices)
 {
-    return fixed(value * 1e3, digits);
-}
-
-std::string names_of(const network& net, const std::vector<std::size_t>& indices)
-{
-    std::string names;
+    std::string list;
     for (const std::size_t i : indices) {
-        names += (names.empty() ? "" : ", ") + net.observations[i].name;
+        list += (list.empty() ? "" : ", ") + names[i];
     }
-    return names;
+    return list;
 }
 
 std::string global_test_line(const adjustment& adjusted, int digits)
@@ -87,7 +78,8 @@ std::string critical_line(const adjustment& adjusted, int digits)
     return tr_format("no critical tau ({}): {}", settings, critical.failure);
 }
 
-std::string snooping_line(const network& net, const snooping_record& snooping)
+std::string snooping_line(const std::vector<std::string>& names, const snooping_record& snooping,
+                          const report_words& words)
 {
     const std::size_t removed = snooping.rounds.size();
     const std::string rounds = removed == 1 ? tr_format("data snooping removed {} observation", removed)
@@ -100,8 +92,7 @@ std::string snooping_line(const network& net, const snooping_record& snooping)
     case snooping_end::would_cut_off:
         break;
     }
-    return tr_format("{}; it stopped: removing \"{}\" would leave {} without a connection to a fixed height", rounds,
-                     net.observations[snooping.kept].name, fmt::join(snooping.cut_off, ", "));
+    return tr_format(words.snooping_cut_off, rounds, names[snooping.kept], fmt::join(snooping.cut_off, ", "));
 }
 
 }  // namespace
@@ -118,46 +109,35 @@ std::vector<const adjusted_observation*> tau_order(const adjustment& adjusted)
     return order;
 }
 
-std::vector<workbench::text_row> height_rows(const adjustment& adjusted, int digits)
+workbench::text_row test_header(std::string_view unit)
 {
-    std::vector<workbench::text_row> rows{{tr("point"), tr("height [m]"), "sigma [mm]"}};
-    for (const adjusted_point& point : adjusted.points) {
-        rows.push_back({point.name, metres(point.height, digits),
-                        point.fixed ? std::string(tr("fixed")) : millimetres(point.sigma, digits)});
-    }
-    return rows;
+    return {fmt::format("v [{}]", unit), "r", "tau", fmt::format("MDB [{}]", unit), ""};
 }
 
-std::vector<workbench::text_row> observation_rows(const network& net, const adjustment& adjusted, int digits)
+workbench::text_row test_cells(const adjusted_observation& tested, double scale, int digits)
 {
-    std::vector<workbench::text_row> rows{
-        {tr("name"), tr("from"), tr("to"), "dh [m]", "sigma [mm]", "v [mm]", "r", "tau", "MDB [mm]", ""}};
     const std::string none = workbench::no_value_marker;
-    for (const adjusted_observation* tested : tau_order(adjusted)) {
-        const height_difference& observation = net.observations[tested->index];
-        rows.push_back({observation.name, observation.from, observation.to, metres(observation.dh, digits),
-                        millimetres(observation.sigma, digits), millimetres(tested->v, digits),
-                        fixed(tested->redundancy, digits), tested->tau ? fixed(*tested->tau, digits) : none,
-                        tested->mdb ? millimetres(*tested->mdb, digits) : none, tested->flagged ? "*" : ""});
-    }
-    return rows;
+    return {fixed(tested.v * scale, digits), fixed(tested.redundancy, digits),
+            tested.tau ? fixed(*tested.tau, digits) : none, tested.mdb ? fixed(*tested.mdb * scale, digits) : none,
+            tested.flagged ? "*" : ""};
 }
 
-std::vector<workbench::text_row> snooping_rows(const network& net, const snooping_record& snooping, int digits)
+std::vector<workbench::text_row> snooping_rows(const std::vector<std::string>& names, const snooping_record& snooping,
+                                               int digits)
 {
     std::vector<workbench::text_row> rows{
         {tr("round"), tr("removed"), "tau", tr("critical tau"), "n", "r", tr("sigma0_hat after")}};
     for (std::size_t k = 0; k < snooping.rounds.size(); ++k) {
         const snooping_round& round = snooping.rounds[k];
-        rows.push_back({std::to_string(k + 1), net.observations[round.removed].name, fixed(round.tau, digits),
+        rows.push_back({std::to_string(k + 1), names[round.removed], fixed(round.tau, digits),
                         marked(round.critical_tau, round.critical_tau_proven, digits), std::to_string(round.n),
                         std::to_string(round.r), fixed(round.sigma0_hat, digits)});
     }
     return rows;
 }
 
-std::vector<std::string> summary_lines(const network& net, const adjustment& adjusted, const snooping_record* snooping,
-                                       int digits)
+std::vector<std::string> summary_lines(const std::vector<std::string>& names, const adjustment& adjusted,
+                                       const snooping_record* snooping, int digits, const report_words& words)
 {
     std::vector<std::string> lines{
         tr_format("n {}, unknowns {}, r {}", adjusted.n, adjusted.u, adjusted.r),
@@ -165,7 +145,7 @@ std::vector<std::string> summary_lines(const network& net, const adjustment& adj
                   shortest(adjusted.settings.sigma0)),
         global_test_line(adjusted, digits),
         critical_line(adjusted, digits),
-        flagged_summary(net, adjusted),
+        flagged_summary(names, adjusted),
     };
     std::vector<std::size_t> uncontrolled;
     for (const adjusted_observation& observation : adjusted.observations) {
@@ -177,10 +157,10 @@ std::vector<std::string> summary_lines(const network& net, const adjustment& adj
         lines.push_back(tr_format("{} uncontrolled (r < {}, no tau): {}",
                                   uncontrolled.size() == 1 ? std::string(tr("1 observation is"))
                                                            : tr_format("{} observations are", uncontrolled.size()),
-                                  shortest(least_controlled_redundancy), names_of(net, uncontrolled)));
+                                  shortest(least_controlled_redundancy), names_of(names, uncontrolled)));
     }
     if (snooping != nullptr) {
-        lines.push_back(snooping_line(net, *snooping));
+        lines.push_back(snooping_line(names, *snooping, words));
     }
     if (any_unproven(adjusted, snooping)) {
         lines.push_back(fmt::format("{} {}", workbench::unproven_marker, tr(workbench::unproven_note)));
@@ -193,14 +173,24 @@ std::string full(double value)
     return fmt::format("{:.17g}", value);
 }
 
-}  // namespace levelling::detail
+std::string json_number(const std::optional<double>& value)
+{
+    return value && std::isfinite(*value) ? full(*value) : "null";
+}
 
-namespace levelling {
+std::string json_critical(const critical_tau& critical)
+{
+    const bool computed = critical.status == critical_tau::state::computed;
+    const char* status = computed ? "computed" : "not_computed";
+    status = critical.status == critical_tau::state::failed ? "failed" : status;
+    return fmt::format("{{\"status\": \"{}\", \"tau\": {}, \"t\": {},{} \"exact_tau\": {}, \"failure\": {}}}", status,
+                       computed ? full(critical.tau) : "null", computed ? full(critical.t) : "null",
+                       computed && !critical.stop_proven ? " \"stop_proven\": false," : "",
+                       json_number(critical.exact_tau),
+                       critical.failure.empty() ? "null" : workbench::json_string(critical.failure));
+}
 
-using workbench::tr;
-using workbench::tr_format;
-
-std::string flagged_summary(const network& net, const adjustment& adjusted)
+std::string flagged_summary(const std::vector<std::string>& names, const adjustment& adjusted)
 {
     if (adjusted.critical.status != critical_tau::state::computed) {
         return tr("no observation is tested without a critical tau");
@@ -209,17 +199,17 @@ std::string flagged_summary(const network& net, const adjustment& adjusted)
         return tr("no observation exceeds the critical tau");
     }
     std::vector<std::size_t> flagged;
-    for (const adjusted_observation* tested : detail::tau_order(adjusted)) {
+    for (const adjusted_observation* tested : tau_order(adjusted)) {
         if (tested->flagged) {
             flagged.push_back(tested->index);
         }
     }
     if (adjusted.flagged == 1) {
         return tr_format("{} of {} observations exceeds the critical tau (*): {}", adjusted.flagged, adjusted.n,
-                         detail::names_of(net, flagged));
+                         names_of(names, flagged));
     }
     return tr_format("{} of {} observations exceed the critical tau (*): {}", adjusted.flagged, adjusted.n,
-                     detail::names_of(net, flagged));
+                     names_of(names, flagged));
 }
 
-}  // namespace levelling
+}  // namespace engine

@@ -2,7 +2,7 @@
 
 #include "test_statistics.hpp"
 
-#include "levelling/input_error.hpp"
+#include "engine/input_error.hpp"
 #include "workbench/exact_value.hpp"
 
 #include "workbench/translation.hpp"
@@ -13,7 +13,7 @@
 
 #include <exception>
 
-namespace levelling::detail {
+namespace engine::detail {
 
 global_test chi_square_test(double vtpv, double sigma0, std::int64_t degrees_of_freedom, double alpha)
 {
@@ -52,4 +52,4 @@ double baarda_delta0(double alpha, std::int32_t n_observations, double power)
     }
 }
 
-}  // namespace levelling::detail
+}  // namespace engine::detail

@@ -14,7 +14,7 @@
 
 #include <vector>
 
-namespace levelling::detail {
+namespace engine::detail {
 
 using sparse_matrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
 using sparse_factor = Eigen::SimplicialLDLT<sparse_matrix, Eigen::Lower, Eigen::AMDOrdering<int>>;
@@ -45,4 +45,4 @@ private:
     std::vector<double> diagonal_;
 };
 
-}  // namespace levelling::detail
+}  // namespace engine::detail

@@ -1,13 +1,10 @@
 // Data snooping, one removal per round.
 
-#include "levelling/snooping.hpp"
-
-#include "adjustment_run.hpp"
-#include "prepared_network.hpp"
+#include "engine/snooping.hpp"
 
 #include <algorithm>
 
-namespace levelling {
+namespace engine {
 
 namespace {
 
@@ -25,11 +22,10 @@ const adjusted_observation* largest_flagged(const adjustment& adjusted)
 
 }  // namespace
 
-snooping_result snoop(const network& net, const adjustment_settings& settings)
+snooping_result snoop(const linear_model& whole, const model_source& without, const adjustment_settings& settings)
 {
-    const detail::prepared_network prepared = detail::prepare(net, settings);
-    std::vector<char> active(net.observations.size(), 1);
-    snooping_result result{detail::adjust_active(prepared, active, settings), {}};
+    std::vector<char> active(whole.observation_names.size(), 1);
+    snooping_result result{adjust(whole, settings), {}};
     for (;;) {
         if (result.final.critical.status != critical_tau::state::computed) {
             result.record.end = snooping_end::no_critical_tau;
@@ -40,26 +36,24 @@ snooping_result snoop(const network& net, const adjustment_settings& settings)
             result.record.end = snooping_end::clean;
             return result;
         }
-        // A flagged observation has r_i > 0 and so never alone connects a
-        // point; the search guards against round-off all the same.
+        // A flagged observation has r_i > 0 and so never alone determines
+        // an unknown; the kind of network checks against round-off all the
+        // same.
         active[largest->index] = 0;
-        const detail::reached_heights reached = detail::approximate_heights(prepared, active);
-        if (!reached.unreached.empty()) {
-            active[largest->index] = 1;
+        model_choice next = without(active);
+        if (!next.model) {
             result.record.end = snooping_end::would_cut_off;
             result.record.kept = largest->index;
-            for (const std::size_t k : reached.unreached) {
-                result.record.cut_off.push_back(prepared.names[k]);
-            }
+            result.record.cut_off = std::move(next.cut_off);
             return result;
         }
         snooping_round round{largest->index, *largest->tau,  result.final.critical.tau,
                              result.final.n, result.final.r, 0.0};
         round.critical_tau_proven = result.final.critical.stop_proven;
-        result.final = detail::adjust_active(prepared, active, settings);
+        result.final = adjust(*next.model, settings);
         round.sigma0_hat = result.final.sigma0_hat;
         result.record.rounds.push_back(round);
     }
 }
 
-}  // namespace levelling
+}  // namespace engine
