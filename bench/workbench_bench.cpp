@@ -62,7 +62,7 @@ void table_of_100_by_100_as_text(benchmark::State& state)
 {
     const workbench::critical_table table = workbench::compute_table(hundred_by_hundred(false));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(workbench::render_table(table, workbench::output_format::text, 2));
+        benchmark::DoNotOptimize(workbench::render_table(table, textio::output_format::text, 2));
     }
 }
 

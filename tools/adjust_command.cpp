@@ -11,10 +11,10 @@
 #include "levelling/network_file.hpp"
 #include "levelling/report.hpp"
 #include "levelling/snooping.hpp"
-#include "workbench/input_error.hpp"
-#include "workbench/number_text.hpp"
+#include "textio/input_error.hpp"
+#include "textio/number_text.hpp"
+#include "textio/translation.hpp"
 #include "workbench/table_output.hpp"
-#include "workbench/translation.hpp"
 #include "workbench_plot/pictures.hpp"
 
 #include <fmt/format.h>
@@ -32,8 +32,8 @@ namespace tool {
 
 namespace {
 
-using workbench::tr;
-using workbench::tr_format;
+using textio::tr;
+using textio::tr_format;
 
 struct adjust_settings {
     std::string file;
@@ -45,7 +45,7 @@ struct adjust_settings {
     bool exact = false;
     bool snoop = false;
     int digits = 2;
-    workbench::output_format format = workbench::output_format::text;
+    textio::output_format format = textio::output_format::text;
     bool fail_on_outlier = false;
     bool decimal_comma = false;
     std::string plot;
@@ -53,10 +53,10 @@ struct adjust_settings {
 };
 
 const format_names adjust_formats{
-    {"text", workbench::output_format::text},
-    {"csv", workbench::output_format::csv},
-    {"json", workbench::output_format::json},
-    {"markdown", workbench::output_format::markdown},
+    {"text", textio::output_format::text},
+    {"csv", textio::output_format::csv},
+    {"json", textio::output_format::json},
+    {"markdown", textio::output_format::markdown},
 };
 
 // The picture must not take the place of any file the network is read from.
@@ -68,7 +68,7 @@ void check_picture_is_not_input(const adjust_settings& settings)
     for (const std::string& input : {settings.file, settings.fixed_file, settings.points}) {
         std::error_code error;
         if (!input.empty() && std::filesystem::equivalent(settings.plot, input, error)) {
-            throw workbench::input_error(tr_format("--plot: the picture would overwrite the input file {}", input));
+            throw textio::input_error(tr_format("--plot: the picture would overwrite the input file {}", input));
         }
     }
 }
@@ -115,8 +115,8 @@ adjust_outcome adjust_network(const levelling::network& net, const adjust_settin
 void report_unproven(const adjust_outcome& outcome, double alpha)
 {
     const auto report = [alpha](std::int64_t n, std::int64_t r) {
-        std::fputs(tr_format("critical-tau adjust: alpha {}, n {}, r {}: {}\n", workbench::shortest(alpha), n, r,
-                             tr(workbench::unproven_note))
+        std::fputs(tr_format("critical-tau adjust: alpha {}, n {}, r {}: {}\n", textio::shortest(alpha), n, r,
+                             tr(textio::unproven_note))
                        .c_str(),
                    stderr);
     };
@@ -162,8 +162,7 @@ int run_adjust(const adjust_settings& settings)
     check_picture_is_not_input(settings);
     with_decimal_marks("", settings.format, settings.decimal_comma);
     if (!settings.points.empty() && settings.plot.empty()) {
-        throw workbench::input_error(
-            tr("--points: the positions are for the drawing of --plot, which is not asked for"));
+        throw textio::input_error(tr("--points: the positions are for the drawing of --plot, which is not asked for"));
     }
     const levelling::network net = read_network(settings);
     adjust_outcome outcome;
@@ -221,7 +220,7 @@ subcommand add_adjust_command(CLI::App& app)
         "--snoop", settings->snoop,
         tr("data snooping: remove the largest flagged observation and adjust again, until none is flagged"));
     adjust.add_option("--digits", settings->digits, tr("decimals shown (0 to 17)"))
-        ->check(CLI::Range(0, workbench::max_digits))
+        ->check(CLI::Range(0, textio::max_digits))
         ->capture_default_str();
     add_format_option(adjust, settings->format, adjust_formats);
     add_decimal_comma_flag(adjust, settings->decimal_comma);

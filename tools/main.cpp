@@ -14,8 +14,8 @@
 #include "forms.hpp"
 #include "tool_output.hpp"
 
-#include "workbench/input_error.hpp"
-#include "workbench/translation.hpp"
+#include "textio/input_error.hpp"
+#include "textio/translation.hpp"
 
 #include <CLI/CLI.hpp>
 
@@ -61,8 +61,8 @@ std::filesystem::path locale_folder()
 
 int run(int argc, char** argv)
 {
-    workbench::choose_language(locale_folder());
-    CLI::App app{workbench::tr("Critical values of the tau test, as the adjustment course computes them."),
+    textio::choose_language(locale_folder());
+    CLI::App app{textio::tr("Critical values of the tau test, as the adjustment course computes them."),
                  "critical-tau"};
     tool::translate_help(app);
     tool::add_version_flag(app);
@@ -84,11 +84,11 @@ int run(int argc, char** argv)
     const std::string name = subcommand->command->get_name();
     if (plain_form_given(app)) {
         return tool::usage_error(name,
-                                 workbench::tr("ALPHA N R and --exact before a subcommand belong to the plain form"));
+                                 textio::tr("ALPHA N R and --exact before a subcommand belong to the plain form"));
     }
     try {
         return subcommand->run();
-    } catch (const workbench::input_error& error) {
+    } catch (const textio::input_error& error) {
         return tool::input_error(name, error);
     }
 }
@@ -100,9 +100,9 @@ int main(int argc, char** argv)
     try {
         return run(argc, argv);
     } catch (const std::exception& error) {
-        std::fputs(workbench::tr_format("critical-tau: {}\n", error.what()).c_str(), stderr);
+        std::fputs(textio::tr_format("critical-tau: {}\n", error.what()).c_str(), stderr);
     } catch (...) {
-        std::fputs(workbench::tr("critical-tau: unexpected failure\n"), stderr);
+        std::fputs(textio::tr("critical-tau: unexpected failure\n"), stderr);
     }
     return tool::exit_run_time_error;
 }

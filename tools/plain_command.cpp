@@ -8,12 +8,12 @@
 
 #include "critical/critical_value.hpp"
 #include "dialogue/critical_tau.hpp"
-#include "workbench/decimal_comma.hpp"
+#include "textio/decimal_comma.hpp"
+#include "textio/number_text.hpp"
+#include "textio/translation.hpp"
 #include "workbench/exact_value.hpp"
 #include "workbench/number_list.hpp"
-#include "workbench/number_text.hpp"
 #include "workbench/table_output.hpp"
-#include "workbench/translation.hpp"
 
 #include <fmt/format.h>
 
@@ -29,34 +29,34 @@ namespace tool {
 
 namespace {
 
-using workbench::tr;
+using textio::tr;
 
 // The plain form's text on a bad command line, unchanged for the scripts
 // that read it.
 constexpr const char* usage_text =
-    workbench::tr_noop("usage: critical-tau ALPHA N R\n"
-                       "  ALPHA  overall significance level as a decimal fraction (0.05 for 5 %;\n"
-                       "         0 is replaced by 0.05, widened from single precision)\n"
-                       "  N      number of observations (integer)\n"
-                       "  R      degrees of freedom (integer)\n"
-                       "Prints one line: t (the Student t quantile with its offset of 0.0005) and\n"
-                       "tau, each with 17 significant digits, and the number of search points,\n"
-                       "separated by tabs.  For R of 1 or less nothing is computed: it prints an\n"
-                       "empty line and the warning the dialogue shows, tau stays 0, exit status 0.\n"
-                       "A failed computation prints the run-time error report to standard error\n"
-                       "(exit status 1); a bad command line prints this text (exit status 2).\n");
+    textio::tr_noop("usage: critical-tau ALPHA N R\n"
+                    "  ALPHA  overall significance level as a decimal fraction (0.05 for 5 %;\n"
+                    "         0 is replaced by 0.05, widened from single precision)\n"
+                    "  N      number of observations (integer)\n"
+                    "  R      degrees of freedom (integer)\n"
+                    "Prints one line: t (the Student t quantile with its offset of 0.0005) and\n"
+                    "tau, each with 17 significant digits, and the number of search points,\n"
+                    "separated by tabs.  For R of 1 or less nothing is computed: it prints an\n"
+                    "empty line and the warning the dialogue shows, tau stays 0, exit status 0.\n"
+                    "A failed computation prints the run-time error report to standard error\n"
+                    "(exit status 1); a bad command line prints this text (exit status 2).\n");
 
 constexpr const char* plain_help_footer =
-    workbench::tr_noop("The plain form prints one line: t (the Student t quantile with its offset of\n"
-                       "0.0005), tau, each with 17 significant digits, and the number of search\n"
-                       "points, separated by tabs.  With --exact three more follow: the exact\n"
-                       "two-sided Student t quantile with R - 1 degrees of freedom at the\n"
-                       "per-observation level, the tau it gives, and the course tau minus that tau\n"
-                       "(\"-\" each where the exact quantile does not exist, e.g. ALPHA outside 0..1).\n"
-                       "For R of 1 or less nothing is computed: an empty line and the warning the\n"
-                       "dialogue shows, exit status 0.  A failed computation prints the run-time\n"
-                       "error report (exit status 1); a bad command line the usage (exit status 2).\n"
-                       "ALPHA 0 is replaced by 0.05, widened from single precision, as in the window.");
+    textio::tr_noop("The plain form prints one line: t (the Student t quantile with its offset of\n"
+                    "0.0005), tau, each with 17 significant digits, and the number of search\n"
+                    "points, separated by tabs.  With --exact three more follow: the exact\n"
+                    "two-sided Student t quantile with R - 1 degrees of freedom at the\n"
+                    "per-observation level, the tau it gives, and the course tau minus that tau\n"
+                    "(\"-\" each where the exact quantile does not exist, e.g. ALPHA outside 0..1).\n"
+                    "For R of 1 or less nothing is computed: an empty line and the warning the\n"
+                    "dialogue shows, exit status 0.  A failed computation prints the run-time\n"
+                    "error report (exit status 1); a bad command line the usage (exit status 2).\n"
+                    "ALPHA 0 is replaced by 0.05, widened from single precision, as in the window.");
 
 struct plain_settings {
     // ALPHA N R as typed, read below as the scripts expect.
@@ -112,8 +112,8 @@ int print_critical_value(double alpha, std::int32_t n_observations, std::int32_t
     const int status = print_result(line + '\n');
     if (!value->stop_proven) {
         // One line naming the input: "critical-tau: alpha 1e-14, n 1, r 5: the bisection's value, ...".
-        std::fputs(workbench::tr_format("critical-tau: alpha {}, n {}, r {}: {}\n", workbench::shortest(value->alpha),
-                                        n_observations, degrees_of_freedom, workbench::tr(workbench::unproven_note))
+        std::fputs(textio::tr_format("critical-tau: alpha {}, n {}, r {}: {}\n", textio::shortest(value->alpha),
+                                     n_observations, degrees_of_freedom, textio::tr(textio::unproven_note))
                        .c_str(),
                    stderr);
     }
@@ -126,7 +126,7 @@ int run_plain(const plain_settings& settings)
         return plain_form_usage();
     }
     const std::optional<double> alpha =
-        workbench::parse_number<double>(workbench::with_decimal_point(settings.arguments[0]));
+        workbench::parse_number<double>(textio::with_decimal_point(settings.arguments[0]));
     const std::optional<std::int32_t> n_observations = workbench::parse_number<std::int32_t>(settings.arguments[1]);
     const std::optional<std::int32_t> degrees_of_freedom = workbench::parse_number<std::int32_t>(settings.arguments[2]);
     if (!alpha || !n_observations || !degrees_of_freedom) {
@@ -147,9 +147,9 @@ run_function add_plain_form(CLI::App& app)
 {
     const auto settings = std::make_shared<plain_settings>();
     constexpr std::array<std::pair<const char*, const char*>, 3> plain_arguments{{
-        {"ALPHA", workbench::tr_noop("the plain form: overall significance level (0.05 for 5 %)")},
-        {"N", workbench::tr_noop("the plain form: number of observations")},
-        {"R", workbench::tr_noop("the plain form: degrees of freedom")},
+        {"ALPHA", textio::tr_noop("the plain form: overall significance level (0.05 for 5 %)")},
+        {"N", textio::tr_noop("the plain form: number of observations")},
+        {"R", textio::tr_noop("the plain form: degrees of freedom")},
     }};
     for (std::size_t i = 0; i < plain_arguments.size(); ++i) {
         app.add_option(plain_arguments[i].first, settings->arguments[i], tr(plain_arguments[i].second))

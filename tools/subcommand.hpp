@@ -15,7 +15,7 @@ namespace tool {
 // Runs a form with the settings its options were given and returns the exit
 // status.  It owns those settings, which the app's options write to: keep it
 // as long as the app.  Settings or a file that cannot be taken as they stand
-// throw workbench::input_error, for main to report under the subcommand's name.
+// throw textio::input_error, for main to report under the subcommand's name.
 using run_function = std::function<int()>;
 
 // A subcommand as main knows it.

@@ -4,13 +4,13 @@
 #include "subcommand.hpp"
 #include "tool_output.hpp"
 
+#include "textio/number_text.hpp"
+#include "textio/translation.hpp"
 #include "workbench/chart_data.hpp"
 #include "workbench/critical_table.hpp"
 #include "workbench/number_list.hpp"
-#include "workbench/number_text.hpp"
 #include "workbench/progress_bar.hpp"
 #include "workbench/table_output.hpp"
-#include "workbench/translation.hpp"
 #include "workbench_plot/pictures.hpp"
 
 #include <fmt/format.h>
@@ -27,24 +27,24 @@ namespace tool {
 
 namespace {
 
-using workbench::tr;
-using workbench::tr_format;
+using textio::tr;
+using textio::tr_format;
 
 struct table_settings {
     std::string alphas = "0.05";  // the lists as typed
     std::string n_values;
     std::string r_values;
     int digits = 2;
-    workbench::output_format format = workbench::output_format::text;
+    textio::output_format format = textio::output_format::text;
     bool exact = false;
     bool decimal_comma = false;
     std::string plot;  // FILE.svg or FILE.png, or empty
 };
 
 const format_names table_formats{
-    {"text", workbench::output_format::text},         {"csv", workbench::output_format::csv},
-    {"markdown", workbench::output_format::markdown}, {"latex", workbench::output_format::latex},
-    {"json", workbench::output_format::json},
+    {"text", textio::output_format::text},         {"csv", textio::output_format::csv},
+    {"markdown", textio::output_format::markdown}, {"latex", textio::output_format::latex},
+    {"json", textio::output_format::json},
 };
 
 // On standard error, the first few cells for which what_of gives a text, each
@@ -62,8 +62,8 @@ void report_cells(const workbench::critical_table& table,
                 const std::optional<std::string> what = what_of(table.cell(a, i, j));
                 if (what && reported++ < shown) {
                     std::fputs(tr_format("critical-tau table: alpha {}, n {}, r {}: {}\n",
-                                         workbench::shortest(request.alphas[a]), request.n_values[i],
-                                         request.r_values[j], *what)
+                                         textio::shortest(request.alphas[a]), request.n_values[i], request.r_values[j],
+                                         *what)
                                    .c_str(),
                                stderr);
                 }
@@ -83,7 +83,7 @@ void report_failed_cells(const workbench::critical_table& table)
         [](const workbench::critical_cell& cell) {
             return cell.status == workbench::cell_status::failed ? std::optional(cell.error) : std::nullopt;
         },
-        workbench::tr_noop("critical-tau table: and {} more cells failed\n"));
+        textio::tr_noop("critical-tau table: and {} more cells failed\n"));
 }
 
 // The cells whose value is the bisection's.
@@ -93,9 +93,9 @@ void report_unproven_cells(const workbench::critical_table& table)
         table,
         [](const workbench::critical_cell& cell) {
             const bool unproven = cell.status == workbench::cell_status::value && !cell.course.stop_proven;
-            return unproven ? std::optional<std::string>(tr(workbench::unproven_note)) : std::nullopt;
+            return unproven ? std::optional<std::string>(tr(textio::unproven_note)) : std::nullopt;
         },
-        workbench::tr_noop("critical-tau table: and {} more values of the bisection\n"));
+        textio::tr_noop("critical-tau table: and {} more values of the bisection\n"));
 }
 
 // The cells, with a progress bar when standard error is a terminal and
@@ -157,7 +157,7 @@ subcommand add_table_command(CLI::App& app)
     table.add_option("--n", settings->n_values, tr("numbers of observations (rows), e.g. 5,10,20..100:10"))->required();
     table.add_option("--r", settings->r_values, tr("degrees of freedom (columns), e.g. 2..30"))->required();
     table.add_option("--digits", settings->digits, tr("decimals shown (0 to 17)"))
-        ->check(CLI::Range(0, workbench::max_digits))
+        ->check(CLI::Range(0, textio::max_digits))
         ->capture_default_str();
     add_format_option(table, settings->format, table_formats);
     add_decimal_comma_flag(table, settings->decimal_comma);

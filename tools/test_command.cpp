@@ -5,14 +5,14 @@
 #include "subcommand.hpp"
 #include "tool_output.hpp"
 
+#include "textio/input_error.hpp"
+#include "textio/number_text.hpp"
+#include "textio/translation.hpp"
 #include "workbench/chart_data.hpp"
-#include "workbench/input_error.hpp"
-#include "workbench/number_text.hpp"
 #include "workbench/residual_file.hpp"
 #include "workbench/table_output.hpp"
 #include "workbench/tau_test.hpp"
 #include "workbench/test_report.hpp"
-#include "workbench/translation.hpp"
 #include "workbench_plot/pictures.hpp"
 
 #include <fmt/format.h>
@@ -31,7 +31,7 @@ namespace tool {
 
 namespace {
 
-using workbench::tr;
+using textio::tr;
 
 struct test_settings {
     std::string file;
@@ -40,16 +40,16 @@ struct test_settings {
     std::int32_t degrees_of_freedom = 0;
     std::optional<double> sigma0;  // with it, the file gives cofactors qvv
     int digits = 2;
-    workbench::output_format format = workbench::output_format::text;
+    textio::output_format format = textio::output_format::text;
     bool fail_on_outlier = false;
     bool decimal_comma = false;
     std::string plot;
 };
 
 const format_names test_formats{
-    {"text", workbench::output_format::text},
-    {"csv", workbench::output_format::csv},
-    {"json", workbench::output_format::json},
+    {"text", textio::output_format::text},
+    {"csv", textio::output_format::csv},
+    {"json", textio::output_format::json},
 };
 
 // The picture must not take the place of the residual file.
@@ -57,7 +57,7 @@ void check_picture_is_not_input(const test_settings& settings)
 {
     std::error_code error;
     if (!settings.plot.empty() && std::filesystem::equivalent(settings.plot, settings.file, error)) {
-        throw workbench::input_error(tr("--plot: the picture would overwrite the residual file"));
+        throw textio::input_error(tr("--plot: the picture would overwrite the residual file"));
     }
 }
 
@@ -70,7 +70,7 @@ int run_test(const test_settings& settings)
     check_picture_is_not_input(settings);
     with_decimal_marks("", settings.format, settings.decimal_comma);
     if (settings.sigma0 && !(*settings.sigma0 > 0.0 && std::isfinite(*settings.sigma0))) {
-        throw workbench::input_error(tr("--sigma0: must be a number greater than 0"));
+        throw textio::input_error(tr("--sigma0: must be a number greater than 0"));
     }
     const std::vector<workbench::observation> observations =
         workbench::read_residual_file(settings.file, settings.sigma0);
@@ -82,18 +82,18 @@ int run_test(const test_settings& settings)
         display.finish();
     } catch (const workbench::critical_value_error& error) {
         display.finish();
-        std::fputs(workbench::tr_format("critical-tau test: the critical value cannot be computed: {}\n", error.what())
-                       .c_str(),
-                   stderr);
+        std::fputs(
+            textio::tr_format("critical-tau test: the critical value cannot be computed: {}\n", error.what()).c_str(),
+            stderr);
         return exit_run_time_error;
     }
     int status =
         print_result(with_decimal_marks(workbench::render_test_report(result, settings.format, settings.digits),
                                         settings.format, settings.decimal_comma));
     if (!result.critical_tau_proven) {
-        std::fputs(workbench::tr_format("critical-tau test: alpha {}, n {}, r {}: {}\n",
-                                        workbench::shortest(result.alpha), result.n_observations,
-                                        result.degrees_of_freedom, workbench::tr(workbench::unproven_note))
+        std::fputs(textio::tr_format("critical-tau test: alpha {}, n {}, r {}: {}\n", textio::shortest(result.alpha),
+                                     result.n_observations, result.degrees_of_freedom,
+                                     textio::tr(textio::unproven_note))
                        .c_str(),
                    stderr);
     }
@@ -122,7 +122,7 @@ subcommand add_test_command(CLI::App& app)
                                          tr("sigma0 for a qvv column: sigma_v = sigma0 sqrt(qvv); for the tau test the "
                                             "adjustment's a-posteriori sigma0")));
     test.add_option("--digits", settings->digits, tr("decimals shown (0 to 17)"))
-        ->check(CLI::Range(0, workbench::max_digits))
+        ->check(CLI::Range(0, textio::max_digits))
         ->capture_default_str();
     add_format_option(test, settings->format, test_formats);
     add_decimal_comma_flag(test, settings->decimal_comma);

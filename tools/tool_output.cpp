@@ -4,9 +4,9 @@
 #include "tool_output.hpp"
 
 #include "project_version/project_version.hpp"
-#include "workbench/decimal_comma.hpp"
+#include "textio/decimal_comma.hpp"
+#include "textio/translation.hpp"
 #include "workbench/number_list.hpp"
-#include "workbench/translation.hpp"
 #include "workbench_plot/pictures.hpp"
 
 #include <fmt/args.h>
@@ -22,9 +22,9 @@
 
 namespace tool {
 
-using workbench::tr;
-using workbench::tr_format;
-using workbench::tr_noop;
+using textio::tr;
+using textio::tr_format;
+using textio::tr_noop;
 
 void translate_help(CLI::App& app)
 {
@@ -58,7 +58,7 @@ CLI::App& add_subcommand(CLI::App& app, const std::string& name, const std::stri
     return subcommand;
 }
 
-void add_format_option(CLI::App& subcommand, workbench::output_format& format, const format_names& formats)
+void add_format_option(CLI::App& subcommand, textio::output_format& format, const format_names& formats)
 {
     subcommand
         .add_option_function<std::string>(
@@ -75,22 +75,22 @@ void add_decimal_comma_flag(CLI::App& subcommand, bool& decimal_comma)
                         tr("with --format csv: semicolons between the fields and decimal commas"));
 }
 
-std::string with_decimal_marks(std::string text, workbench::output_format format, bool decimal_comma)
+std::string with_decimal_marks(std::string text, textio::output_format format, bool decimal_comma)
 {
     if (!decimal_comma) {
         return text;
     }
-    if (format != workbench::output_format::csv) {
-        throw workbench::input_error(tr("--decimal-comma: only for --format csv"));
+    if (format != textio::output_format::csv) {
+        throw textio::input_error(tr("--decimal-comma: only for --format csv"));
     }
-    return workbench::decimal_comma_csv(text);
+    return textio::decimal_comma_csv(text);
 }
 
 CLI::Option* taking_decimal_comma(CLI::Option* option)
 {
     return option->transform(CLI::Validator(
         [](std::string& text) {
-            text = workbench::with_decimal_point(text);
+            text = textio::with_decimal_point(text);
             return std::string();
         },
         ""));
@@ -120,7 +120,7 @@ critical::search_options search_options_of_tool()
 void check_picture_name(const std::string& plot)
 {
     if (!plot.empty() && !workbench_plot::picture_kind_of(plot)) {
-        throw workbench::input_error(tr_format("--plot: \"{}\" does not end in .svg or .png", plot));
+        throw textio::input_error(tr_format("--plot: \"{}\" does not end in .svg or .png", plot));
     }
 }
 
@@ -211,7 +211,7 @@ int usage_error(const std::string& subcommand, const std::string& message)
     return exit_usage;
 }
 
-int input_error(const std::string& subcommand, const workbench::input_error& error)
+int input_error(const std::string& subcommand, const textio::input_error& error)
 {
     std::fputs(tr_format("critical-tau {}: {}\n", subcommand, error.what()).c_str(), stderr);
     return exit_usage;

@@ -4,8 +4,8 @@
 // command line or an input it cannot take.
 
 #include "critical/critical_value.hpp"
-#include "workbench/input_error.hpp"
-#include "workbench/output_format.hpp"
+#include "textio/input_error.hpp"
+#include "textio/output_format.hpp"
 
 #include <CLI/CLI.hpp>
 
@@ -20,7 +20,7 @@ inline constexpr int exit_usage = 2;           // a bad command line or input fi
 inline constexpr int exit_gross_error = 3;     // test --fail-on-outlier, and one was found
 
 // The formats a subcommand offers, by the names --format takes.
-using format_names = std::map<std::string, workbench::output_format>;
+using format_names = std::map<std::string, textio::output_format>;
 
 // The headings of app's help (usage, options, subcommands) in the chosen
 // language; its subcommands take them over when added afterwards.
@@ -34,7 +34,7 @@ void add_version_flag(CLI::App& app);
 CLI::App& add_subcommand(CLI::App& app, const std::string& name, const std::string& description);
 
 // --format NAME, one of the names of formats; formats must outlive the app.
-void add_format_option(CLI::App& subcommand, workbench::output_format& format, const format_names& formats);
+void add_format_option(CLI::App& subcommand, textio::output_format& format, const format_names& formats);
 
 // --decimal-comma: CSV results with semicolons and decimal commas, as a
 // spreadsheet set to Portuguese reads them.
@@ -42,7 +42,7 @@ void add_decimal_comma_flag(CLI::App& subcommand, bool& decimal_comma);
 
 // The rendered results as written: CSV with decimal commas when asked;
 // throws input_error for --decimal-comma with another format.
-std::string with_decimal_marks(std::string text, workbench::output_format format, bool decimal_comma);
+std::string with_decimal_marks(std::string text, textio::output_format format, bool decimal_comma);
 
 // An option holding a decimal number also takes it with a decimal comma
 // ("--alpha 0,05").
@@ -73,6 +73,6 @@ int usage_error(const std::string& subcommand, const std::string& message);
 
 // A subcommand's settings or file that cannot be taken as they stand: the
 // message on standard error; gives exit_usage.
-int input_error(const std::string& subcommand, const workbench::input_error& error);
+int input_error(const std::string& subcommand, const textio::input_error& error);
 
 }  // namespace tool

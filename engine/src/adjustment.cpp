@@ -6,7 +6,7 @@
 #include "normal_equations.hpp"
 #include "test_statistics.hpp"
 
-#include "workbench/translation.hpp"
+#include "textio/translation.hpp"
 
 #include <fmt/format.h>
 
@@ -30,8 +30,7 @@ std::int32_t observation_count(const linear_model& model)
 {
     const std::size_t n = model.rows();
     if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-        throw input_error(problem::out_of_range,
-                          workbench::tr_format("{} observations are more than can be tested", n));
+        throw input_error(problem::out_of_range, textio::tr_format("{} observations are more than can be tested", n));
     }
     return static_cast<std::int32_t>(n);
 }
@@ -82,9 +81,9 @@ void check_redundancy_sum(const redundancy_check& check, std::int64_t degrees_of
     const double miss = std::abs(check.sum - static_cast<double>(degrees_of_freedom));
     if (!(miss <= check.tolerance)) {
         throw internal_error(
-            workbench::tr_format("the redundancy numbers add up to {:.17g}, not to r = {} (tolerance {:.3g}); "
-                                 "the adjustment is not to be trusted",
-                                 check.sum, degrees_of_freedom, check.tolerance));
+            textio::tr_format("the redundancy numbers add up to {:.17g}, not to r = {} (tolerance {:.3g}); "
+                              "the adjustment is not to be trusted",
+                              check.sum, degrees_of_freedom, check.tolerance));
     }
 }
 
@@ -94,11 +93,11 @@ void check_settings(const adjustment_settings& settings)
 {
     if (!(settings.alpha > 0.0 && settings.alpha < 1.0)) {
         throw input_error(problem::bad_setting,
-                          workbench::tr_format("alpha: the level must lie between 0 and 1, not {}", settings.alpha));
+                          textio::tr_format("alpha: the level must lie between 0 and 1, not {}", settings.alpha));
     }
     if (!(settings.sigma0 > 0.0 && std::isfinite(settings.sigma0))) {
         throw input_error(problem::bad_setting,
-                          workbench::tr_format("sigma0: must be a number greater than 0, not {}", settings.sigma0));
+                          textio::tr_format("sigma0: must be a number greater than 0, not {}", settings.sigma0));
     }
 }
 
@@ -115,9 +114,9 @@ adjustment adjust(const linear_model& model, const adjustment_settings& settings
     if (result.r <= 0) {
         throw input_error(
             problem::no_redundancy,
-            workbench::tr_format("r = n - u = {} - {} = 0: the observations only just determine the unknowns, "
-                                 "so nothing can be tested; more observations are needed",
-                                 result.n, result.u));
+            textio::tr_format("r = n - u = {} - {} = 0: the observations only just determine the unknowns, "
+                              "so nothing can be tested; more observations are needed",
+                              result.n, result.u));
     }
     for (std::size_t i = 0; i < model.rows(); ++i) {
         result.vtpv += model.weight[i] * solution.v[i] * solution.v[i];
@@ -141,7 +140,7 @@ adjustment adjust(const linear_model& model, const adjustment_settings& settings
     }
     if (!detail::finite(result)) {
         throw input_error(problem::not_finite,
-                          workbench::tr("the unknowns or residuals are too large to adjust in double precision"));
+                          textio::tr("the unknowns or residuals are too large to adjust in double precision"));
     }
     return result;
 }

@@ -11,7 +11,7 @@
 #include "engine/input_error.hpp"
 #include "sparse_inverse.hpp"
 
-#include "workbench/translation.hpp"
+#include "textio/translation.hpp"
 
 #include <fmt/format.h>
 
@@ -71,8 +71,8 @@ least_squares_solution solve(const linear_model& model)
         sparse_factor factor(system.n);
         if (factor.info() != Eigen::Success || !(factor.vectorD().minCoeff() > 0.0)) {
             throw input_error(problem::out_of_range,
-                              workbench::tr("the normal equations cannot be factorised: the standard deviations of "
-                                            "the observations span too wide a range"));
+                              textio::tr("the normal equations cannot be factorised: the standard deviations of "
+                                         "the observations span too wide a range"));
         }
         dx = factor.solve(system.rhs);
         qxx.emplace(factor);

@@ -2,10 +2,10 @@
 
 #include "engine/report_parts.hpp"
 
-#include "workbench/number_text.hpp"
-#include "workbench/table_output.hpp"
+#include "textio/number_text.hpp"
+#include "textio/report_markers.hpp"
 
-#include "workbench/translation.hpp"
+#include "textio/translation.hpp"
 
 #include <fmt/format.h>
 
@@ -14,18 +14,18 @@
 
 namespace engine {
 
-using workbench::tr;
-using workbench::tr_format;
+using textio::tr;
+using textio::tr_format;
 
 namespace {
 
-using workbench::fixed;
-using workbench::shortest;
+using textio::fixed;
+using textio::shortest;
 
 // A critical value, marked where it is the bisection's and not the proven stop.
 std::string marked(double critical_tau, bool stop_proven, int digits)
 {
-    return fixed(critical_tau, digits) + (stop_proven ? "" : workbench::unproven_marker);
+    return fixed(critical_tau, digits) + (stop_proven ? "" : textio::unproven_marker);
 }
 
 bool any_unproven(const adjustment& adjusted, const snooping_record* snooping)
@@ -109,23 +109,23 @@ std::vector<const adjusted_observation*> tau_order(const adjustment& adjusted)
     return order;
 }
 
-workbench::text_row test_header(std::string_view unit)
+textio::text_row test_header(std::string_view unit)
 {
     return {fmt::format("v [{}]", unit), "r", "tau", fmt::format("MDB [{}]", unit), ""};
 }
 
-workbench::text_row test_cells(const adjusted_observation& tested, double scale, int digits)
+textio::text_row test_cells(const adjusted_observation& tested, double scale, int digits)
 {
-    const std::string none = workbench::no_value_marker;
+    const std::string none = textio::no_value_marker;
     return {fixed(tested.v * scale, digits), fixed(tested.redundancy, digits),
             tested.tau ? fixed(*tested.tau, digits) : none, tested.mdb ? fixed(*tested.mdb * scale, digits) : none,
             tested.flagged ? "*" : ""};
 }
 
-std::vector<workbench::text_row> snooping_rows(const std::vector<std::string>& names, const snooping_record& snooping,
-                                               int digits)
+std::vector<textio::text_row> snooping_rows(const std::vector<std::string>& names, const snooping_record& snooping,
+                                            int digits)
 {
-    std::vector<workbench::text_row> rows{
+    std::vector<textio::text_row> rows{
         {tr("round"), tr("removed"), "tau", tr("critical tau"), "n", "r", tr("sigma0_hat after")}};
     for (std::size_t k = 0; k < snooping.rounds.size(); ++k) {
         const snooping_round& round = snooping.rounds[k];
@@ -163,7 +163,7 @@ std::vector<std::string> summary_lines(const std::vector<std::string>& names, co
         lines.push_back(snooping_line(names, *snooping, words));
     }
     if (any_unproven(adjusted, snooping)) {
-        lines.push_back(fmt::format("{} {}", workbench::unproven_marker, tr(workbench::unproven_note)));
+        lines.push_back(fmt::format("{} {}", textio::unproven_marker, tr(textio::unproven_note)));
     }
     return lines;
 }
@@ -187,7 +187,7 @@ std::string json_critical(const critical_tau& critical)
                        computed ? full(critical.tau) : "null", computed ? full(critical.t) : "null",
                        computed && !critical.stop_proven ? " \"stop_proven\": false," : "",
                        json_number(critical.exact_tau),
-                       critical.failure.empty() ? "null" : workbench::json_string(critical.failure));
+                       critical.failure.empty() ? "null" : textio::json_string(critical.failure));
 }
 
 std::string flagged_summary(const std::vector<std::string>& names, const adjustment& adjusted)

@@ -5,7 +5,7 @@
 #include "engine/input_error.hpp"
 #include "workbench/exact_value.hpp"
 
-#include "workbench/translation.hpp"
+#include "textio/translation.hpp"
 #include <boost/math/distributions/chi_squared.hpp>
 #include <boost/math/distributions/normal.hpp>
 
@@ -27,8 +27,8 @@ global_test chi_square_test(double vtpv, double sigma0, std::int64_t degrees_of_
         // Boost.Math throws where a quantile overflows or underflows.
         throw input_error(
             problem::out_of_range,
-            workbench::tr_format("alpha {}: the chi-square quantiles for r = {} do not exist in double precision",
-                                 alpha, degrees_of_freedom));
+            textio::tr_format("alpha {}: the chi-square quantiles for r = {} do not exist in double precision", alpha,
+                              degrees_of_freedom));
     }
     test.accepted = test.statistic >= test.lower && test.statistic <= test.upper;
     return test;
@@ -46,9 +46,9 @@ double baarda_delta0(double alpha, std::int32_t n_observations, double power)
     } catch (const std::exception&) {
         throw input_error(
             problem::out_of_range,
-            workbench::tr_format("alpha {}: the level of one of the {} observations is too small for a normal "
-                                 "quantile in double precision",
-                                 alpha, n_observations));
+            textio::tr_format("alpha {}: the level of one of the {} observations is too small for a normal "
+                              "quantile in double precision",
+                              alpha, n_observations));
     }
 }
 

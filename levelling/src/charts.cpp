@@ -4,9 +4,9 @@
 #include "levelling/charts.hpp"
 
 #include "levelling/input_error.hpp"
-#include "workbench/number_text.hpp"
+#include "textio/number_text.hpp"
 
-#include "workbench/translation.hpp"
+#include "textio/translation.hpp"
 
 #include <fmt/format.h>
 
@@ -21,8 +21,8 @@ namespace levelling {
 
 namespace {
 
-using workbench::fixed;
-using workbench::shortest;
+using textio::fixed;
+using textio::shortest;
 
 // What is known of an observation for the pictures: its tau and whether it
 // was flagged, in the final adjustment or in the round that removed it.
@@ -52,8 +52,8 @@ std::vector<observation_state> states_of(const network& net, const adjustment& a
 
 std::string title_of(const char* what, const adjustment& adjusted)
 {
-    return workbench::tr_format("{}: alpha {}, n {}, r {}", what, shortest(adjusted.settings.alpha), adjusted.n,
-                                adjusted.r);
+    return textio::tr_format("{}: alpha {}, n {}, r {}", what, shortest(adjusted.settings.alpha), adjusted.n,
+                             adjusted.r);
 }
 
 // "no position for the points P1, P2": the first few of them by name.
@@ -65,10 +65,10 @@ std::string missing_message(const std::vector<std::string>& missing)
         names += (i == 0 ? "" : ", ") + missing[i];
     }
     if (missing.size() > named) {
-        names += workbench::tr_format(" and {} more", missing.size() - named);
+        names += textio::tr_format(" and {} more", missing.size() - named);
     }
-    return missing.size() == 1 ? workbench::tr_format("no position for the point {}", names)
-                               : workbench::tr_format("no position for the points {}", names);
+    return missing.size() == 1 ? textio::tr_format("no position for the point {}", names)
+                               : textio::tr_format("no position for the points {}", names);
 }
 
 }  // namespace
@@ -77,11 +77,11 @@ workbench::bar_chart tau_chart(const network& net, const adjustment& adjusted, c
                                int digits)
 {
     workbench::bar_chart chart;
-    chart.title = title_of(workbench::tr("Tau test of the levelling network"), adjusted);
+    chart.title = title_of(textio::tr("Tau test of the levelling network"), adjusted);
     chart.y_label = "tau = |v| / (sigma0_hat sqrt(qvv))";
     if (adjusted.critical.status == critical_tau::state::computed) {
         chart.threshold = adjusted.critical.tau;
-        chart.threshold_label = workbench::tr_format("critical tau {}", fixed(adjusted.critical.tau, digits));
+        chart.threshold_label = textio::tr_format("critical tau {}", fixed(adjusted.critical.tau, digits));
     } else {
         chart.threshold = std::numeric_limits<double>::quiet_NaN();
     }
@@ -101,10 +101,10 @@ workbench::network_chart network_drawing(const network& net, const adjustment& a
         position_of.emplace(position.point, &position);
     }
     workbench::network_chart chart;
-    chart.title = title_of(workbench::tr("Levelling network"), adjusted);
+    chart.title = title_of(textio::tr("Levelling network"), adjusted);
     chart.scale_label = adjusted.critical.status == critical_tau::state::computed
-                            ? workbench::tr_format("tau / critical tau ({})", fixed(adjusted.critical.tau, digits))
-                            : workbench::tr("no critical tau: the lines are not tested");
+                            ? textio::tr_format("tau / critical tau ({})", fixed(adjusted.critical.tau, digits))
+                            : textio::tr("no critical tau: the lines are not tested");
     std::map<std::string, std::size_t> node_of;
     std::vector<std::string> missing;
     for (const adjusted_point& point : adjusted.points) {

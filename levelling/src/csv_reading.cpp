@@ -4,7 +4,7 @@
 
 #include "levelling/network_file.hpp"
 
-#include "workbench/translation.hpp"
+#include "textio/translation.hpp"
 
 #include <fmt/format.h>
 
@@ -15,17 +15,17 @@ namespace levelling::detail {
 csv_table read_table(std::string_view text, std::string_view what)
 {
     csv_table table;
-    table.text = workbench::split_csv_text(text);
-    const std::vector<workbench::csv_line>& lines = table.text.lines;
+    table.text = textio::split_csv_text(text);
+    const std::vector<textio::csv_line>& lines = table.text.lines;
     if (lines.empty()) {
-        throw input_error(problem::empty_file,
-                          workbench::tr_format(
-                              "line 1, column 1: the file is empty; a header line and then the {} are expected", what));
+        throw input_error(
+            problem::empty_file,
+            textio::tr_format("line 1, column 1: the file is empty; a header line and then the {} are expected", what));
     }
-    typed([&] { table.header = workbench::csv_fields(lines.front(), table.text.separator); });
+    typed([&] { table.header = textio::csv_fields(lines.front(), table.text.separator); });
     if (lines.size() == 1) {
-        throw input_error(problem::empty_file, workbench::tr_format("line {}, column 1: no {} after the header",
-                                                                    lines.front().number + 1, what));
+        throw input_error(problem::empty_file, textio::tr_format("line {}, column 1: no {} after the header",
+                                                                 lines.front().number + 1, what));
     }
     return table;
 }
@@ -34,53 +34,53 @@ std::optional<std::size_t> column(const csv_table& table, std::string_view name,
 {
     const std::size_t line = table.text.lines.front().number;
     std::optional<std::size_t> found;
-    typed([&] { found = workbench::find_csv_column(table.header, name, line); });
+    typed([&] { found = textio::find_csv_column(table.header, name, line); });
     if (required && !found) {
-        throw input_error(problem::malformed_file, workbench::missing_csv_column(line, name, hint).what());
+        throw input_error(problem::malformed_file, textio::missing_csv_column(line, name, hint).what());
     }
     return found;
 }
 
-std::vector<std::string> record(const csv_table& table, const workbench::csv_line& line)
+std::vector<std::string> record(const csv_table& table, const textio::csv_line& line)
 {
     std::vector<std::string> fields;
-    typed([&] { fields = workbench::csv_record(line, table.text.separator, table.header.size()); });
+    typed([&] { fields = textio::csv_record(line, table.text.separator, table.header.size()); });
     return fields;
 }
 
-input_error cell_error(problem kind, const workbench::cell_place& place, std::string_view what)
+input_error cell_error(problem kind, const textio::cell_place& place, std::string_view what)
 {
-    return input_error(kind, workbench::cell_error(place, what).what());
+    return input_error(kind, textio::cell_error(place, what).what());
 }
 
-workbench::cell_place place(const csv_table& table, const workbench::csv_line& line, std::size_t column)
+textio::cell_place place(const csv_table& table, const textio::csv_line& line, std::size_t column)
 {
     return {line.number, column, table.header[column]};
 }
 
-double number(const csv_table& table, std::string_view field, const workbench::cell_place& place)
+double number(const csv_table& table, std::string_view field, const textio::cell_place& place)
 {
-    const std::optional<double> value = workbench::parse_csv_number(field, table.text.separator);
+    const std::optional<double> value = textio::parse_csv_number(field, table.text.separator);
     if (!value) {
-        throw cell_error(problem::not_a_number, place, workbench::not_a_number_text(field, table.text.separator));
+        throw cell_error(problem::not_a_number, place, textio::not_a_number_text(field, table.text.separator));
     }
     return *value;
 }
 
-double positive_number(const csv_table& table, std::string_view field, const workbench::cell_place& place, problem kind,
+double positive_number(const csv_table& table, std::string_view field, const textio::cell_place& place, problem kind,
                        std::string_view quantity)
 {
     const double value = number(table, field, place);
     if (!(value > 0.0)) {
-        throw cell_error(kind, place, workbench::tr_format("the {} must be greater than 0, not {}", quantity, field));
+        throw cell_error(kind, place, textio::tr_format("the {} must be greater than 0, not {}", quantity, field));
     }
     return value;
 }
 
-std::string name(std::string field, const workbench::cell_place& place)
+std::string name(std::string field, const textio::cell_place& place)
 {
     if (field.empty()) {
-        throw cell_error(problem::bad_name, place, workbench::tr("the name is empty"));
+        throw cell_error(problem::bad_name, place, textio::tr("the name is empty"));
     }
     return field;
 }
@@ -91,7 +91,7 @@ void typed(const std::function<void()>& read)
         read();
     } catch (const input_error&) {
         throw;
-    } catch (const workbench::input_error& error) {
+    } catch (const textio::input_error& error) {
         throw input_error(problem::malformed_file, error.what());
     }
 }
@@ -100,8 +100,8 @@ void with_file(const std::filesystem::path& path, const std::function<void(std::
 {
     std::string text;
     try {
-        text = workbench::read_text_file(path, max_network_file_bytes);
-    } catch (const workbench::input_error& error) {
+        text = textio::read_text_file(path, max_network_file_bytes);
+    } catch (const textio::input_error& error) {
         throw input_error(problem::unreadable_file, error.what());
     }
     try {

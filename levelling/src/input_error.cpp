@@ -7,7 +7,7 @@
 namespace levelling {
 
 input_error::input_error(problem kind, const std::string& message, std::vector<std::string> points)
-    : workbench::input_error(message), kind_(kind), points_(std::move(points))
+    : textio::input_error(message), kind_(kind), points_(std::move(points))
 {}
 
 }  // namespace levelling

@@ -6,7 +6,7 @@
 #include "engine/snooping.hpp"
 #include "levelling/snooping.hpp"
 
-#include "workbench/translation.hpp"
+#include "textio/translation.hpp"
 
 #include <algorithm>
 #include <array>
@@ -69,8 +69,8 @@ engine::linear_model linearised(const prepared_network& net, const std::vector<c
     const std::vector<int> column = unknown_columns(net, active);
     const std::vector<height_difference>& observations = net.source->observations;
     engine::linear_model model;
-    model.unknowns.resize(static_cast<std::size_t>(std::count_if(column.begin(), column.end(),
-                                                                 [](int c) { return c != not_unknown; })));
+    model.unknowns.resize(
+        static_cast<std::size_t>(std::count_if(column.begin(), column.end(), [](int c) { return c != not_unknown; })));
     for (std::size_t k = 0; k < net.names.size(); ++k) {
         if (column[k] != not_unknown) {
             model.unknowns[static_cast<std::size_t>(column[k])] = {net.names[k], reached.height[k]};
@@ -128,13 +128,12 @@ void say_again(const engine::input_error& error, std::size_t n, std::size_t u)
     case engine::problem::no_redundancy:
         throw input_error(
             problem::no_redundancy,
-            workbench::tr_format("r = n - u = {} - {} = 0: the observations only just determine the heights, "
-                                 "so nothing can be tested; more observations are needed",
-                                 n, u));
+            textio::tr_format("r = n - u = {} - {} = 0: the observations only just determine the heights, "
+                              "so nothing can be tested; more observations are needed",
+                              n, u));
     case engine::problem::not_finite:
-        throw input_error(
-            problem::out_of_range,
-            workbench::tr("the heights or height differences are too large to adjust in double precision"));
+        throw input_error(problem::out_of_range,
+                          textio::tr("the heights or height differences are too large to adjust in double precision"));
     case engine::problem::out_of_range:
         break;
     }

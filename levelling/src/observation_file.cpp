@@ -4,7 +4,7 @@
 #include "csv_reading.hpp"
 #include "levelling/network_file.hpp"
 
-#include "workbench/translation.hpp"
+#include "textio/translation.hpp"
 
 #include <fmt/format.h>
 
@@ -32,17 +32,17 @@ observation_columns find_columns(const detail::csv_table& table, bool by_distanc
     columns.dh = *detail::column(table, "dh", true);
     if (by_distance) {
         columns.deviation = *detail::column(
-            table, "distance", true, workbench::tr(" (sigma_km gives the standard deviations from distances in km)"));
+            table, "distance", true, textio::tr(" (sigma_km gives the standard deviations from distances in km)"));
     } else {
         const bool distances = detail::column(table, "distance", false).has_value();
-        columns.deviation = *detail::column(
-            table, "sigma", true,
-            distances ? workbench::tr(" (the distances of the column \"distance\" need sigma_km)") : "");
+        columns.deviation =
+            *detail::column(table, "sigma", true,
+                            distances ? textio::tr(" (the distances of the column \"distance\" need sigma_km)") : "");
     }
     return columns;
 }
 
-height_difference read_line(const detail::csv_table& table, const workbench::csv_line& line,
+height_difference read_line(const detail::csv_table& table, const textio::csv_line& line,
                             const observation_columns& columns, std::optional<double> sigma_km)
 {
     const std::vector<std::string> fields = detail::record(table, line);
@@ -54,16 +54,16 @@ height_difference read_line(const detail::csv_table& table, const workbench::csv
     read.to = detail::name(fields[columns.to], place(columns.to));
     if (read.from == read.to) {
         throw detail::cell_error(problem::same_point, place(columns.to),
-                                 workbench::tr_format("the observation goes from \"{}\" to the same point", read.from));
+                                 textio::tr_format("the observation goes from \"{}\" to the same point", read.from));
     }
     read.dh = detail::number(table, fields[columns.dh], place(columns.dh));
     if (sigma_km) {
         const double distance = detail::positive_number(table, fields[columns.deviation], place(columns.deviation),
-                                                        problem::bad_distance, workbench::tr("distance"));
+                                                        problem::bad_distance, textio::tr("distance"));
         read.sigma = *sigma_km * 1e-3 * std::sqrt(distance);
     } else {
         read.sigma = detail::positive_number(table, fields[columns.deviation], place(columns.deviation),
-                                             problem::bad_sigma, workbench::tr("standard deviation"));
+                                             problem::bad_sigma, textio::tr("standard deviation"));
     }
     return read;
 }
@@ -73,10 +73,10 @@ std::vector<height_difference> observations_of(std::string_view text, std::optio
     if (sigma_km && !(*sigma_km > 0.0 && std::isfinite(*sigma_km))) {
         throw input_error(
             problem::bad_setting,
-            workbench::tr_format("sigma_km: must be a number greater than 0 (mm per square root of km), not {}",
-                                 *sigma_km));
+            textio::tr_format("sigma_km: must be a number greater than 0 (mm per square root of km), not {}",
+                              *sigma_km));
     }
-    const detail::csv_table table = detail::read_table(text, workbench::tr("observations"));
+    const detail::csv_table table = detail::read_table(text, textio::tr("observations"));
     const observation_columns columns = find_columns(table, sigma_km.has_value());
     std::vector<height_difference> observations;
     std::map<std::string, std::size_t, std::less<>> lines_of_names;
@@ -86,7 +86,7 @@ std::vector<height_difference> observations_of(std::string_view text, std::optio
         if (!added) {
             throw detail::cell_error(
                 problem::bad_name, {next.line, columns.name.value_or(0), "name"},
-                workbench::tr_format("the name \"{}\" is already on line {}", next.name, known->second));
+                textio::tr_format("the name \"{}\" is already on line {}", next.name, known->second));
         }
         observations.push_back(std::move(next));
     }

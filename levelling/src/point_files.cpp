@@ -4,7 +4,7 @@
 #include "csv_reading.hpp"
 #include "levelling/network_file.hpp"
 
-#include "workbench/translation.hpp"
+#include "textio/translation.hpp"
 
 #include <fmt/format.h>
 
@@ -16,30 +16,30 @@ namespace {
 
 std::vector<fixed_height> fixed_heights_of(std::string_view text)
 {
-    const detail::csv_table table = detail::read_table(text, workbench::tr("fixed heights"));
+    const detail::csv_table table = detail::read_table(text, textio::tr("fixed heights"));
     const std::size_t point = *detail::column(table, "point", true);
     const std::size_t height = *detail::column(table, "height", true);
     std::vector<fixed_height> heights;
     for (std::size_t i = 1; i < table.text.lines.size(); ++i) {
-        const workbench::csv_line& line = table.text.lines[i];
+        const textio::csv_line& line = table.text.lines[i];
         const std::vector<std::string> fields = detail::record(table, line);
         heights.push_back({detail::name(fields[point], detail::place(table, line, point)),
                            detail::number(table, fields[height], detail::place(table, line, height)),
-                           workbench::tr_format("line {}", line.number)});
+                           textio::tr_format("line {}", line.number)});
     }
     return heights;
 }
 
 std::vector<point_position> positions_of(std::string_view text)
 {
-    const detail::csv_table table = detail::read_table(text, workbench::tr("points"));
+    const detail::csv_table table = detail::read_table(text, textio::tr("points"));
     const std::size_t point = *detail::column(table, "point", true);
     const std::size_t x = *detail::column(table, "x", true);
     const std::size_t y = *detail::column(table, "y", true);
     std::vector<point_position> positions;
     std::map<std::string, std::size_t, std::less<>> lines_of_points;
     for (std::size_t i = 1; i < table.text.lines.size(); ++i) {
-        const workbench::csv_line& line = table.text.lines[i];
+        const textio::csv_line& line = table.text.lines[i];
         const std::vector<std::string> fields = detail::record(table, line);
         point_position next{detail::name(fields[point], detail::place(table, line, point)),
                             detail::number(table, fields[x], detail::place(table, line, x)),
@@ -48,7 +48,7 @@ std::vector<point_position> positions_of(std::string_view text)
         if (!added) {
             throw detail::cell_error(
                 problem::bad_name, detail::place(table, line, point),
-                workbench::tr_format("the point \"{}\" is already on line {}", next.point, known->second));
+                textio::tr_format("the point \"{}\" is already on line {}", next.point, known->second));
         }
         positions.push_back(std::move(next));
     }
@@ -84,20 +84,19 @@ fixed_height parse_fixed_height(std::string_view setting)
 {
     const std::size_t equals = setting.rfind('=');
     if (equals == std::string_view::npos) {
-        throw input_error(
-            problem::malformed_file,
-            workbench::tr_format("\"{}\": a fixed height is written POINT=HEIGHT, e.g. A=12.345", setting));
+        throw input_error(problem::malformed_file,
+                          textio::tr_format("\"{}\": a fixed height is written POINT=HEIGHT, e.g. A=12.345", setting));
     }
     const std::string_view point = trimmed(setting.substr(0, equals));
     const std::string_view height = trimmed(setting.substr(equals + 1));
     if (point.empty()) {
-        throw input_error(problem::bad_name, workbench::tr_format("\"{}\": the point before \"=\" is empty", setting));
+        throw input_error(problem::bad_name, textio::tr_format("\"{}\": the point before \"=\" is empty", setting));
     }
     // Typed on the command line: a decimal comma is taken as well as a point.
-    const std::optional<double> value = workbench::parse_csv_number(height, ';');
+    const std::optional<double> value = textio::parse_csv_number(height, ';');
     if (!value) {
-        const std::string why = height.empty() ? workbench::tr("the height after \"=\" is empty")
-                                               : workbench::not_a_number_text(height, ';');
+        const std::string why =
+            height.empty() ? textio::tr("the height after \"=\" is empty") : textio::not_a_number_text(height, ';');
         throw input_error(problem::not_a_number, fmt::format("\"{}\": {}", setting, why), {std::string(point)});
     }
     return {std::string(point), *value, std::string(setting)};

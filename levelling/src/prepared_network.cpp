@@ -2,7 +2,7 @@
 
 #include "prepared_network.hpp"
 
-#include "workbench/translation.hpp"
+#include "textio/translation.hpp"
 
 #include <fmt/format.h>
 
@@ -19,24 +19,24 @@ void check_observation(const height_difference& observation, double sigma0)
 {
     const std::string label = observation_label(observation);
     if (observation.from.empty() || observation.to.empty()) {
-        throw input_error(problem::bad_name, workbench::tr_format("{}: a point name is empty", label));
+        throw input_error(problem::bad_name, textio::tr_format("{}: a point name is empty", label));
     }
     if (observation.from == observation.to) {
         throw input_error(problem::same_point,
-                          workbench::tr_format("{} goes from \"{}\" to the same point", label, observation.from),
+                          textio::tr_format("{} goes from \"{}\" to the same point", label, observation.from),
                           {observation.from});
     }
     if (!(observation.sigma > 0.0)) {
-        throw input_error(problem::bad_sigma,
-                          workbench::tr_format("{}: the standard deviation must be greater than 0, not {}", label,
-                                               observation.sigma));
+        throw input_error(
+            problem::bad_sigma,
+            textio::tr_format("{}: the standard deviation must be greater than 0, not {}", label, observation.sigma));
     }
     const double weight = sigma0 * sigma0 / (observation.sigma * observation.sigma);
     if (!std::isfinite(observation.dh) || !std::isnormal(weight)) {
         throw input_error(
             problem::out_of_range,
-            workbench::tr_format("{}: dh {} with standard deviation {} is out of the range that can be adjusted", label,
-                                 observation.dh, observation.sigma));
+            textio::tr_format("{}: dh {} with standard deviation {} is out of the range that can be adjusted", label,
+                              observation.dh, observation.sigma));
     }
 }
 
@@ -58,10 +58,9 @@ void add_fixed_heights(prepared_network& net, const std::map<std::string, std::s
     std::vector<std::string> unused;
     for (const fixed_height& height : heights) {
         if (!std::isfinite(height.height)) {
-            throw input_error(
-                problem::out_of_range,
-                workbench::tr_format("{}: the height of \"{}\" is not finite", height.source, height.point),
-                {height.point});
+            throw input_error(problem::out_of_range,
+                              textio::tr_format("{}: the height of \"{}\" is not finite", height.source, height.point),
+                              {height.point});
         }
         const auto number = numbers.find(height.point);
         if (number == numbers.end()) {
@@ -72,20 +71,19 @@ void add_fixed_heights(prepared_network& net, const std::map<std::string, std::s
         if (earlier != nullptr && earlier->height != height.height) {
             throw input_error(
                 problem::conflicting_fixed_heights,
-                workbench::tr_format("the point \"{}\" is fixed twice at different heights: {} ({}) and {} ({})",
-                                     height.point, earlier->height, earlier->source, height.height, height.source),
+                textio::tr_format("the point \"{}\" is fixed twice at different heights: {} ({}) and {} ({})",
+                                  height.point, earlier->height, earlier->source, height.height, height.source),
                 {height.point});
         }
         given[number->second] = &height;
         net.fixed[number->second] = height.height;
     }
     if (!unused.empty()) {
-        throw input_error(
-            problem::unused_fixed_point,
-            workbench::tr_format("{} fixed {} used by no observation: {}", unused.size(),
-                                 unused.size() == 1 ? workbench::tr("point is") : workbench::tr("points are"),
-                                 point_list(unused)),
-            unused);
+        throw input_error(problem::unused_fixed_point,
+                          textio::tr_format("{} fixed {} used by no observation: {}", unused.size(),
+                                            unused.size() == 1 ? textio::tr("point is") : textio::tr("points are"),
+                                            point_list(unused)),
+                          unused);
     }
 }
 
@@ -112,9 +110,9 @@ void index_observations_at_points(prepared_network& net)
 std::string observation_label(const height_difference& observation)
 {
     if (observation.line == 0) {
-        return workbench::tr_format("observation \"{}\"", observation.name);
+        return textio::tr_format("observation \"{}\"", observation.name);
     }
-    return workbench::tr_format("line {}: observation \"{}\"", observation.line, observation.name);
+    return textio::tr_format("line {}: observation \"{}\"", observation.line, observation.name);
 }
 
 std::string point_list(const std::vector<std::string>& points)
@@ -125,7 +123,7 @@ std::string point_list(const std::vector<std::string>& points)
         list += fmt::format("{}\"{}\"", k == 0 ? "" : ", ", points[k]);
     }
     if (points.size() > shown) {
-        list += workbench::tr_format(" and {} more", points.size() - shown);
+        list += textio::tr_format(" and {} more", points.size() - shown);
     }
     return list;
 }
@@ -134,7 +132,7 @@ prepared_network prepare(const network& net, const adjustment_settings& settings
 {
     engine::check_settings(settings);
     if (net.observations.empty()) {
-        throw input_error(problem::empty_file, workbench::tr("the network has no observations"));
+        throw input_error(problem::empty_file, textio::tr("the network has no observations"));
     }
     prepared_network prepared;
     prepared.source = &net;
@@ -196,9 +194,9 @@ input_error unconnected_error(const prepared_network& net, const std::vector<std
     }
     const bool none_fixed = std::none_of(net.fixed.begin(), net.fixed.end(),
                                          [](const std::optional<double>& height) { return height.has_value(); });
-    const std::string message = workbench::tr_format(
-        "{}{} {} no connection to a fixed height: {}", none_fixed ? workbench::tr("no height is fixed; ") : "",
-        names.size(), names.size() == 1 ? workbench::tr("point has") : workbench::tr("points have"), point_list(names));
+    const std::string message = textio::tr_format(
+        "{}{} {} no connection to a fixed height: {}", none_fixed ? textio::tr("no height is fixed; ") : "",
+        names.size(), names.size() == 1 ? textio::tr("point has") : textio::tr("points have"), point_list(names));
     return input_error(problem::unconnected_points, message, std::move(names));
 }
 

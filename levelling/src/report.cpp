@@ -3,9 +3,9 @@
 #include "levelling/report.hpp"
 
 #include "report_parts.hpp"
-#include "workbench/number_text.hpp"
+#include "textio/number_text.hpp"
 
-#include "workbench/translation.hpp"
+#include "textio/translation.hpp"
 
 #include <fmt/format.h>
 
@@ -16,15 +16,14 @@ namespace {
 using engine::full;
 using engine::json_critical;
 using engine::json_number;
-using workbench::json_string;
+using textio::json_string;
 
 std::string text_report(const network& net, const adjustment& adjusted, const snooping_record* snooping, int digits)
 {
-    std::string out = workbench::aligned_rows(detail::height_rows(adjusted, digits), 1) + '\n' +
-                      workbench::aligned_rows(detail::observation_rows(net, adjusted, digits), 3) + '\n';
+    std::string out = textio::aligned_rows(detail::height_rows(adjusted, digits), 1) + '\n' +
+                      textio::aligned_rows(detail::observation_rows(net, adjusted, digits), 3) + '\n';
     if (snooping != nullptr && !snooping->rounds.empty()) {
-        out +=
-            workbench::aligned_rows(engine::snooping_rows(detail::observation_names(net), *snooping, digits), 2) + '\n';
+        out += textio::aligned_rows(engine::snooping_rows(detail::observation_names(net), *snooping, digits), 2) + '\n';
     }
     for (const std::string& line : detail::summary_lines(net, adjusted, snooping, digits)) {
         out += line + '\n';
@@ -34,15 +33,15 @@ std::string text_report(const network& net, const adjustment& adjusted, const sn
 
 std::string markdown_report(const network& net, const adjustment& adjusted, const snooping_record* snooping, int digits)
 {
-    std::string out = "## " + std::string(workbench::tr("Heights")) + "\n\n" +
-                      workbench::markdown_rows(detail::height_rows(adjusted, digits), 1) + "\n## " +
-                      workbench::tr("Observations") + "\n\n" +
-                      workbench::markdown_rows(detail::observation_rows(net, adjusted, digits), 3);
+    std::string out = "## " + std::string(textio::tr("Heights")) + "\n\n" +
+                      textio::markdown_rows(detail::height_rows(adjusted, digits), 1) + "\n## " +
+                      textio::tr("Observations") + "\n\n" +
+                      textio::markdown_rows(detail::observation_rows(net, adjusted, digits), 3);
     if (snooping != nullptr && !snooping->rounds.empty()) {
-        out += "\n## " + std::string(workbench::tr("Data snooping")) + "\n\n" +
-               workbench::markdown_rows(engine::snooping_rows(detail::observation_names(net), *snooping, digits), 2);
+        out += "\n## " + std::string(textio::tr("Data snooping")) + "\n\n" +
+               textio::markdown_rows(engine::snooping_rows(detail::observation_names(net), *snooping, digits), 2);
     }
-    out += "\n## " + std::string(workbench::tr("Summary")) + "\n\n";
+    out += "\n## " + std::string(textio::tr("Summary")) + "\n\n";
     for (const std::string& line : detail::summary_lines(net, adjusted, snooping, digits)) {
         out += "- " + line + '\n';
     }
@@ -58,15 +57,15 @@ std::string csv_report(const network& net, const adjustment& adjusted)
 {
     const critical_tau& critical = adjusted.critical;
     const std::string critical_cell = critical.status == critical_tau::state::computed ? full(critical.tau) : "";
-    std::string out = workbench::csv_line({"name", "line", "from", "to", "dh", "sigma", "v", "qvv", "r", "tau",
-                                           "critical_tau", "mdb", "gross_error", "controlled"});
+    std::string out = textio::csv_line({"name", "line", "from", "to", "dh", "sigma", "v", "qvv", "r", "tau",
+                                        "critical_tau", "mdb", "gross_error", "controlled"});
     for (const adjusted_observation* tested : engine::tau_order(adjusted)) {
         const height_difference& observation = net.observations[tested->index];
-        out += workbench::csv_line({observation.name, std::to_string(observation.line), observation.from,
-                                    observation.to, full(observation.dh), full(observation.sigma), full(tested->v),
-                                    full(tested->qvv), full(tested->redundancy), optional_cell(tested->tau),
-                                    critical_cell, optional_cell(tested->mdb), tested->flagged ? "true" : "false",
-                                    tested->controlled ? "true" : "false"});
+        out += textio::csv_line({observation.name, std::to_string(observation.line), observation.from, observation.to,
+                                 full(observation.dh), full(observation.sigma), full(tested->v), full(tested->qvv),
+                                 full(tested->redundancy), optional_cell(tested->tau), critical_cell,
+                                 optional_cell(tested->mdb), tested->flagged ? "true" : "false",
+                                 tested->controlled ? "true" : "false"});
     }
     return out;
 }
@@ -149,17 +148,17 @@ std::string json_report(const network& net, const adjustment& adjusted, const sn
 }  // namespace
 
 std::string render_report(const network& net, const adjustment& adjusted, const snooping_record* snooping,
-                          workbench::output_format format, int digits)
+                          textio::output_format format, int digits)
 {
     switch (format) {
-    case workbench::output_format::csv:
+    case textio::output_format::csv:
         return csv_report(net, adjusted);
-    case workbench::output_format::json:
+    case textio::output_format::json:
         return json_report(net, adjusted, snooping);
-    case workbench::output_format::markdown:
+    case textio::output_format::markdown:
         return markdown_report(net, adjusted, snooping, digits);
-    case workbench::output_format::text:
-    case workbench::output_format::latex:
+    case textio::output_format::text:
+    case textio::output_format::latex:
         break;
     }
     return text_report(net, adjusted, snooping, digits);
@@ -167,9 +166,9 @@ std::string render_report(const network& net, const adjustment& adjusted, const 
 
 std::string render_heights_csv(const adjustment& adjusted)
 {
-    std::string out = workbench::csv_line({"point", "height", "sigma", "fixed"});
+    std::string out = textio::csv_line({"point", "height", "sigma", "fixed"});
     for (const adjusted_point& point : adjusted.points) {
-        out += workbench::csv_line({point.name, full(point.height), full(point.sigma), point.fixed ? "true" : "false"});
+        out += textio::csv_line({point.name, full(point.height), full(point.sigma), point.fixed ? "true" : "false"});
     }
     return out;
 }

@@ -5,7 +5,7 @@
 
 #include "engine/report_parts.hpp"
 #include "levelling/report.hpp"
-#include "workbench/text_layout.hpp"
+#include "textio/text_layout.hpp"
 
 #include <string>
 #include <vector>
@@ -13,8 +13,8 @@
 namespace levelling::detail {
 
 // The table rows of the text and Markdown forms, header first.
-std::vector<workbench::text_row> height_rows(const adjustment& adjusted, int digits);
-std::vector<workbench::text_row> observation_rows(const network& net, const adjustment& adjusted, int digits);
+std::vector<textio::text_row> height_rows(const adjustment& adjusted, int digits);
+std::vector<textio::text_row> observation_rows(const network& net, const adjustment& adjusted, int digits);
 
 // The observations' names by their place in the network.
 std::vector<std::string> observation_names(const network& net);

@@ -3,15 +3,15 @@
 
 #include "report_parts.hpp"
 
-#include "workbench/number_text.hpp"
-#include "workbench/translation.hpp"
+#include "textio/number_text.hpp"
+#include "textio/translation.hpp"
 
 namespace levelling::detail {
 
 namespace {
 
-using workbench::fixed;
-using workbench::tr;
+using textio::fixed;
+using textio::tr;
 
 std::string metres(double value, int digits)
 {
@@ -25,14 +25,14 @@ std::string millimetres(double value, int digits)
 
 // The engine's summary in the words of a levelling network.
 const engine::report_words levelling_words{
-    workbench::tr_noop("{}; it stopped: removing \"{}\" would leave {} without a connection to a fixed height"),
+    textio::tr_noop("{}; it stopped: removing \"{}\" would leave {} without a connection to a fixed height"),
 };
 
 }  // namespace
 
-std::vector<workbench::text_row> height_rows(const adjustment& adjusted, int digits)
+std::vector<textio::text_row> height_rows(const adjustment& adjusted, int digits)
 {
-    std::vector<workbench::text_row> rows{{tr("point"), tr("height [m]"), "sigma [mm]"}};
+    std::vector<textio::text_row> rows{{tr("point"), tr("height [m]"), "sigma [mm]"}};
     for (const adjusted_point& point : adjusted.points) {
         rows.push_back({point.name, metres(point.height, digits),
                         point.fixed ? std::string(tr("fixed")) : millimetres(point.sigma, digits)});
@@ -40,17 +40,17 @@ std::vector<workbench::text_row> height_rows(const adjustment& adjusted, int dig
     return rows;
 }
 
-std::vector<workbench::text_row> observation_rows(const network& net, const adjustment& adjusted, int digits)
+std::vector<textio::text_row> observation_rows(const network& net, const adjustment& adjusted, int digits)
 {
-    workbench::text_row header{tr("name"), tr("from"), tr("to"), "dh [m]", "sigma [mm]"};
-    const workbench::text_row test = engine::test_header("mm");
+    textio::text_row header{tr("name"), tr("from"), tr("to"), "dh [m]", "sigma [mm]"};
+    const textio::text_row test = engine::test_header("mm");
     header.insert(header.end(), test.begin(), test.end());
-    std::vector<workbench::text_row> rows{header};
+    std::vector<textio::text_row> rows{header};
     for (const adjusted_observation* tested : engine::tau_order(adjusted)) {
         const height_difference& observation = net.observations[tested->index];
-        workbench::text_row row{observation.name, observation.from, observation.to, metres(observation.dh, digits),
-                                millimetres(observation.sigma, digits)};
-        const workbench::text_row cells = engine::test_cells(*tested, 1e3, digits);
+        textio::text_row row{observation.name, observation.from, observation.to, metres(observation.dh, digits),
+                             millimetres(observation.sigma, digits)};
+        const textio::text_row cells = engine::test_cells(*tested, 1e3, digits);
         row.insert(row.end(), cells.begin(), cells.end());
         rows.push_back(std::move(row));
     }

@@ -35,9 +35,9 @@ TEST(engine_report_parts, orders_by_tau_and_writes_the_test_of_each_observation)
     EXPECT_EQ(order[0]->index, 1U);
     EXPECT_EQ(order[1]->index, 0U);
     EXPECT_EQ(order[2]->index, 2U);  // uncontrolled: last
-    EXPECT_EQ(engine::test_header("mm"), (workbench::text_row{"v [mm]", "r", "tau", "MDB [mm]", ""}));
-    EXPECT_EQ(engine::test_cells(*order[0], 1e3, 2), (workbench::text_row{"-4.00", "0.50", "3.50", "4.00", "*"}));
-    EXPECT_EQ(engine::test_cells(*order[2], 1e3, 1), (workbench::text_row{"0.0", "0.0", "-", "-", ""}));
+    EXPECT_EQ(engine::test_header("mm"), (textio::text_row{"v [mm]", "r", "tau", "MDB [mm]", ""}));
+    EXPECT_EQ(engine::test_cells(*order[0], 1e3, 2), (textio::text_row{"-4.00", "0.50", "3.50", "4.00", "*"}));
+    EXPECT_EQ(engine::test_cells(*order[2], 1e3, 1), (textio::text_row{"0.0", "0.0", "-", "-", ""}));
 }
 
 TEST(engine_report_parts, names_the_flagged_and_the_uncontrolled_observations_in_the_summary)
@@ -49,8 +49,7 @@ TEST(engine_report_parts, names_the_flagged_and_the_uncontrolled_observations_in
     stopped.end = engine::snooping_end::would_cut_off;
     stopped.kept = 1;
     stopped.cut_off = {"P", "Q"};
-    const std::vector<std::string> lines =
-        engine::summary_lines(names, adjusted, &stopped, 2, {"{} / {} / {}"});
+    const std::vector<std::string> lines = engine::summary_lines(names, adjusted, &stopped, 2, {"{} / {} / {}"});
     ASSERT_GE(lines.size(), 2U);
     EXPECT_EQ(lines[lines.size() - 2], "1 observation is uncontrolled (r < 1e-06, no tau): c");
     EXPECT_EQ(lines.back(), "data snooping removed 0 observations / b / P, Q");

@@ -20,7 +20,7 @@ namespace {
 
 using levelling::network;
 using levelling_test::two_loops;
-using workbench::output_format;
+using textio::output_format;
 
 std::vector<std::string> lines_of(const std::string& text)
 {

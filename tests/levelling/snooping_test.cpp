@@ -148,7 +148,7 @@ TEST(snooping, stops_at_once_without_a_critical_tau)
         EXPECT_FALSE(tested.flagged);
     }
     const std::string text =
-        levelling::render_report(net, snooped.final, &snooped.record, workbench::output_format::text, 2);
+        levelling::render_report(net, snooped.final, &snooped.record, textio::output_format::text, 2);
     EXPECT_NE(text.find("no critical tau (alpha 0.05, n 3, r 1): the course computes none for r <= 1\n"
                         "no observation is tested without a critical tau\n"
                         "data snooping removed 0 observations; it stopped without a critical tau\n"),

@@ -1,6 +1,6 @@
 // The lists of a table's command line: what they give and what they refuse.
 
-#include "workbench/input_error.hpp"
+#include "textio/input_error.hpp"
 #include "workbench/number_list.hpp"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ TEST(count_list, refuses_what_it_cannot_read_naming_the_option)
         try {
             parse_count_list("--n", text);
             ADD_FAILURE() << "accepted \"" << text << '"';
-        } catch (const workbench::input_error& error) {
+        } catch (const textio::input_error& error) {
             EXPECT_EQ(std::string(error.what()).rfind("--n: ", 0), 0U) << error.what();
         }
     }
@@ -48,7 +48,7 @@ TEST(level_list, reads_decimal_numbers_as_the_plain_form_does)
 TEST(level_list, refuses_words_gaps_infinities_and_nan)
 {
     for (const char* text : {"", "0.05,", "x", "inf", "nan", "0.05x", "5 %"}) {
-        EXPECT_THROW(parse_level_list("--alpha", text), workbench::input_error) << text;
+        EXPECT_THROW(parse_level_list("--alpha", text), textio::input_error) << text;
     }
 }
 

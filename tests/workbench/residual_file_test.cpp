@@ -2,7 +2,7 @@
 // refused files are tested through the tool, with their messages and exit
 // status, in one table (tests/tools/tool_test_file_test.cpp).
 
-#include "workbench/input_error.hpp"
+#include "textio/input_error.hpp"
 #include "workbench/residual_file.hpp"
 
 #include <gtest/gtest.h>
@@ -66,7 +66,7 @@ TEST(residual_file, names_the_line_of_a_repeated_name)
     try {
         read_residuals("name,v,sigma_v\nd1,1,1\n\nd2,1,1\nd1,2,1\n", std::nullopt);
         FAIL() << "a repeated name was accepted";
-    } catch (const workbench::input_error& error) {
+    } catch (const textio::input_error& error) {
         EXPECT_STREQ(error.what(), "line 5, column 1 (name): the name \"d1\" is already on line 2");
     }
 }

@@ -1,8 +1,8 @@
 // A small table with a cell of each kind (a value, no value for r = 1, a
 // failed computation for n = 0) in every format.
 
+#include "textio/input_error.hpp"
 #include "workbench/critical_table.hpp"
-#include "workbench/input_error.hpp"
 #include "workbench/table_output.hpp"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 
 namespace {
 
-using workbench::output_format;
+using textio::output_format;
 
 class small_table : public ::testing::Test {
 protected:
@@ -113,12 +113,12 @@ TEST_F(small_table, as_json_lists_the_cells)
 
 TEST(table_request, refuses_empty_lists_and_oversized_tables)
 {
-    EXPECT_THROW(workbench::check_table_request({{}, {1}, {2}, false}), workbench::input_error);
-    EXPECT_THROW(workbench::check_table_request({{0.05}, {}, {2}, false}), workbench::input_error);
-    EXPECT_THROW(workbench::check_table_request({{0.05}, {1}, {}, false}), workbench::input_error);
+    EXPECT_THROW(workbench::check_table_request({{}, {1}, {2}, false}), textio::input_error);
+    EXPECT_THROW(workbench::check_table_request({{0.05}, {}, {2}, false}), textio::input_error);
+    EXPECT_THROW(workbench::check_table_request({{0.05}, {1}, {}, false}), textio::input_error);
     const std::vector<std::int32_t> thousand(1000, 5);
     EXPECT_NO_THROW(workbench::check_table_request({{0.05}, thousand, thousand, false}));
-    EXPECT_THROW(workbench::check_table_request({{0.05, 0.01}, thousand, thousand, false}), workbench::input_error);
+    EXPECT_THROW(workbench::check_table_request({{0.05, 0.01}, thousand, thousand, false}), textio::input_error);
 }
 
 }  // namespace

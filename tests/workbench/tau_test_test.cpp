@@ -2,7 +2,7 @@
 // the settings it refuses.
 
 #include "critical/critical_value.hpp"
-#include "workbench/input_error.hpp"
+#include "textio/input_error.hpp"
 #include "workbench/tau_test.hpp"
 #include "workbench/test_report.hpp"
 
@@ -54,10 +54,10 @@ TEST(tau_test, uses_the_given_number_of_observations)
 TEST(tau_test, refuses_settings_without_a_critical_value)
 {
     const std::vector<observation> observations{{"a", 1.0, 1.0, 2}};
-    EXPECT_THROW(workbench::run_tau_test(observations, 0.0, std::nullopt, 5), workbench::input_error);
-    EXPECT_THROW(workbench::run_tau_test(observations, 1.0, std::nullopt, 5), workbench::input_error);
-    EXPECT_THROW(workbench::run_tau_test(observations, 0.05, 0, 5), workbench::input_error);
-    EXPECT_THROW(workbench::run_tau_test(observations, 0.05, std::nullopt, 1), workbench::input_error);
+    EXPECT_THROW(workbench::run_tau_test(observations, 0.0, std::nullopt, 5), textio::input_error);
+    EXPECT_THROW(workbench::run_tau_test(observations, 1.0, std::nullopt, 5), textio::input_error);
+    EXPECT_THROW(workbench::run_tau_test(observations, 0.05, 0, 5), textio::input_error);
+    EXPECT_THROW(workbench::run_tau_test(observations, 0.05, std::nullopt, 1), textio::input_error);
 }
 
 TEST(tau_test, passes_on_a_failure_of_the_computation)

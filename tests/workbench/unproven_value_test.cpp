@@ -14,7 +14,7 @@
 
 namespace {
 
-using workbench::output_format;
+using textio::output_format;
 
 // A level so near zero that the stop at r = 5 needs a walk of tens of
 // thousands of points through rounding noise; a walk budget of 0 leaves it

@@ -5,7 +5,7 @@
 
 #include "picture_writer.hpp"
 
-#include "workbench/translation.hpp"
+#include "textio/translation.hpp"
 
 #include <cstdio>
 #include <fstream>
@@ -29,7 +29,7 @@ void write_whole(const std::filesystem::path& path, const std::string& text)
             std::error_code ignored;
             std::filesystem::remove(partial, ignored);
             throw picture_error(
-                workbench::tr_format("{}: cannot be written ({})", path.string(), workbench::tr("write failed")));
+                textio::tr_format("{}: cannot be written ({})", path.string(), textio::tr("write failed")));
         }
     }
     std::error_code error;
@@ -37,7 +37,7 @@ void write_whole(const std::filesystem::path& path, const std::string& text)
     if (error) {
         std::filesystem::remove(partial, error);
         throw picture_error(
-            workbench::tr_format("{}: cannot be written ({})", path.string(), workbench::tr("rename failed")));
+            textio::tr_format("{}: cannot be written ({})", path.string(), textio::tr("rename failed")));
     }
 }
 
@@ -48,8 +48,8 @@ namespace detail {
 void write_picture_file(const std::filesystem::path& path, picture_kind kind, const std::function<std::string()>& draw)
 {
     if (kind == picture_kind::png) {
-        throw picture_error(workbench::tr_format(
-            "{}: the browser edition writes SVG pictures only (name the file .svg)", path.string()));
+        throw picture_error(
+            textio::tr_format("{}: the browser edition writes SVG pictures only (name the file .svg)", path.string()));
     }
     write_whole(path, draw());
 }

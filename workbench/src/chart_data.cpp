@@ -1,8 +1,8 @@
 #include "workbench/chart_data.hpp"
 
-#include "workbench/number_text.hpp"
+#include "textio/number_text.hpp"
 
-#include "workbench/translation.hpp"
+#include "textio/translation.hpp"
 
 #include <fmt/format.h>
 
@@ -10,6 +10,11 @@
 #include <numeric>
 
 namespace workbench {
+
+using textio::fixed;
+using textio::shortest;
+using textio::tr;
+using textio::tr_format;
 
 namespace {
 

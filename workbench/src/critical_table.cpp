@@ -1,9 +1,9 @@
 #include "workbench/critical_table.hpp"
 
-#include "workbench/input_error.hpp"
+#include "textio/input_error.hpp"
 
 #include "compat/thread.hpp"
-#include "workbench/translation.hpp"
+#include "textio/translation.hpp"
 
 #include <fmt/format.h>
 
@@ -18,6 +18,10 @@
 #include <utility>
 
 namespace workbench {
+
+using textio::input_error;
+using textio::tr;
+using textio::tr_format;
 
 critical_table::critical_table(table_request request, std::vector<critical_cell> cells)
     : request_(std::move(request)), cells_(std::move(cells))

@@ -1,9 +1,9 @@
 #include "workbench/number_list.hpp"
 
-#include "workbench/decimal_comma.hpp"
-#include "workbench/input_error.hpp"
+#include "textio/decimal_comma.hpp"
+#include "textio/input_error.hpp"
 
-#include "workbench/translation.hpp"
+#include "textio/translation.hpp"
 
 #include <fmt/format.h>
 
@@ -12,6 +12,10 @@
 #include <string>
 
 namespace workbench {
+
+using textio::input_error;
+using textio::tr_format;
+using textio::with_decimal_point;
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "workbench/progress_bar.hpp"
 
-#include "workbench/translation.hpp"
+#include "textio/translation.hpp"
 
 #include <fmt/format.h>
 
@@ -11,6 +11,8 @@
 #include <utility>
 
 namespace workbench {
+
+using textio::tr_format;
 
 namespace {
 

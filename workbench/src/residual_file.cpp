@@ -1,9 +1,9 @@
 #include "workbench/residual_file.hpp"
 
-#include "workbench/csv_file.hpp"
-#include "workbench/input_error.hpp"
+#include "textio/csv_file.hpp"
+#include "textio/input_error.hpp"
 
-#include "workbench/translation.hpp"
+#include "textio/translation.hpp"
 
 #include <fmt/format.h>
 
@@ -11,6 +11,21 @@
 #include <map>
 
 namespace workbench {
+
+using textio::cell_error;
+using textio::cell_place;
+using textio::csv_fields;
+using textio::csv_line;
+using textio::csv_record;
+using textio::csv_text;
+using textio::find_csv_column;
+using textio::input_error;
+using textio::missing_csv_column;
+using textio::read_csv_number;
+using textio::read_text_file;
+using textio::split_csv_text;
+using textio::tr;
+using textio::tr_format;
 
 namespace {
 

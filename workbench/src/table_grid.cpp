@@ -1,16 +1,30 @@
 #include "table_renderers.hpp"
-#include "workbench/text_layout.hpp"
+#include "textio/text_layout.hpp"
 
-#include "workbench/number_text.hpp"
+#include "textio/number_text.hpp"
 #include "workbench/table_output.hpp"
 
-#include "workbench/translation.hpp"
+#include "textio/translation.hpp"
 
 #include <fmt/format.h>
 
 #include <string_view>
 
 namespace workbench::detail {
+
+using textio::aligned_rows;
+using textio::csv_line;
+using textio::fixed;
+using textio::latex_rows;
+using textio::markdown_rows;
+using textio::no_value_marker;
+using textio::output_format;
+using textio::shortest;
+using textio::text_row;
+using textio::tr;
+using textio::tr_format;
+using textio::unproven_marker;
+using textio::unproven_note;
 
 namespace {
 

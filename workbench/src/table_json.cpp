@@ -1,11 +1,16 @@
 #include "table_renderers.hpp"
 
-#include "workbench/number_text.hpp"
+#include "textio/number_text.hpp"
 #include "workbench/table_output.hpp"
 
 #include <fmt/format.h>
 
 namespace workbench::detail {
+
+using textio::json_fixed;
+using textio::json_string;
+using textio::output_format;
+using textio::shortest;
 
 namespace {
 
@@ -57,9 +62,9 @@ std::string render_json(const critical_table& table, int digits)
 
 namespace workbench {
 
-std::string render_table(const critical_table& table, output_format format, int digits)
+std::string render_table(const critical_table& table, textio::output_format format, int digits)
 {
-    if (format == output_format::json) {
+    if (format == textio::output_format::json) {
         return detail::render_json(table, digits);
     }
     return table.request().exact ? detail::render_list(table, format, digits)

@@ -1,7 +1,7 @@
 #include "table_renderers.hpp"
-#include "workbench/text_layout.hpp"
+#include "textio/text_layout.hpp"
 
-#include "workbench/number_text.hpp"
+#include "textio/number_text.hpp"
 #include "workbench/table_output.hpp"
 
 #include <fmt/format.h>
@@ -9,6 +9,16 @@
 #include <array>
 
 namespace workbench::detail {
+
+using textio::aligned_rows;
+using textio::csv_line;
+using textio::fixed;
+using textio::latex_rows;
+using textio::markdown_rows;
+using textio::no_value_marker;
+using textio::output_format;
+using textio::shortest;
+using textio::text_row;
 
 namespace {
 

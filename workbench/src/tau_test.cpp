@@ -1,7 +1,7 @@
 #include "workbench/tau_test.hpp"
 
 #include "critical/critical_value.hpp"
-#include "workbench/input_error.hpp"
+#include "textio/input_error.hpp"
 
 #include <fmt/format.h>
 
@@ -10,6 +10,8 @@
 #include <limits>
 
 namespace workbench {
+
+using textio::input_error;
 
 namespace {
 

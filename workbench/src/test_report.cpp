@@ -1,13 +1,25 @@
 #include "workbench/test_report.hpp"
 
-#include "workbench/number_text.hpp"
+#include "textio/number_text.hpp"
+#include "textio/text_layout.hpp"
+#include "textio/translation.hpp"
 #include "workbench/table_output.hpp"
-#include "workbench/text_layout.hpp"
-#include "workbench/translation.hpp"
 
 #include <fmt/format.h>
 
 namespace workbench {
+
+using textio::aligned_rows;
+using textio::csv_line;
+using textio::fixed;
+using textio::json_string;
+using textio::output_format;
+using textio::shortest;
+using textio::text_row;
+using textio::tr;
+using textio::tr_format;
+using textio::unproven_marker;
+using textio::unproven_note;
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 // A model the engine cannot adjust, by kind; and the failed check of the
-// engine's own arithmetic.  Each input error is a workbench::input_error, so
+// engine's own arithmetic.  Each input error is a textio::input_error, so
 // a tool reports it with its usage status like any other bad input; a kind
 // of network may say it again in its own words (levelling does).
 
-#include "workbench/input_error.hpp"
+#include "textio/input_error.hpp"
 
 #include <stdexcept>
 #include <string>
@@ -18,9 +18,9 @@ enum class problem {
     not_finite,     // the results overflow: the model's numbers are too large
 };
 
-class input_error : public workbench::input_error {
+class input_error : public textio::input_error {
 public:
-    input_error(problem kind, const std::string& message) : workbench::input_error(message), kind_(kind) {}
+    input_error(problem kind, const std::string& message) : textio::input_error(message), kind_(kind) {}
 
     problem kind() const noexcept { return kind_; }
 

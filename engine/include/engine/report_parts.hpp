@@ -7,7 +7,7 @@
 
 #include "engine/adjustment.hpp"
 #include "engine/snooping.hpp"
-#include "workbench/text_layout.hpp"
+#include "textio/text_layout.hpp"
 
 #include <optional>
 #include <string>
@@ -23,13 +23,13 @@ std::vector<const adjusted_observation*> tau_order(const adjustment& adjusted);
 // it exceeds the critical tau ("-" for the tau and MDB of an uncontrolled
 // one); v and MDB multiplied by scale (1e3 for millimetres from metres).
 // test_header gives their header, v and MDB in unit.
-workbench::text_row test_header(std::string_view unit);
-workbench::text_row test_cells(const adjusted_observation& tested, double scale, int digits);
+textio::text_row test_header(std::string_view unit);
+textio::text_row test_cells(const adjusted_observation& tested, double scale, int digits);
 
 // The table of the snooping rounds, header first; names: the model's
 // observation_names.
-std::vector<workbench::text_row> snooping_rows(const std::vector<std::string>& names, const snooping_record& snooping,
-                                               int digits);
+std::vector<textio::text_row> snooping_rows(const std::vector<std::string>& names, const snooping_record& snooping,
+                                            int digits);
 
 // What a kind of network says in its own words in the summary: the line of
 // snooping stopped by a removal that would cut something off, a msgid

@@ -1,11 +1,11 @@
 #pragma once
 // A levelling network or file that cannot be adjusted as it stands, by kind,
 // with the points concerned; and the failed check of the program's own
-// arithmetic.  Each input error is a workbench::input_error, so the tool
+// arithmetic.  Each input error is a textio::input_error, so the tool
 // reports it with its usage status like any other bad input.
 
 #include "engine/input_error.hpp"
-#include "workbench/input_error.hpp"
+#include "textio/input_error.hpp"
 
 #include <string>
 #include <vector>
@@ -30,7 +30,7 @@ enum class problem {
     missing_position,           // a point of the network without a position for its drawing
 };
 
-class input_error : public workbench::input_error {
+class input_error : public textio::input_error {
 public:
     input_error(problem kind, const std::string& message, std::vector<std::string> points = {});
 

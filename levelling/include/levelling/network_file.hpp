@@ -1,6 +1,6 @@
 #pragma once
 // The files of a levelling network, read by the tool's CSV rules
-// (workbench/csv_file.hpp: comma or semicolon, a header line naming the
+// (textio/csv_file.hpp: comma or semicolon, a header line naming the
 // columns in any order among others that are ignored, UTF-8, decimal point).
 //
 // Observations: columns "from", "to", "dh" (metres, H(to) - H(from)) and

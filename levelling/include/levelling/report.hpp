@@ -18,7 +18,7 @@
 #include "levelling/adjustment.hpp"
 #include "levelling/network.hpp"
 #include "levelling/snooping.hpp"
-#include "workbench/output_format.hpp"
+#include "textio/output_format.hpp"
 
 #include <string>
 
@@ -26,7 +26,7 @@ namespace levelling {
 
 // snooping: nullptr for an adjustment without data snooping.
 std::string render_report(const network& net, const adjustment& adjusted, const snooping_record* snooping,
-                          workbench::output_format format, int digits);
+                          textio::output_format format, int digits);
 
 // point,height,sigma,fixed: every point of the adjustment in metres.
 std::string render_heights_csv(const adjustment& adjusted);

@@ -13,23 +13,18 @@
 // and the table ends with a note saying so (not in CSV); in JSON its cell
 // says "stop_proven": false.
 
+#include "textio/output_format.hpp"
+#include "textio/report_markers.hpp"
+#include "textio/translation.hpp"
 #include "workbench/critical_table.hpp"
-#include "workbench/output_format.hpp"
-#include "workbench/translation.hpp"
 
 #include <string>
 
 namespace workbench {
 
-inline constexpr const char* no_value_marker = "-";
 inline constexpr const char* failed_marker = "error";
-inline constexpr const char* unproven_marker = "?";
-// Under the table and the tau test's report, and on standard error; looked
-// up with tr.
-inline constexpr const char* unproven_note =
-    tr_noop("the bisection's value, not the proven stop of the step-by-step search");
 
 // Values with digits decimals (0 to max_digits).
-std::string render_table(const critical_table& table, output_format format, int digits);
+std::string render_table(const critical_table& table, textio::output_format format, int digits);
 
 }  // namespace workbench

@@ -8,7 +8,7 @@
 // json: an object with the settings, the critical value and the observations.
 // Markdown and LaTeX are not offered for the test; they are written as text.
 
-#include "workbench/output_format.hpp"
+#include "textio/output_format.hpp"
 #include "workbench/tau_test.hpp"
 
 #include <string>
@@ -17,7 +17,7 @@ namespace workbench {
 
 // The statistics and the critical value with digits decimals; the residuals
 // and standard deviations as read.
-std::string render_test_report(const tau_test_result& result, output_format format, int digits);
+std::string render_test_report(const tau_test_result& result, textio::output_format format, int digits);
 
 // "1 of 12 observations exceeds the critical tau (*): P4", or
 // "no observation exceeds the critical tau".

@@ -3,7 +3,7 @@
 
 #include "picture_writer.hpp"
 
-#include "workbench/translation.hpp"
+#include "textio/translation.hpp"
 #include "workbench_svg/charts.hpp"
 
 #include <algorithm>
@@ -17,7 +17,7 @@ void write_picture(const std::filesystem::path& path, const std::function<std::s
 {
     const std::optional<picture_kind> kind = picture_kind_of(path);
     if (!kind) {
-        throw picture_error(path.string() + workbench::tr(": a picture's name ends in .svg or .png"));
+        throw picture_error(path.string() + textio::tr(": a picture's name ends in .svg or .png"));
     }
     detail::write_picture_file(path, *kind, draw);
 }

@@ -3,7 +3,7 @@
 
 #include "picture_writer.hpp"
 
-#include "workbench/translation.hpp"
+#include "textio/translation.hpp"
 
 #include <QByteArray>
 #include <QFont>
@@ -80,7 +80,7 @@ void write_png(QSaveFile& file, const std::string& svg)
     substitute_font_list();
     QSvgRenderer renderer(QByteArray::fromStdString(svg));
     if (!renderer.isValid()) {
-        throw picture_error(workbench::tr("cannot encode the PNG picture"));
+        throw picture_error(textio::tr("cannot encode the PNG picture"));
     }
     QImage image(renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
@@ -91,7 +91,7 @@ void write_png(QSaveFile& file, const std::string& svg)
         renderer.render(&painter);
     }
     if (!image.save(&file, "PNG")) {
-        throw picture_error(workbench::tr("cannot encode the PNG picture"));
+        throw picture_error(textio::tr("cannot encode the PNG picture"));
     }
 }
 
@@ -114,7 +114,7 @@ void write_picture_file(const std::filesystem::path& path, picture_kind kind, co
     QSaveFile file(file_name(path));
     if (!file.open(QIODevice::WriteOnly)) {
         throw picture_error(
-            workbench::tr_format("{}: cannot be written ({})", path.string(), file.errorString().toStdString()));
+            textio::tr_format("{}: cannot be written ({})", path.string(), file.errorString().toStdString()));
     }
     if (kind == picture_kind::svg) {
         write_svg(file, svg);
@@ -124,7 +124,7 @@ void write_picture_file(const std::filesystem::path& path, picture_kind kind, co
     }
     if (!file.commit()) {
         throw picture_error(
-            workbench::tr_format("{}: cannot be written ({})", path.string(), file.errorString().toStdString()));
+            textio::tr_format("{}: cannot be written ({})", path.string(), file.errorString().toStdString()));
     }
 }
 

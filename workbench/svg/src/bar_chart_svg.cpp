@@ -2,7 +2,7 @@
 // value as a dashed line across them, the bars above it in red.
 
 #include "chart_axes.hpp"
-#include "workbench/translation.hpp"
+#include "textio/translation.hpp"
 #include "workbench_svg/charts.hpp"
 
 #include <algorithm>
@@ -102,8 +102,8 @@ void draw_legend(svg_document& svg, const box& band)
     const struct {
         const char* colour;
         const char* text;
-    } entries[] = {{bar_colour, workbench::tr("within the critical value")},
-                   {flagged_bar_colour, workbench::tr("gross error: above it")}};
+    } entries[] = {{bar_colour, textio::tr("within the critical value")},
+                   {flagged_bar_colour, textio::tr("gross error: above it")}};
     double x = band.left;
     for (const auto& entry : entries) {
         svg.circle({x + 6, band.centre_y()}, 6, entry.colour, std::nullopt);

@@ -2,7 +2,7 @@
 // with a dot per value, and a legend beside the plot.
 
 #include "chart_axes.hpp"
-#include "workbench/translation.hpp"
+#include "textio/translation.hpp"
 #include "workbench_svg/charts.hpp"
 
 #include <fmt/format.h>
@@ -91,7 +91,7 @@ void draw_legend(svg_document& svg, const box& band, const workbench::curve_char
     if (chart.curves.size() > shown) {
         const double middle = band.top + line_height * (static_cast<double>(shown) + 0.5);
         svg.text({band.left, detail::centred_baseline(middle, size)},
-                 workbench::tr_format("... and {} more", chart.curves.size() - shown), {size});
+                 textio::tr_format("... and {} more", chart.curves.size() - shown), {size});
     }
 }
 

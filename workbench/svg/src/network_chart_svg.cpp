@@ -3,7 +3,7 @@
 // the uncontrolled ones dashed, the fixed points as triangles.
 
 #include "chart_axes.hpp"
-#include "workbench/translation.hpp"
+#include "textio/translation.hpp"
 #include "workbench_svg/charts.hpp"
 
 #include <fmt/format.h>
@@ -158,16 +158,16 @@ void draw_legend(svg_document& svg, const box& band, const std::string& scale_la
     x += 390;
     // Each label gets the room it needs in either language, at least the
     // room the English one takes in Liberation Sans.
-    const std::string flagged = workbench::tr("flagged or removed");
+    const std::string flagged = textio::tr("flagged or removed");
     svg.rect({x, middle - 4, 28, 8}, flagged_bar_colour);
     svg.text({x + 34, baseline}, flagged, {size});
     x += std::max(170.0, 54 + detail::text_width(flagged, size));
-    const std::string uncontrolled = workbench::tr("uncontrolled");
+    const std::string uncontrolled = textio::tr("uncontrolled");
     svg.outline({x, middle - 4, 28, 8}, {untested_line_colour, 2, true});
     svg.text({x + 34, baseline}, uncontrolled, {size});
     x += std::max(160.0, 54 + detail::text_width(uncontrolled, size));
     draw_point(svg, {x + 9, middle + 2}, true);
-    svg.text({x + 24, baseline}, workbench::tr("fixed height"), {size});
+    svg.text({x + 24, baseline}, textio::tr("fixed height"), {size});
 }
 
 }  // namespace

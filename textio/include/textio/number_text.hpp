@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace workbench {
+namespace textio {
 
 // The most decimals --digits allows: enough to tell any two doubles of the
 // course's range apart.
@@ -28,4 +28,4 @@ std::string json_fixed(double value, int digits);
 // One CSV field, quoted when it holds a separator, a quote or a line break.
 std::string csv_field(std::string_view text);
 
-}  // namespace workbench
+}  // namespace textio

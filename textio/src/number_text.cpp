@@ -1,10 +1,10 @@
-#include "workbench/number_text.hpp"
+#include "textio/number_text.hpp"
 
 #include <fmt/format.h>
 
 #include <cmath>
 
-namespace workbench {
+namespace textio {
 
 std::string fixed(double value, int digits)
 {
@@ -59,4 +59,4 @@ std::string csv_field(std::string_view text)
     return out;
 }
 
-}  // namespace workbench
+}  // namespace textio

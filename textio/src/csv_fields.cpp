@@ -1,12 +1,12 @@
 #include "csv_fields.hpp"
 
-#include "workbench/input_error.hpp"
+#include "textio/input_error.hpp"
 
-#include "workbench/translation.hpp"
+#include "textio/translation.hpp"
 
 #include <fmt/format.h>
 
-namespace workbench::detail {
+namespace textio::detail {
 
 namespace {
 
@@ -121,4 +121,4 @@ std::size_t invalid_utf8_at(std::string_view text)
     return std::string_view::npos;
 }
 
-}  // namespace workbench::detail
+}  // namespace textio::detail

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <optional>
 
-namespace workbench {
+namespace textio {
 
 namespace {
 
@@ -102,4 +102,4 @@ const char* message_catalogue::find(std::string_view msgid) const
     return found == texts_.end() ? nullptr : found->second.c_str();
 }
 
-}  // namespace workbench
+}  // namespace textio

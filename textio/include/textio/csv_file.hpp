@@ -12,7 +12,7 @@
 // Whatever does not fit is refused with its line and column (input_error),
 // never guessed at.
 
-#include "workbench/input_error.hpp"
+#include "textio/input_error.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-namespace workbench {
+namespace textio {
 
 struct csv_line {
     std::string_view text;   // without its line end
@@ -87,4 +87,4 @@ double read_csv_number(std::string_view field, const cell_place& place, char sep
 // larger.
 std::string read_text_file(const std::filesystem::path& path, std::uintmax_t max_bytes);
 
-}  // namespace workbench
+}  // namespace textio

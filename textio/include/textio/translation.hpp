@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-namespace workbench {
+namespace textio {
 
 // The gettext domain of the tool's catalogue: critical-tau.mo.
 inline constexpr const char* text_domain = "critical-tau";
@@ -41,4 +41,4 @@ std::string tr_format(const char* msgid, Args&&... args)
     return fmt::format(fmt::runtime(tr(msgid)), std::forward<Args>(args)...);
 }
 
-}  // namespace workbench
+}  // namespace textio

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace workbench::detail {
+namespace textio::detail {
 
 // The first comma or semicolon of the header line outside quotes; a comma
 // when there is none (a file of a single column).
@@ -19,4 +19,4 @@ std::vector<std::string> split_fields(std::string_view line, char separator, std
 // The position of the first byte that is not UTF-8, or npos.
 std::size_t invalid_utf8_at(std::string_view text);
 
-}  // namespace workbench::detail
+}  // namespace textio::detail

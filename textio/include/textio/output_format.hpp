@@ -1,8 +1,8 @@
 #pragma once
 // The formats of the tool's results.
 
-namespace workbench {
+namespace textio {
 
 enum class output_format { text, csv, markdown, latex, json };
 
-}  // namespace workbench
+}  // namespace textio

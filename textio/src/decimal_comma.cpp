@@ -1,6 +1,6 @@
 // CSV output with decimal commas, and command-line numbers typed with one.
 
-#include "workbench/decimal_comma.hpp"
+#include "textio/decimal_comma.hpp"
 
 #include "compat/charconv.hpp"
 #include "csv_fields.hpp"
@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-namespace workbench {
+namespace textio {
 
 namespace {
 
@@ -82,4 +82,4 @@ std::string with_decimal_point(std::string_view text)
     return written;
 }
 
-}  // namespace workbench
+}  // namespace textio

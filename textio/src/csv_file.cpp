@@ -1,12 +1,12 @@
 // The CSV reading rules shared by the tool's file readers.
 
-#include "workbench/csv_file.hpp"
+#include "textio/csv_file.hpp"
 
 #include "column_names.hpp"
 #include "csv_fields.hpp"
 
 #include "compat/charconv.hpp"
-#include "workbench/translation.hpp"
+#include "textio/translation.hpp"
 
 #include <fmt/format.h>
 
@@ -18,7 +18,7 @@
 #include <fstream>
 #include <system_error>
 
-namespace workbench {
+namespace textio {
 
 namespace {
 
@@ -203,4 +203,4 @@ std::string read_text_file(const std::filesystem::path& path, std::uintmax_t max
     return text;
 }
 
-}  // namespace workbench
+}  // namespace textio

@@ -1,11 +1,11 @@
-#include "workbench/text_layout.hpp"
+#include "textio/text_layout.hpp"
 
-#include "workbench/number_text.hpp"
-#include "workbench/table_output.hpp"
+#include "textio/number_text.hpp"
+#include "textio/report_markers.hpp"
 
 #include <algorithm>
 
-namespace workbench {
+namespace textio {
 
 namespace {
 
@@ -96,4 +96,4 @@ std::string latex_rows(const std::vector<text_row>& rows)
     return out;
 }
 
-}  // namespace workbench
+}  // namespace textio

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 
-namespace workbench {
+namespace textio {
 
 class message_catalogue {
 public:
@@ -28,4 +28,4 @@ private:
     std::unordered_map<std::string, std::string> texts_;
 };
 
-}  // namespace workbench
+}  // namespace textio

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace workbench {
+namespace textio {
 
 using text_row = std::vector<std::string>;
 
@@ -27,4 +27,4 @@ std::string latex_rows(const std::vector<text_row>& rows);
 // One CSV line, fields quoted where needed, ending in a line feed.
 std::string csv_line(const text_row& row);
 
-}  // namespace workbench
+}  // namespace textio

@@ -1,6 +1,6 @@
 // The choice of the tool's language and the look-up of its texts.
 
-#include "workbench/translation.hpp"
+#include "textio/translation.hpp"
 
 #if defined(__EMSCRIPTEN__)
 #include "message_catalogue.hpp"
@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace workbench {
+namespace textio {
 
 bool portuguese_wanted(const char* lc_all, const char* lc_messages, const char* lang)
 {
@@ -86,4 +86,4 @@ const char* tr(const char* msgid)
 }
 #endif
 
-}  // namespace workbench
+}  // namespace textio

@@ -2,14 +2,14 @@
 
 #include "column_names.hpp"
 
-#include "workbench/translation.hpp"
+#include "textio/translation.hpp"
 
 #include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <utility>
 
-namespace workbench::detail {
+namespace textio::detail {
 
 namespace {
 
@@ -77,4 +77,4 @@ bool names_column(std::string_view field, std::string_view wanted)
            std::find(column->portuguese.begin(), column->portuguese.end(), folded) != column->portuguese.end();
 }
 
-}  // namespace workbench::detail
+}  // namespace textio::detail

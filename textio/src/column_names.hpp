@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace workbench::detail {
+namespace textio::detail {
 
 // The header field folded for comparison: ASCII letters in lower case and
 // the accented Latin letters of Portuguese without their accents ("Distância"
@@ -16,4 +16,4 @@ std::string folded_name(std::string_view field);
 // ("nome" names "name", "Resíduo" names "v").
 bool names_column(std::string_view field, std::string_view wanted);
 
-}  // namespace workbench::detail
+}  // namespace textio::detail

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace workbench {
+namespace textio {
 
 // A CSV text the tool wrote (comma between fields, decimal point) with
 // semicolons between the fields and a decimal comma in every number.  The
@@ -17,4 +17,4 @@ std::string decimal_comma_csv(std::string_view csv);
 // with the point; any other text as it is.
 std::string with_decimal_point(std::string_view text);
 
-}  // namespace workbench
+}  // namespace textio

@@ -6,11 +6,11 @@
 #include <stdexcept>
 #include <string>
 
-namespace workbench {
+namespace textio {
 
 class input_error : public std::runtime_error {
 public:
     explicit input_error(const std::string& message) : std::runtime_error(message) {}
 };
 
-}  // namespace workbench
+}  // namespace textio
