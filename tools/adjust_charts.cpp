@@ -1,7 +1,7 @@
 // The adjustment's pictures as chart values: the bars of the tau test and
 // the drawing of the network.
 
-#include "levelling/charts.hpp"
+#include "adjust_charts.hpp"
 
 #include "levelling/input_error.hpp"
 #include "textio/number_text.hpp"
@@ -17,7 +17,18 @@
 #include <optional>
 #include <string>
 
-namespace levelling {
+namespace tool {
+
+using levelling::adjusted_observation;
+using levelling::adjusted_point;
+using levelling::adjustment;
+using levelling::critical_tau;
+using levelling::input_error;
+using levelling::network;
+using levelling::point_position;
+using levelling::problem;
+using levelling::snooping_record;
+using levelling::snooping_round;
 
 namespace {
 
@@ -132,4 +143,4 @@ workbench::network_chart network_drawing(const network& net, const adjustment& a
     return chart;
 }
 
-}  // namespace levelling
+}  // namespace tool
