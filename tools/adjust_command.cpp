@@ -2,11 +2,11 @@
 // network with the tau test of every observation, data snooping on request,
 // and a drawing of the network or a bar chart of its taus.
 
+#include "adjust_charts.hpp"
 #include "subcommand.hpp"
 #include "tool_output.hpp"
 
 #include "levelling/adjustment.hpp"
-#include "levelling/charts.hpp"
 #include "levelling/input_error.hpp"
 #include "levelling/network_file.hpp"
 #include "levelling/report.hpp"
@@ -123,7 +123,8 @@ struct adjust_outcome {
 
 adjust_outcome adjust_network(const levelling::network& net, const adjust_settings& settings)
 {
-    const levelling::adjustment_settings adjustment{settings.alpha, settings.sigma0, search_options_of_tool()};
+    const levelling::adjustment_settings adjustment{settings.alpha, settings.sigma0, search_options_of_tool(),
+                                                    settings.exact};
     adjust_outcome outcome;
     if (settings.snoop) {
         levelling::snooping_result result = levelling::snoop(net, adjustment);
@@ -131,9 +132,6 @@ adjust_outcome adjust_network(const levelling::network& net, const adjust_settin
         outcome.snooping = std::move(result.record);
     } else {
         outcome.adjusted = levelling::adjust(net, adjustment);
-    }
-    if (!settings.exact) {
-        outcome.adjusted.critical.exact_tau.reset();
     }
     return outcome;
 }
@@ -198,11 +196,12 @@ std::function<void()> picture_of(const levelling::network& net, const adjust_out
         return [] {};
     }
     if (settings.points.empty()) {
-        return [chart = levelling::tau_chart(net, outcome.adjusted, outcome.record(), settings.digits),
-                path = settings.plot] { workbench_plot::write_bar_chart(path, chart); };
+        return [chart = tau_chart(net, outcome.adjusted, outcome.record(), settings.digits), path = settings.plot] {
+            workbench_plot::write_bar_chart(path, chart);
+        };
     }
     const std::vector<levelling::point_position> positions = levelling::read_position_file(settings.points);
-    return [chart = levelling::network_drawing(net, outcome.adjusted, outcome.record(), positions, settings.digits),
+    return [chart = network_drawing(net, outcome.adjusted, outcome.record(), positions, settings.digits),
             path = settings.plot] { workbench_plot::write_network_chart(path, chart); };
 }
 

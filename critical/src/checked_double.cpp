@@ -3,7 +3,7 @@
 
 #include "checked_double.hpp"
 
-#include "correctly_rounded.hpp"
+#include "correctly_rounded/correctly_rounded.hpp"
 
 #include <cmath>
 #include <limits>

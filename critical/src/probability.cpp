@@ -5,7 +5,7 @@
 #include "probability.hpp"
 
 #include "checked_double.hpp"
-#include "correctly_rounded.hpp"
+#include "correctly_rounded/correctly_rounded.hpp"
 #include "search_checkpoint.hpp"
 
 #include <algorithm>

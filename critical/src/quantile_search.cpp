@@ -25,7 +25,7 @@
 #include "quantile_search.hpp"
 
 #include "checked_double.hpp"
-#include "correctly_rounded.hpp"
+#include "correctly_rounded/correctly_rounded.hpp"
 #include "quick_quantile.hpp"
 #include "stop_finder.hpp"
 

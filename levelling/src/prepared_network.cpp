@@ -20,26 +20,6 @@ namespace {
 // equations stay far from overflow and underflow, for networks of any size.
 constexpr double least_weight = 1e-100;
 constexpr double greatest_weight = 1e100;
-// sigma0 itself, so that a standard deviation of the file is blamed only
-// for its own range.
-constexpr double least_sigma0 = 1e-30;
-constexpr double greatest_sigma0 = 1e30;
-
-void check_settings(const adjustment_settings& settings)
-{
-    if (!(settings.alpha > 0.0 && settings.alpha < 1.0)) {
-        throw input_error(problem::bad_setting,
-                          textio::tr_format("alpha: the level must lie between 0 and 1, not {}", settings.alpha));
-    }
-    if (!(settings.sigma0 > 0.0 && std::isfinite(settings.sigma0))) {
-        throw input_error(problem::bad_setting,
-                          textio::tr_format("sigma0: must be a number greater than 0, not {}", settings.sigma0));
-    }
-    if (!(settings.sigma0 >= least_sigma0 && settings.sigma0 <= greatest_sigma0)) {
-        throw input_error(problem::bad_setting, textio::tr_format("sigma0: must lie between {} and {}, not {}",
-                                                                     least_sigma0, greatest_sigma0, settings.sigma0));
-    }
-}
 
 void check_observation(const height_difference& observation, double sigma0)
 {
@@ -187,7 +167,7 @@ std::string point_list(const std::vector<std::string>& points)
 
 prepared_network prepare(const network& net, const adjustment_settings& settings)
 {
-    check_settings(settings);
+    engine::check_settings(settings);
     if (net.observations.empty()) {
         throw input_error(problem::empty_file, textio::tr("the network has no observations"));
     }

@@ -27,8 +27,8 @@ struct prepared_network {
     std::vector<std::size_t> at_point;
 };
 
-// Checks the settings, the observations and the fixed heights and indexes
-// them; throws input_error (bad_setting, empty_file, bad_name, same_point,
+// Checks the settings (engine::input_error, bad_setting), the observations
+// and the fixed heights and indexes them; throws input_error (empty_file, bad_name, same_point,
 // bad_sigma, out_of_range, conflicting_fixed_heights, unused_fixed_point).
 prepared_network prepare(const network& net, const adjustment_settings& settings);
 

@@ -9,13 +9,13 @@
 
 #include <fmt/format.h>
 
-#include <cmath>
-
 namespace levelling {
 
 namespace {
 
-using detail::full;
+using engine::full;
+using engine::json_critical;
+using engine::json_number;
 using textio::json_string;
 
 std::string text_report(const network& net, const adjustment& adjusted, const snooping_record* snooping, int digits)
@@ -23,7 +23,7 @@ std::string text_report(const network& net, const adjustment& adjusted, const sn
     std::string out = textio::aligned_rows(detail::height_rows(adjusted, digits), 1) + '\n' +
                       textio::aligned_rows(detail::observation_rows(net, adjusted, digits), 3) + '\n';
     if (snooping != nullptr && !snooping->rounds.empty()) {
-        out += textio::aligned_rows(detail::snooping_rows(net, *snooping, digits), 2) + '\n';
+        out += textio::aligned_rows(engine::snooping_rows(detail::observation_names(net), *snooping, digits), 2) + '\n';
     }
     for (const std::string& line : detail::summary_lines(net, adjusted, snooping, digits)) {
         out += textio::visible(line) + '\n';
@@ -39,7 +39,7 @@ std::string markdown_report(const network& net, const adjustment& adjusted, cons
                       textio::markdown_rows(detail::observation_rows(net, adjusted, digits), 3);
     if (snooping != nullptr && !snooping->rounds.empty()) {
         out += "\n## " + std::string(textio::tr("Data snooping")) + "\n\n" +
-               textio::markdown_rows(detail::snooping_rows(net, *snooping, digits), 2);
+               textio::markdown_rows(engine::snooping_rows(detail::observation_names(net), *snooping, digits), 2);
     }
     out += "\n## " + std::string(textio::tr("Summary")) + "\n\n";
     for (const std::string& line : detail::summary_lines(net, adjusted, snooping, digits)) {
@@ -59,7 +59,7 @@ std::string csv_report(const network& net, const adjustment& adjusted)
     const std::string critical_cell = critical.status == critical_tau::state::computed ? full(critical.tau) : "";
     std::string out = textio::csv_line({"name", "line", "from", "to", "dh", "sigma", "v", "qvv", "r", "tau",
                                         "critical_tau", "mdb", "gross_error", "controlled"});
-    for (const adjusted_observation* tested : detail::tau_order(adjusted)) {
+    for (const adjusted_observation* tested : engine::tau_order(adjusted)) {
         const height_difference& observation = net.observations[tested->index];
         out += textio::csv_line({observation.name, std::to_string(observation.line), observation.from, observation.to,
                                  full(observation.dh), full(observation.sigma), full(tested->v), full(tested->qvv),
@@ -68,24 +68,6 @@ std::string csv_report(const network& net, const adjustment& adjusted)
                                  tested->controlled ? "true" : "false"});
     }
     return out;
-}
-
-// A JSON number, or null for a value that is absent or not finite.
-std::string json_number(const std::optional<double>& value)
-{
-    return value && std::isfinite(*value) ? full(*value) : "null";
-}
-
-std::string json_critical(const critical_tau& critical)
-{
-    const bool computed = critical.status == critical_tau::state::computed;
-    const char* status = computed ? "computed" : "not_computed";
-    status = critical.status == critical_tau::state::failed ? "failed" : status;
-    return fmt::format("{{\"status\": \"{}\", \"tau\": {}, \"t\": {},{} \"exact_tau\": {}, \"failure\": {}}}", status,
-                       computed ? full(critical.tau) : "null", computed ? full(critical.t) : "null",
-                       computed && !critical.stop_proven ? " \"stop_proven\": false," : "",
-                       json_number(critical.exact_tau),
-                       critical.failure.empty() ? "null" : json_string(critical.failure));
 }
 
 std::string json_points(const adjustment& adjusted)
@@ -104,7 +86,7 @@ std::string json_observations(const network& net, const adjustment& adjusted)
 {
     std::string out = "[";
     const char* separator = "\n";
-    for (const adjusted_observation* tested : detail::tau_order(adjusted)) {
+    for (const adjusted_observation* tested : engine::tau_order(adjusted)) {
         const height_difference& observation = net.observations[tested->index];
         out += fmt::format("{}  {{\"name\": {}, \"line\": {}, \"from\": {}, \"to\": {}, \"dh\": {}, \"sigma\": {}, "
                            "\"v\": {}, \"qvv\": {}, \"r\": {}, \"tau\": {}, \"mdb\": {}, \"gross_error\": {}, "

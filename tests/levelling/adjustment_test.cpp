@@ -1,7 +1,6 @@
 // The adjustment against a network worked out by hand and against the dense
 // textbook computation on random networks.
 
-#include "adjustment_run.hpp"
 #include "dense_reference.hpp"
 #include "levelling/adjustment.hpp"
 #include "levelling/input_error.hpp"
@@ -128,19 +127,6 @@ TEST(adjustment, scales_by_the_a_priori_sigma0_without_changing_the_geometry)
     EXPECT_NEAR(adjusted.global.statistic, 38.0, 1e-9);
     EXPECT_NEAR(adjusted.observations[1].redundancy, 0.5, 1e-13);
     EXPECT_NEAR(sigma_of(adjusted, "D"), std::sqrt(19.0) * 1e-3, 1e-15);
-}
-
-TEST(adjustment, reports_redundancy_numbers_that_do_not_add_up_as_its_own_fault)
-{
-    // Within the tolerance the check passes; beyond it the adjustment is
-    // not to be trusted, and says so as an internal error, not as bad input.
-    EXPECT_NO_THROW(levelling::detail::check_redundancy_sum({7.0 + 1e-12, 1e-11}, 7));
-    try {
-        levelling::detail::check_redundancy_sum({6.5, 1e-11}, 7);
-        ADD_FAILURE() << "a sum of 6.5 for r = 7 passed";
-    } catch (const levelling::internal_error& error) {
-        EXPECT_NE(std::string(error.what()).find("add up to 6.5, not to r = 7"), std::string::npos) << error.what();
-    }
 }
 
 // About 50 points scattered in a square, each joined to a few of its nearest

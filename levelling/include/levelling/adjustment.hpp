@@ -1,47 +1,31 @@
 #pragma once
 // The least-squares adjustment of a levelling network by observation
-// equations, with the tests of the course: the global test of the variance
-// factor, Pope's tau test of every observation against the course's critical
-// tau, and Baarda's internal reliability.
+// equations, with the tests of the course (engine/adjustment.hpp): the
+// network becomes a linearised model, the engine adjusts and tests it, and
+// its unknowns become the heights again.
 //
 // Conventions.  Observation i from point a to point b reads dh_i = H_b - H_a
 // with standard deviation sigma_i; its weight is p_i = sigma0^2 / sigma_i^2
 // (sigma0 the a-priori standard deviation of unit weight) and its residual
-// v_i = (H_b - H_a) - dh_i, in metres.  Qxx = N^-1 with N = A^T P A over the
-// free heights; qvv_i = 1/p_i - a_i^T Qxx a_i; r_i = qvv_i p_i; the sum of the
-// r_i is r = n - u.
+// v_i = (H_b - H_a) - dh_i, in metres.  The unknowns are the heights not
+// fixed; row i of the design matrix holds -1 for a and +1 for b where they
+// are unknowns.
 
-#include "critical/critical_value.hpp"
+#include "engine/adjustment.hpp"
 #include "levelling/network.hpp"
 
-#include <cstddef>
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace levelling {
 
-struct adjustment_settings {
-    double alpha = 0.05;  // level of the global test and of the tau test, 0 < alpha < 1
-    double sigma0 = 1.0;  // a-priori standard deviation of unit weight, > 0
-    // How the critical value's search runs (its walk budget, its progress).
-    critical::search_options search;
-};
-
-// An observation whose redundancy number r_i is below this is uncontrolled:
-// it gets no tau and no minimal detectable bias.  In exact arithmetic r_i = 0
-// marks an observation that alone connects some points to the fixed heights
-// (its residual is 0 whatever its error); the computed r_i carries an error
-// of about eps cond(N), below 1e-10 even for large networks, so 1e-6 stays
-// clear of round-off.  And an observation with r_i < 1e-6 checks nothing
-// worth testing: only 1e-6 of a gross error shows in its residual, and its
-// minimal detectable bias exceeds 1000 delta0 (several thousand) times its
-// standard deviation.
-inline constexpr double least_controlled_redundancy = 1e-6;
-
-// The power of the tau test for which the minimal detectable bias is given.
-inline constexpr double reliability_power = 0.80;
+using engine::adjusted_observation;
+using engine::adjustment_settings;
+using engine::critical_tau;
+using engine::global_test;
+using engine::least_controlled_redundancy;
+using engine::redundancy_check;
+using engine::reliability_power;
 
 struct adjusted_point {
     std::string name;
@@ -50,62 +34,10 @@ struct adjusted_point {
     bool fixed = false;
 };
 
-struct adjusted_observation {
-    std::size_t index = 0;      // in network::observations
-    double v = 0;               // residual, metres
-    double qvv = 0;             // cofactor of the residual, metres^2 / sigma0^2
-    double redundancy = 0;      // r_i = qvv p_i, between 0 and 1
-    bool controlled = false;    // r_i >= least_controlled_redundancy
-    std::optional<double> tau;  // |v| / (sigma0_hat sqrt(qvv)); none when not controlled
-    bool flagged = false;       // tau above the critical tau
-    std::optional<double> mdb;  // minimal detectable bias, metres; none when not controlled
-};
-
-// The variance factor against its a-priori value: r sigma0_hat^2 / sigma0^2
-// follows chi-square with r degrees of freedom; accepted between the
-// alpha/2 and 1 - alpha/2 quantiles.
-struct global_test {
-    double statistic = 0;
-    double lower = 0;
-    double upper = 0;
-    bool accepted = false;
-};
-
-// The course's critical tau for (alpha, n, r).
-struct critical_tau {
-    enum class state {
-        computed,
-        not_computed,  // r <= 1: the course computes no critical tau
-        failed,        // the computation stopped with a run-time error
-    };
-    state status = state::not_computed;
-    double tau = 0;
-    double t = 0;                     // the Student t quantile behind it
-    std::optional<double> exact_tau;  // the continuous value beside it, where it exists
-    bool stop_proven = true;          // false: the bisection's value, not the proven stop
-    std::string failure;              // the run-time error report, on one line
-};
-
-// The check that the redundancy numbers add up to r.
-struct redundancy_check {
-    double sum = 0;
-    double tolerance = 0;  // from n, the machine epsilon and an estimate of cond(N)
-};
-
-struct adjustment {
-    adjustment_settings settings;
-    std::int64_t n = 0;  // observations
-    std::int64_t u = 0;  // unknowns: the heights not fixed
-    std::int64_t r = 0;  // n - u
-    double vtpv = 0;
-    double sigma0_hat = 0;
-    global_test global;
-    critical_tau critical;
-    double delta0 = 0;                               // non-centrality of the minimal detectable bias
-    std::vector<adjusted_point> points;              // in order of first use, fixed ones included
-    std::vector<adjusted_observation> observations;  // in network order
-    std::size_t flagged = 0;
-    redundancy_check redundancy;
+// The engine's adjustment (its observations' index is their place in
+// network::observations) and the heights.
+struct adjustment : engine::adjustment {
+    std::vector<adjusted_point> points;  // in order of first use, fixed ones included
 };
 
 // Adjusts the whole network.  Throws input_error for a network that cannot

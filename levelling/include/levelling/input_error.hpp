@@ -4,9 +4,9 @@
 // arithmetic.  Each input error is a textio::input_error, so the tool
 // reports it with its usage status like any other bad input.
 
+#include "engine/input_error.hpp"
 #include "textio/input_error.hpp"
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -46,9 +46,6 @@ private:
 
 // A check of the adjustment's own arithmetic failed (the redundancy numbers
 // do not add up to n - u): a fault of this program, not of the input.
-class internal_error : public std::runtime_error {
-public:
-    explicit internal_error(const std::string& message) : std::runtime_error(message) {}
-};
+using internal_error = engine::internal_error;
 
 }  // namespace levelling

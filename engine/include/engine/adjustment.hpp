@@ -1,0 +1,129 @@
+#pragma once
+// The least-squares adjustment of a linearised model (model.hpp) by
+// observation equations, with the tests of the course: the global test of
+// the variance factor, Pope's tau test of every observation against the
+// course's critical tau, and Baarda's internal reliability.  Any kind of
+// network that builds the model gets them; levelling is the first.
+//
+// Conventions.  Row i reads v_i = a_i^T dx - l_i, l_i the observed minus the
+// computed value at the approximate values x0, with standard deviation
+// sigma_i; its weight is p_i = sigma0^2 / sigma_i^2 (sigma0 the a-priori
+// standard deviation of unit weight), v_i in the observation's unit.
+// Qxx = N^-1 with N = A^T P A over the unknowns; qvv_i = 1/p_i -
+// a_i^T Qxx a_i; r_i = qvv_i p_i; the sum of the r_i is r = n - u.
+
+#include "critical/critical_value.hpp"
+#include "engine/model.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct adjustment_settings {
+    double alpha = 0.05;  // level of the global test and of the tau test, 0 < alpha < 1
+    double sigma0 = 1.0;  // a-priori standard deviation of unit weight, > 0
+    // How the critical value's search runs (its walk budget, its progress).
+    critical::search_options search;
+    // Whether to compute the continuous critical value beside the course's
+    // (critical_tau::exact_tau); a tool asks for it only when it shows it.
+    bool exact = false;
+};
+
+// An observation whose redundancy number r_i is below this is uncontrolled:
+// it gets no tau and no minimal detectable bias.  In exact arithmetic r_i = 0
+// marks an observation that alone determines some unknowns (in a levelling
+// network: alone connects some points to the fixed heights), its residual 0
+// whatever its error; the computed r_i carries an error
+// of about eps cond(N), below 1e-10 even for large networks, so 1e-6 stays
+// clear of round-off.  And an observation with r_i < 1e-6 checks nothing
+// worth testing: only 1e-6 of a gross error shows in its residual, and its
+// minimal detectable bias exceeds 1000 delta0 (several thousand) times its
+// standard deviation.
+inline constexpr double least_controlled_redundancy = 1e-6;
+
+// The power of the tau test for which the minimal detectable bias is given.
+inline constexpr double reliability_power = 0.80;
+
+struct adjusted_unknown {
+    std::string name;
+    double value = 0;  // x0 + dx
+    double sigma = 0;  // sigma0_hat sqrt(Qxx_jj)
+};
+
+struct adjusted_observation {
+    std::size_t index = 0;      // its number in linear_model::observation_names
+    double v = 0;               // residual, in the observation's unit
+    double qvv = 0;             // cofactor of the residual, unit^2 / sigma0^2
+    double redundancy = 0;      // r_i = qvv p_i, between 0 and 1
+    bool controlled = false;    // r_i >= least_controlled_redundancy
+    std::optional<double> tau;  // |v| / (sigma0_hat sqrt(qvv)); none when not controlled
+    bool flagged = false;       // tau above the critical tau
+    std::optional<double> mdb;  // minimal detectable bias, in the observation's unit; none when not controlled
+};
+
+// The variance factor against its a-priori value: r sigma0_hat^2 / sigma0^2
+// follows chi-square with r degrees of freedom; accepted between the
+// alpha/2 and 1 - alpha/2 quantiles.
+struct global_test {
+    double statistic = 0;
+    double lower = 0;
+    double upper = 0;
+    bool accepted = false;
+};
+
+// The course's critical tau for (alpha, n, r).
+struct critical_tau {
+    enum class state {
+        computed,
+        not_computed,  // r <= 1: the course computes no critical tau
+        failed,        // the computation stopped with a run-time error
+    };
+    state status = state::not_computed;
+    double tau = 0;
+    double t = 0;                     // the Student t quantile behind it
+    std::optional<double> exact_tau;  // the continuous value beside it, where it exists and was asked for
+    bool stop_proven = true;          // false: the bisection's value, not the proven stop
+    std::string failure;              // the run-time error report, on one line
+};
+
+// The check that the redundancy numbers add up to r.
+struct redundancy_check {
+    double sum = 0;
+    double tolerance = 0;  // from n, the machine epsilon and an estimate of cond(N)
+};
+
+struct adjustment {
+    adjustment_settings settings;
+    std::int64_t n = 0;  // observations
+    std::int64_t u = 0;  // unknowns
+    std::int64_t r = 0;  // n - u
+    double vtpv = 0;
+    double sigma0_hat = 0;
+    global_test global;
+    critical_tau critical;
+    double delta0 = 0;                               // non-centrality of the minimal detectable bias
+    std::vector<adjusted_unknown> unknowns;          // in the model's order
+    std::vector<adjusted_observation> observations;  // in the model's row order
+    std::size_t flagged = 0;
+    redundancy_check redundancy;
+};
+
+// sigma0 itself lies between these, so that the weights of a model's
+// standard deviations stay in range on their own (a file's standard deviation
+// is then blamed only for its own range).
+inline constexpr double least_sigma0 = 1e-30;
+inline constexpr double greatest_sigma0 = 1e30;
+
+// Throws input_error (bad_setting) for alpha or sigma0 out of range.
+void check_settings(const adjustment_settings& settings);
+
+// Adjusts the model and tests its observations.  Throws input_error for a
+// model that cannot be adjusted (see input_error.hpp), internal_error when
+// the redundancy numbers do not add up.
+adjustment adjust(const linear_model& model, const adjustment_settings& settings);
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+// The least-squares solution of a linearised model: the normal equations
+// N dx = A^T P l over the unknowns, solved by a sparse LDL^T factorisation
+// with an approximate minimum degree ordering, and the cofactors that the
+// residuals need from Qxx = N^-1.
+
+#include "engine/model.hpp"
+
+#include <cstddef>
+#include <vector>
+
+namespace engine::detail {
+
+struct least_squares_solution {
+    std::size_t unknowns = 0;
+    std::vector<double> value;    // per unknown: x0 + dx
+    std::vector<double> qxx;      // per unknown: Qxx_jj
+    std::vector<double> v;        // per row: the residual
+    std::vector<double> a_qxx_a;  // per row: a_i^T Qxx a_i
+    // max_j N_jj times max_j Qxx_jj: a lower bound of cond(N) within a factor
+    // of the number of unknowns, for the tolerance of the redundancy sum.
+    double condition_estimate = 1;
+};
+
+// Throws input_error (out_of_range) when the factorisation breaks down.
+least_squares_solution solve(const linear_model& model);
+
+}  // namespace engine::detail

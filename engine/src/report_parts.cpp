@@ -1,0 +1,215 @@
+// The parts of the report that every kind of network shares.
+
+#include "engine/report_parts.hpp"
+
+#include "textio/number_text.hpp"
+#include "textio/report_markers.hpp"
+
+#include "textio/translation.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+using textio::tr;
+using textio::tr_format;
+
+namespace {
+
+using textio::fixed;
+using textio::shortest;
+
+// A critical value, marked where it is the bisection's and not the proven stop.
+std::string marked(double critical_tau, bool stop_proven, int digits)
+{
+    return fixed(critical_tau, digits) + (stop_proven ? "" : textio::unproven_marker);
+}
+
+bool any_unproven(const adjustment& adjusted, const snooping_record* snooping)
+{
+    bool unproven = adjusted.critical.status == critical_tau::state::computed && !adjusted.critical.stop_proven;
+    if (snooping != nullptr) {
+        for (const snooping_round& round : snooping->rounds) {
+            unproven = unproven || !round.critical_tau_proven;
+        }
+    }
+    return unproven;
+}
+
+std::string names_of(const std::vector<std::string>& names, const std::vector<std::size_t>& indices)
+{
+    std::string list;
+    for (const std::size_t i : indices) {
+        list += (list.empty() ? "" : ", ") + names[i];
+    }
+    return list;
+}
+
+std::string global_test_line(const adjustment& adjusted, int digits)
+{
+    const global_test& test = adjusted.global;
+    const char* verdict = tr("accepted");
+    if (!test.accepted) {
+        verdict = test.statistic > test.upper ? tr("rejected, sigma0_hat is too large for the a-priori sigma0")
+                                              : tr("rejected, sigma0_hat is too small for the a-priori sigma0");
+    }
+    return tr_format("global test: chi-square {} {} [{}, {}] (r {}, alpha {}): {}", fixed(test.statistic, digits),
+                     test.accepted ? tr("within") : tr("outside"), fixed(test.lower, digits), fixed(test.upper, digits),
+                     adjusted.r, shortest(adjusted.settings.alpha), verdict);
+}
+
+std::string critical_line(const adjustment& adjusted, int digits)
+{
+    const critical_tau& critical = adjusted.critical;
+    const std::string settings =
+        tr_format("alpha {}, n {}, r {}", shortest(adjusted.settings.alpha), adjusted.n, adjusted.r);
+    switch (critical.status) {
+    case critical_tau::state::computed:
+        return tr_format("critical tau {} ({}){}", marked(critical.tau, critical.stop_proven, digits), settings,
+                         critical.exact_tau ? tr_format(", exact value {}", fixed(*critical.exact_tau, digits)) : "");
+    case critical_tau::state::not_computed:
+        return tr_format("no critical tau ({}): the course computes none for r <= 1", settings);
+    case critical_tau::state::failed:
+        break;
+    }
+    return tr_format("no critical tau ({}): {}", settings, critical.failure);
+}
+
+std::string snooping_line(const std::vector<std::string>& names, const snooping_record& snooping,
+                          const report_words& words)
+{
+    const std::size_t removed = snooping.rounds.size();
+    const std::string rounds = removed == 1 ? tr_format("data snooping removed {} observation", removed)
+                                            : tr_format("data snooping removed {} observations", removed);
+    switch (snooping.end) {
+    case snooping_end::clean:
+        return rounds + tr("; no tau exceeds the critical tau");
+    case snooping_end::no_critical_tau:
+        return rounds + tr("; it stopped without a critical tau");
+    case snooping_end::would_cut_off:
+        break;
+    }
+    return tr_format(words.snooping_cut_off, rounds, names[snooping.kept], fmt::join(snooping.cut_off, ", "));
+}
+
+}  // namespace
+
+std::vector<const adjusted_observation*> tau_order(const adjustment& adjusted)
+{
+    std::vector<const adjusted_observation*> order;
+    for (const adjusted_observation& observation : adjusted.observations) {
+        order.push_back(&observation);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const adjusted_observation* a, const adjusted_observation* b) {
+        return a->tau.value_or(-1.0) > b->tau.value_or(-1.0);
+    });
+    return order;
+}
+
+textio::text_row test_header(std::string_view unit)
+{
+    return {fmt::format("v [{}]", unit), "r", "tau", fmt::format("MDB [{}]", unit), ""};
+}
+
+textio::text_row test_cells(const adjusted_observation& tested, double scale, int digits)
+{
+    const std::string none = textio::no_value_marker;
+    return {fixed(tested.v * scale, digits), fixed(tested.redundancy, digits),
+            tested.tau ? fixed(*tested.tau, digits) : none, tested.mdb ? fixed(*tested.mdb * scale, digits) : none,
+            tested.flagged ? "*" : ""};
+}
+
+std::vector<textio::text_row> snooping_rows(const std::vector<std::string>& names, const snooping_record& snooping,
+                                            int digits)
+{
+    std::vector<textio::text_row> rows{
+        {tr("round"), tr("removed"), "tau", tr("critical tau"), "n", "r", tr("sigma0_hat after")}};
+    for (std::size_t k = 0; k < snooping.rounds.size(); ++k) {
+        const snooping_round& round = snooping.rounds[k];
+        rows.push_back({std::to_string(k + 1), names[round.removed], fixed(round.tau, digits),
+                        marked(round.critical_tau, round.critical_tau_proven, digits), std::to_string(round.n),
+                        std::to_string(round.r), fixed(round.sigma0_hat, digits)});
+    }
+    return rows;
+}
+
+std::vector<std::string> summary_lines(const std::vector<std::string>& names, const adjustment& adjusted,
+                                       const snooping_record* snooping, int digits, const report_words& words)
+{
+    std::vector<std::string> lines{
+        tr_format("n {}, unknowns {}, r {}", adjusted.n, adjusted.u, adjusted.r),
+        tr_format("sigma0_hat {} (a priori {})", fixed(adjusted.sigma0_hat, digits),
+                  shortest(adjusted.settings.sigma0)),
+        global_test_line(adjusted, digits),
+        critical_line(adjusted, digits),
+        flagged_summary(names, adjusted),
+    };
+    std::vector<std::size_t> uncontrolled;
+    for (const adjusted_observation& observation : adjusted.observations) {
+        if (!observation.controlled) {
+            uncontrolled.push_back(observation.index);
+        }
+    }
+    if (!uncontrolled.empty()) {
+        lines.push_back(tr_format("{} uncontrolled (r < {}, no tau): {}",
+                                  uncontrolled.size() == 1 ? std::string(tr("1 observation is"))
+                                                           : tr_format("{} observations are", uncontrolled.size()),
+                                  shortest(least_controlled_redundancy), names_of(names, uncontrolled)));
+    }
+    if (snooping != nullptr) {
+        lines.push_back(snooping_line(names, *snooping, words));
+    }
+    if (any_unproven(adjusted, snooping)) {
+        lines.push_back(fmt::format("{} {}", textio::unproven_marker, tr(textio::unproven_note)));
+    }
+    return lines;
+}
+
+std::string full(double value)
+{
+    return fmt::format("{:.17g}", value);
+}
+
+std::string json_number(const std::optional<double>& value)
+{
+    return value && std::isfinite(*value) ? full(*value) : "null";
+}
+
+std::string json_critical(const critical_tau& critical)
+{
+    const bool computed = critical.status == critical_tau::state::computed;
+    const char* status = computed ? "computed" : "not_computed";
+    status = critical.status == critical_tau::state::failed ? "failed" : status;
+    return fmt::format("{{\"status\": \"{}\", \"tau\": {}, \"t\": {},{} \"exact_tau\": {}, \"failure\": {}}}", status,
+                       computed ? full(critical.tau) : "null", computed ? full(critical.t) : "null",
+                       computed && !critical.stop_proven ? " \"stop_proven\": false," : "",
+                       json_number(critical.exact_tau),
+                       critical.failure.empty() ? "null" : textio::json_string(critical.failure));
+}
+
+std::string flagged_summary(const std::vector<std::string>& names, const adjustment& adjusted)
+{
+    if (adjusted.critical.status != critical_tau::state::computed) {
+        return tr("no observation is tested without a critical tau");
+    }
+    if (adjusted.flagged == 0) {
+        return tr("no observation exceeds the critical tau");
+    }
+    std::vector<std::size_t> flagged;
+    for (const adjusted_observation* tested : tau_order(adjusted)) {
+        if (tested->flagged) {
+            flagged.push_back(tested->index);
+        }
+    }
+    if (adjusted.flagged == 1) {
+        return tr_format("{} of {} observations exceeds the critical tau (*): {}", adjusted.flagged, adjusted.n,
+                         names_of(names, flagged));
+    }
+    return tr_format("{} of {} observations exceed the critical tau (*): {}", adjusted.flagged, adjusted.n,
+                     names_of(names, flagged));
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+// Data snooping, one removal per round.
+
+#include "engine/snooping.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+// The flagged observation with the largest tau (the first of equal ones).
+const adjusted_observation* largest_flagged(const adjustment& adjusted)
+{
+    const adjusted_observation* largest = nullptr;
+    for (const adjusted_observation& observation : adjusted.observations) {
+        if (observation.flagged && (largest == nullptr || *observation.tau > *largest->tau)) {
+            largest = &observation;
+        }
+    }
+    return largest;
+}
+
+}  // namespace
+
+snooping_result snoop(const linear_model& whole, const model_source& without, const adjustment_settings& settings)
+{
+    std::vector<char> active(whole.observation_names.size(), 1);
+    snooping_result result{adjust(whole, settings), {}};
+    for (;;) {
+        if (result.final.critical.status != critical_tau::state::computed) {
+            result.record.end = snooping_end::no_critical_tau;
+            return result;
+        }
+        const adjusted_observation* largest = largest_flagged(result.final);
+        if (largest == nullptr) {
+            result.record.end = snooping_end::clean;
+            return result;
+        }
+        // A flagged observation has r_i > 0 and so never alone determines
+        // an unknown; the kind of network checks against round-off all the
+        // same.
+        active[largest->index] = 0;
+        model_choice next = without(active);
+        if (!next.model) {
+            result.record.end = snooping_end::would_cut_off;
+            result.record.kept = largest->index;
+            result.record.cut_off = std::move(next.cut_off);
+            return result;
+        }
+        snooping_round round{largest->index, *largest->tau,  result.final.critical.tau,
+                             result.final.n, result.final.r, 0.0};
+        round.critical_tau_proven = result.final.critical.stop_proven;
+        result.final = adjust(*next.model, settings);
+        round.sigma0_hat = result.final.sigma0_hat;
+        result.record.rounds.push_back(round);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,143 @@
+// Takahashi's equations on the factor L D L^T of a permuted sparse matrix.
+//
+// With Z = (L D L^T)^-1, Z = D^-1 L^-1 + (I - L^T) Z, and as L^-1 is unit
+// lower triangular, for every i >= j
+//     Z_ij = delta_ij / d_j - sum over k > j with L_kj != 0 of L_kj Z_ik.
+// Taken column by column from the last, every Z_ik on the right belongs to a
+// later column and to the pattern of L (for i and k both in the pattern of
+// column j, L_ik or L_ki is a non-zero of the factor), so Z is found on the
+// pattern of L alone.
+
+#include "sparse_inverse.hpp"
+
+#include "engine/input_error.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+
+namespace engine::detail {
+
+namespace {
+
+// The position of row in rows[from, end), which holds it (the closure of the
+// factor's pattern); a few steps forward find it in the dense parts of the
+// factor, a binary search everywhere else.
+int find_row(const std::vector<int>& rows, int from, int end, int row)
+{
+    constexpr int forward_steps = 8;
+    for (int step = 0; step < forward_steps && from < end && rows[from] < row; ++step) {
+        ++from;
+    }
+    if (from < end && rows[from] != row) {
+        from = static_cast<int>(std::lower_bound(rows.begin() + from, rows.begin() + end, row) - rows.begin());
+    }
+    if (from == end || rows[from] != row) {
+        throw internal_error(fmt::format("the sparse inverse misses row {} of the factor's pattern", row));
+    }
+    return from;
+}
+
+}  // namespace
+
+sparse_inverse::sparse_inverse(const sparse_factor& factor)
+{
+    const sparse_matrix& l = factor.matrixL().nestedExpression();
+    const int size = static_cast<int>(l.cols());
+    const Eigen::VectorXd d = factor.vectorD();
+    permutation_.assign(factor.permutationP().indices().data(), factor.permutationP().indices().data() + size);
+    column_start_.assign(l.outerIndexPtr(), l.outerIndexPtr() + size + 1);
+    rows_.assign(l.innerIndexPtr(), l.innerIndexPtr() + column_start_.back());
+    const double* l_values = l.valuePtr();
+    values_.assign(rows_.size(), 0.0);
+    diagonal_.assign(static_cast<std::size_t>(size), 0.0);
+    column_work work;
+    work.place.assign(static_cast<std::size_t>(size), -1);
+    for (int j = size - 1; j >= 0; --j) {
+        const int begin = column_start_[j];
+        const int count = column_start_[j + 1] - begin;
+        // sums[a] collects the sum over k of L_kj Z_ik for the row i of place
+        // a in column j.
+        work.sums.assign(static_cast<std::size_t>(count), 0.0);
+        for (int a = 0; a < count; ++a) {
+            work.place[rows_[begin + a]] = a;
+        }
+        for (int a = 0; a < count; ++a) {
+            work.sums[a] += diagonal_[rows_[begin + a]] * l_values[begin + a];
+            add_later_rows(begin, a, count, l_values, work);
+        }
+        double z_jj = 1.0 / d[j];
+        for (int a = 0; a < count; ++a) {
+            work.place[rows_[begin + a]] = -1;
+            values_[begin + a] = -work.sums[a];
+            z_jj -= l_values[begin + a] * values_[begin + a];
+        }
+        diagonal_[j] = z_jj;
+    }
+}
+
+void sparse_inverse::add_later_rows(int begin, int a, int count, const double* l_values, column_work& work) const
+{
+    // Row k of column j, at place a, and the rows i > k at the later places:
+    // column k holds all of them (the closure of the pattern).
+    const int k = rows_[begin + a];
+    const double l_kj = l_values[begin + a];
+    const int later = count - a - 1;
+    const int k_begin = column_start_[k];
+    const int k_end = column_start_[k + 1];
+    double* sums = work.sums.data();
+    double own = 0;  // the sum over i of L_ij Z_ik, for row k
+    if (k_end - k_begin == later) {
+        // Column k holds exactly these rows, as in a dense block of the
+        // factor: both run in step.  Four partial sums keep the additions of
+        // own from waiting on each other.
+        const double* z = values_.data() + k_begin;
+        const double* l_ij = l_values + begin + a + 1;
+        double* sums_i = sums + a + 1;
+        std::array<double, 4> partial{};
+        int b = 0;
+        for (; b + 4 <= later; b += 4) {
+            for (int lane = 0; lane < 4; ++lane) {
+                sums_i[b + lane] += z[b + lane] * l_kj;
+                partial[lane] += z[b + lane] * l_ij[b + lane];
+            }
+        }
+        for (; b < later; ++b) {
+            sums_i[b] += z[b] * l_kj;
+            own += z[b] * l_ij[b];
+        }
+        sums[a] += own + ((partial[0] + partial[1]) + (partial[2] + partial[3]));
+        return;
+    }
+    // Column k holds other rows too: the places of column j's rows pick
+    // them out.
+    // Past the last row of column j there is nothing to find.
+    const int last = rows_[begin + count - 1];
+    int found = 0;
+    for (int at = k_begin; at < k_end && rows_[at] <= last; ++at) {
+        const int b = work.place[rows_[at]];
+        if (b >= 0) {
+            sums[b] += values_[at] * l_kj;
+            own += values_[at] * l_values[begin + b];
+            ++found;
+        }
+    }
+    if (found != later) {
+        throw internal_error(fmt::format("column {} of the factor misses rows of a column before it", k));
+    }
+    sums[a] += own;
+}
+
+double sparse_inverse::operator()(int i, int j) const
+{
+    const int pi = permutation_[i];
+    const int pj = permutation_[j];
+    if (pi == pj) {
+        return diagonal_[pi];
+    }
+    const int column = std::min(pi, pj);
+    return values_[find_row(rows_, column_start_[column], column_start_[column + 1], std::max(pi, pj))];
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,48 @@
+#pragma once
+// The entries of the inverse of a sparse symmetric positive definite matrix
+// that lie on the pattern of its Cholesky factor (the sparse inverse subset),
+// by Takahashi's equations: about the work of the factorisation, never a
+// dense inverse, never a solve per entry.
+//
+// Takahashi, Fagan and Chin (1973), Formation of a sparse bus impedance
+// matrix and its application to short circuit study, 8th PICA Conference;
+// Erisman and Tinney (1975), On computing certain elements of the inverse of
+// a sparse matrix, Communications of the ACM 18(3).
+
+#include <Eigen/SparseCholesky>
+#include <Eigen/SparseCore>
+
+#include <vector>
+
+namespace engine::detail {
+
+using sparse_matrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
+using sparse_factor = Eigen::SimplicialLDLT<sparse_matrix, Eigen::Lower, Eigen::AMDOrdering<int>>;
+
+class sparse_inverse {
+public:
+    // factor: a successful factorisation P N P^T = L D L^T.
+    explicit sparse_inverse(const sparse_factor& factor);
+
+    // (N^-1)_ij for i == j or N_ij != 0 (any entry of the factor's pattern);
+    // throws internal_error for an entry outside it.
+    double operator()(int i, int j) const;
+
+private:
+    struct column_work {
+        std::vector<double> sums;
+        std::vector<int> place;  // per row: its place in the column at work, or -1
+    };
+    // Adds the terms of row k = rows_[begin + a] of column j (count rows from
+    // begin): L_kj Z_ik to the sums of the later rows i, and the sum of
+    // L_ij Z_ik to the sum of row k.
+    void add_later_rows(int begin, int a, int count, const double* l_values, column_work& work) const;
+
+    std::vector<int> permutation_;  // row of N -> row of P N P^T
+    std::vector<int> column_start_;
+    std::vector<int> rows_;       // the strict lower pattern of L, column by column, rows ascending
+    std::vector<double> values_;  // Z = (P N P^T)^-1 on that pattern
+    std::vector<double> diagonal_;
+};
+
+}  // namespace engine::detail

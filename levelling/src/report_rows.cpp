@@ -1,0 +1,85 @@
+// The rows of the levelling report: heights in metres, height differences
+// with the engine's test cells, v and MDB in millimetres.
+
+#include "report_parts.hpp"
+
+#include "textio/number_text.hpp"
+#include "textio/translation.hpp"
+
+namespace levelling::detail {
+
+namespace {
+
+using textio::fixed;
+using textio::tr;
+
+std::string metres(double value, int digits)
+{
+    return fixed(value, digits + 3);
+}
+
+std::string millimetres(double value, int digits)
+{
+    return fixed(value * 1e3, digits);
+}
+
+// The engine's summary in the words of a levelling network.
+const engine::report_words levelling_words{
+    textio::tr_noop("{}; it stopped: removing \"{}\" would leave {} without a connection to a fixed height"),
+};
+
+}  // namespace
+
+std::vector<textio::text_row> height_rows(const adjustment& adjusted, int digits)
+{
+    std::vector<textio::text_row> rows{{tr("point"), tr("height [m]"), "sigma [mm]"}};
+    for (const adjusted_point& point : adjusted.points) {
+        rows.push_back({point.name, metres(point.height, digits),
+                        point.fixed ? std::string(tr("fixed")) : millimetres(point.sigma, digits)});
+    }
+    return rows;
+}
+
+std::vector<textio::text_row> observation_rows(const network& net, const adjustment& adjusted, int digits)
+{
+    textio::text_row header{tr("name"), tr("from"), tr("to"), "dh [m]", "sigma [mm]"};
+    const textio::text_row test = engine::test_header("mm");
+    header.insert(header.end(), test.begin(), test.end());
+    std::vector<textio::text_row> rows{header};
+    for (const adjusted_observation* tested : engine::tau_order(adjusted)) {
+        const height_difference& observation = net.observations[tested->index];
+        textio::text_row row{observation.name, observation.from, observation.to, metres(observation.dh, digits),
+                             millimetres(observation.sigma, digits)};
+        const textio::text_row cells = engine::test_cells(*tested, 1e3, digits);
+        row.insert(row.end(), cells.begin(), cells.end());
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<std::string> observation_names(const network& net)
+{
+    std::vector<std::string> names;
+    names.reserve(net.observations.size());
+    for (const height_difference& observation : net.observations) {
+        names.push_back(observation.name);
+    }
+    return names;
+}
+
+std::vector<std::string> summary_lines(const network& net, const adjustment& adjusted, const snooping_record* snooping,
+                                       int digits)
+{
+    return engine::summary_lines(observation_names(net), adjusted, snooping, digits, levelling_words);
+}
+
+}  // namespace levelling::detail
+
+namespace levelling {
+
+std::string flagged_summary(const network& net, const adjustment& adjusted)
+{
+    return engine::flagged_summary(detail::observation_names(net), adjusted);
+}
+
+}  // namespace levelling
