@@ -71,26 +71,12 @@ public:
     void run_finished();
 
 public slots:
-    // The commands of the menus and keys.
+    // The commands the console view's keys start, and Paste; the menus call
+    // the frame's commands directly.
     void exit_program();
     void pause_run();
     void resume_run();
-    void select_text();
-    void select_graphics();
-    void select_all();
-    void copy_selection();
     void paste_input();
-    void clear_paste();
-    void save_picture();
-    void print_picture();
-    void toggle_size_to_fit(bool on);
-    void toggle_full_screen();
-    void cascade_windows();
-    void tile_windows();
-    void activate_input();
-    void toggle_status_bar(bool shown);
-    void show_about();
-    void show_help();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
