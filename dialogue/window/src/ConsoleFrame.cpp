@@ -22,6 +22,8 @@
 
 namespace dialogue_window {
 
+using dialogue_grid::cell_position;
+
 namespace {
 
 const QString running_text = QStringLiteral("Running");

@@ -6,7 +6,7 @@
 // to the window thread through queued calls.
 
 #include "dialogue/console_window.hpp"
-#include "dialogue_window/console_grid.hpp"
+#include "dialogue_grid/console_grid.hpp"
 #include "dialogue_window/console_input.hpp"
 #include "dialogue_window/console_picture.hpp"
 #include "dialogue_window/run_control.hpp"
@@ -25,6 +25,9 @@ class QMdiArea;
 class QMdiSubWindow;
 
 namespace dialogue_window {
+
+using dialogue_grid::cell_position;
+using dialogue_grid::console_grid;
 
 class ConsoleView;
 class console_drawing;
