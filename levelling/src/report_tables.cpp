@@ -3,14 +3,14 @@
 
 #include "levelling/report.hpp"
 
-#include "report_parts.hpp"
+#include "engine/report_parts.hpp"
 #include "textio/text_layout.hpp"
 
 #include <string>
 
 namespace levelling {
 
-using detail::full;
+using engine::full;
 
 std::string render_snooping_csv(const network& net, const snooping_record& snooping)
 {

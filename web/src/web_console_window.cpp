@@ -14,9 +14,9 @@
 namespace {
 
 // The grid keeps the characters itself; the page draws them from its rows.
-class no_painter final : public dialogue_window::grid_painter {
+class no_painter final : public dialogue_grid::grid_painter {
 public:
-    void draw_run(dialogue_window::cell_position, std::string_view, std::uint32_t, std::uint32_t) override {}
+    void draw_run(dialogue_grid::cell_position, std::string_view, std::uint32_t, std::uint32_t) override {}
     void scroll_up(std::uint32_t) override {}
     void fill(std::uint32_t) override {}
 };
@@ -63,7 +63,7 @@ web_console_window::web_console_window() : grid_(columns, rows) {}
 
 void web_console_window::changed() const
 {
-    const dialogue_window::cell_position cursor = grid_.cursor();
+    const dialogue_grid::cell_position cursor = grid_.cursor();
     page_changed(rows_text().c_str(), cursor.row, cursor.column, grid_.background_rgb());
 }
 
@@ -71,7 +71,7 @@ std::string web_console_window::rows_text() const
 {
     // The cursor's row counts once something stands before the cursor.
     int last = grid_.cursor().column > 1 ? grid_.cursor().row : 0;
-    for (const dialogue_window::text_segment& segment : grid_.segments()) {
+    for (const dialogue_grid::text_segment& segment : grid_.segments()) {
         last = std::max(last, segment.row);
     }
     std::string text;

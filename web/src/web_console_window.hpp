@@ -6,7 +6,7 @@
 
 #include "dialogue/console_window.hpp"
 #include "dialogue/input_line.hpp"
-#include "dialogue_window/console_grid.hpp"
+#include "dialogue_grid/console_grid.hpp"
 
 #include <string>
 
@@ -40,7 +40,7 @@ public:
     std::string rows_text() const;
 
 private:
-    dialogue_window::console_grid grid_;
+    dialogue_grid::console_grid grid_;
     dialogue::input_line line_;
     int exit_code_on_close_ = 0;
 

@@ -22,6 +22,7 @@ using textio::tr;
 using textio::tr_format;
 using textio::unproven_marker;
 using textio::unproven_note;
+using textio::visible;
 
 namespace {
 

@@ -22,6 +22,8 @@
 
 namespace dialogue_window {
 
+using dialogue_grid::cell_position;
+
 namespace {
 
 const QString running_text = QStringLiteral("Running");
@@ -47,7 +49,7 @@ ConsoleFrame::ConsoleFrame(QString title, QSize screen_size, std::function<void(
         if (!closing_for_good_) {
             // The keyboard goes back to the console, where the user types.
             activateWindow();
-            activate_input();
+            commands_->activate_input();
         }
     });
     worker_console_ =
@@ -232,84 +234,9 @@ void ConsoleFrame::resume_run()
     commands_->resume_run();
 }
 
-void ConsoleFrame::select_text()
-{
-    commands_->select_text();
-}
-
-void ConsoleFrame::select_graphics()
-{
-    commands_->select_graphics();
-}
-
-void ConsoleFrame::select_all()
-{
-    commands_->select_all();
-}
-
-void ConsoleFrame::copy_selection()
-{
-    commands_->copy_selection();
-}
-
 void ConsoleFrame::paste_input()
 {
     commands_->paste_input();
-}
-
-void ConsoleFrame::clear_paste()
-{
-    commands_->clear_paste();
-}
-
-void ConsoleFrame::save_picture()
-{
-    commands_->save_picture();
-}
-
-void ConsoleFrame::print_picture()
-{
-    commands_->print_picture();
-}
-
-void ConsoleFrame::toggle_size_to_fit(bool on)
-{
-    commands_->toggle_size_to_fit(on);
-}
-
-void ConsoleFrame::toggle_full_screen()
-{
-    commands_->toggle_full_screen();
-}
-
-void ConsoleFrame::cascade_windows()
-{
-    commands_->cascade_windows();
-}
-
-void ConsoleFrame::tile_windows()
-{
-    commands_->tile_windows();
-}
-
-void ConsoleFrame::activate_input()
-{
-    commands_->activate_input();
-}
-
-void ConsoleFrame::toggle_status_bar(bool shown)
-{
-    commands_->toggle_status_bar(shown);
-}
-
-void ConsoleFrame::show_about()
-{
-    commands_->show_about();
-}
-
-void ConsoleFrame::show_help()
-{
-    commands_->show_help();
 }
 
 }  // namespace dialogue_window

@@ -10,6 +10,8 @@
 
 namespace dialogue_window {
 
+using dialogue_grid::cell_position;
+
 namespace {
 
 std::optional<scroll_key> scroll_key_of(int key)

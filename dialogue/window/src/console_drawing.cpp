@@ -10,6 +10,8 @@
 
 namespace dialogue_window {
 
+using dialogue_grid::cell_position;
+
 void console_drawing::write(std::string_view text)
 {
     grid_.write(text, picture_);

@@ -3,7 +3,7 @@
 // the console view, which repaints it on the window thread; and copies of
 // both for the window thread, taken under the drawing lock.
 
-#include "dialogue_window/console_grid.hpp"
+#include "dialogue_grid/console_grid.hpp"
 
 #include <QImage>
 
@@ -13,6 +13,9 @@
 #include <string_view>
 
 namespace dialogue_window {
+
+using dialogue_grid::cell_position;
+using dialogue_grid::console_grid;
 
 class ConsoleView;
 class console_picture;

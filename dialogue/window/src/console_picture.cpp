@@ -10,6 +10,11 @@
 
 namespace dialogue_window {
 
+using dialogue_grid::cell_position;
+using dialogue_grid::rgb_blue;
+using dialogue_grid::rgb_green;
+using dialogue_grid::rgb_red;
+
 namespace {
 
 QColor to_qcolor(std::uint32_t rgb)

@@ -27,6 +27,9 @@
 #include <vector>
 
 namespace dialogue_window {
+
+using dialogue_grid::cell_position;
+
 namespace {
 
 using namespace frame_testing;

@@ -9,6 +9,9 @@
 #include <ostream>
 
 namespace dialogue_window {
+
+using dialogue_grid::cell_position;
+
 namespace {
 
 using namespace frame_testing;

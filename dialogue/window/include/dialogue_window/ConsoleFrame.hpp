@@ -6,7 +6,7 @@
 // to the window thread through queued calls.
 
 #include "dialogue/console_window.hpp"
-#include "dialogue_window/console_grid.hpp"
+#include "dialogue_grid/console_grid.hpp"
 #include "dialogue_window/console_input.hpp"
 #include "dialogue_window/console_picture.hpp"
 #include "dialogue_window/run_control.hpp"
@@ -25,6 +25,9 @@ class QMdiArea;
 class QMdiSubWindow;
 
 namespace dialogue_window {
+
+using dialogue_grid::cell_position;
+using dialogue_grid::console_grid;
 
 class ConsoleView;
 class console_drawing;
@@ -71,26 +74,12 @@ public:
     void run_finished();
 
 public slots:
-    // The commands of the menus and keys.
+    // The commands the console view's keys start, and Paste; the menus call
+    // the frame's commands directly.
     void exit_program();
     void pause_run();
     void resume_run();
-    void select_text();
-    void select_graphics();
-    void select_all();
-    void copy_selection();
     void paste_input();
-    void clear_paste();
-    void save_picture();
-    void print_picture();
-    void toggle_size_to_fit(bool on);
-    void toggle_full_screen();
-    void cascade_windows();
-    void tile_windows();
-    void activate_input();
-    void toggle_status_bar(bool shown);
-    void show_about();
-    void show_help();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -2,7 +2,7 @@
 // The console window's content: paints the visible part of the picture and
 // turns keys into scrolling, window commands and typed characters.
 
-#include "dialogue_window/console_grid.hpp"
+#include "dialogue_grid/console_grid.hpp"
 #include "dialogue_window/console_viewport.hpp"
 
 #include <QAbstractScrollArea>
@@ -15,6 +15,8 @@
 #include <optional>
 
 namespace dialogue_window {
+
+using dialogue_grid::cell_position;
 
 class ConsoleView : public QAbstractScrollArea {
     Q_OBJECT

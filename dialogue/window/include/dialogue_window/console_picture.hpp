@@ -3,7 +3,7 @@
 // which the grid draws its runs of text.  The worker draws into it under the
 // drawing lock; the window paints from it.
 
-#include "dialogue_window/console_grid.hpp"
+#include "dialogue_grid/console_grid.hpp"
 
 #include <QFont>
 #include <QImage>
@@ -11,6 +11,9 @@
 #include <QSize>
 
 namespace dialogue_window {
+
+using dialogue_grid::cell_position;
+using dialogue_grid::grid_painter;
 
 inline constexpr int cell_width = 8;
 inline constexpr int cell_height = 16;

@@ -1,6 +1,6 @@
 // The text grid without any window: cursor, wrap, scroll, colours, Copy text.
 
-#include "dialogue_window/console_grid.hpp"
+#include "dialogue_grid/console_grid.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace dialogue_window {
+namespace dialogue_grid {
 namespace {
 
 using namespace std::string_literals;
@@ -228,4 +228,4 @@ TEST(console_grid, needs_at_least_one_cell)
 }
 
 }  // namespace
-}  // namespace dialogue_window
+}  // namespace dialogue_grid

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace dialogue_window {
+namespace dialogue_grid {
 
 // A colour as the window operations take it: bit 31 set means an RGB value in
 // bits 0..23 (red in the low byte), bit 31 clear an index into the palette.
@@ -115,4 +115,4 @@ private:
     std::vector<text_segment> segments_;
 };
 
-}  // namespace dialogue_window
+}  // namespace dialogue_grid

@@ -1,10 +1,10 @@
-#include "dialogue_window/console_grid.hpp"
+#include "dialogue_grid/console_grid.hpp"
 
 #include <algorithm>
 #include <array>
 #include <stdexcept>
 
-namespace dialogue_window {
+namespace dialogue_grid {
 
 namespace {
 
@@ -192,4 +192,4 @@ std::string console_grid::area_text(cell_position first, cell_position last) con
     return text;
 }
 
-}  // namespace dialogue_window
+}  // namespace dialogue_grid
