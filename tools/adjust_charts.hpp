@@ -17,14 +17,14 @@ namespace tool {
 // has a bar of 0; one removed by data snooping (snooping may be nullptr)
 // keeps the tau it was removed for and is flagged.
 workbench_svg::bar_chart tau_chart(const levelling::network& net, const levelling::adjustment& adjusted,
-                               const levelling::snooping_record* snooping, int digits);
+                                   const levelling::snooping_record* snooping, int digits);
 
 // Every point of the adjustment at its position, every observation a line
 // between its points with its tau over the critical tau; the removed ones
 // flagged as above.  Throws input_error (missing_position) for a point
 // without a position.
 workbench_svg::network_chart network_drawing(const levelling::network& net, const levelling::adjustment& adjusted,
-                                         const levelling::snooping_record* snooping,
-                                         const std::vector<levelling::point_position>& positions, int digits);
+                                             const levelling::snooping_record* snooping,
+                                             const std::vector<levelling::point_position>& positions, int digits);
 
 }  // namespace tool

@@ -173,8 +173,7 @@ void write_tables(const levelling::network& net, const adjust_outcome& outcome, 
         throw workbench_plot::file_error(tr_format("{}: cannot be written ({})", folder.string(), error.message()));
     }
     const std::vector<std::string> tables{
-        levelling::render_report(net, outcome.adjusted, outcome.record(), textio::output_format::csv,
-                                 settings.digits),
+        levelling::render_report(net, outcome.adjusted, outcome.record(), textio::output_format::csv, settings.digits),
         levelling::render_heights_csv(outcome.adjusted),
         outcome.snooping ? levelling::render_snooping_csv(net, *outcome.snooping) : std::string(),
         levelling::render_summary_csv(net, outcome.adjusted, outcome.record()),

@@ -41,9 +41,8 @@ void check_observation(const height_difference& observation, double sigma0)
     if (!std::isfinite(observation.dh) || !(weight >= least_weight && weight <= greatest_weight)) {
         throw input_error(problem::out_of_range,
                           textio::tr_format("{}: dh {} with standard deviation {} is out of the range that can be "
-                                               "adjusted (the weight sigma0^2/sigma^2 must lie between {} and {})",
-                                               label, observation.dh, observation.sigma, least_weight,
-                                               greatest_weight));
+                                            "adjusted (the weight sigma0^2/sigma^2 must lie between {} and {})",
+                                            label, observation.dh, observation.sigma, least_weight, greatest_weight));
     }
 }
 
@@ -69,10 +68,10 @@ void check_height_precision(const network& net)
     if (step * least_precision_ratio > sharpest->sigma) {
         throw input_error(problem::out_of_range,
                           textio::tr_format("{}: the height {} of \"{}\" is held in steps of {} m, too coarse "
-                                               "for the standard deviation {} m of {}; give the heights above a "
-                                               "nearer datum",
-                                               largest->source, largest->height, largest->point, step, sharpest->sigma,
-                                               observation_label(*sharpest)),
+                                            "for the standard deviation {} m of {}; give the heights above a "
+                                            "nearer datum",
+                                            largest->source, largest->height, largest->point, step, sharpest->sigma,
+                                            observation_label(*sharpest)),
                           {largest->point});
     }
 }

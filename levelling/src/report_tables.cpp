@@ -20,8 +20,8 @@ std::string render_snooping_csv(const network& net, const snooping_record& snoop
         const snooping_round& round = snooping.rounds[k];
         const height_difference& removed = net.observations[round.removed];
         out += textio::csv_line({std::to_string(k + 1), removed.name, std::to_string(removed.line), full(round.tau),
-                                    full(round.critical_tau), round.critical_tau_proven ? "true" : "false",
-                                    std::to_string(round.n), std::to_string(round.r), full(round.sigma0_hat)});
+                                 full(round.critical_tau), round.critical_tau_proven ? "true" : "false",
+                                 std::to_string(round.n), std::to_string(round.r), full(round.sigma0_hat)});
     }
     return out;
 }

@@ -53,8 +53,7 @@ void check_positions(std::string_view text)
         check(!position.point.empty(), "a position has a point");
         check_finite(position.x, "x is finite");
         check_finite(position.y, "y is finite");
-        written +=
-            textio::csv_line({position.point, textio::shortest(position.x), textio::shortest(position.y)});
+        written += textio::csv_line({position.point, textio::shortest(position.x), textio::shortest(position.y)});
     }
     const std::vector<levelling::point_position> again = levelling::read_positions(written);
     check(again.size() == positions.size(), "every position reads back");

@@ -68,7 +68,8 @@ TEST_P(peer_network, reproduces_the_published_adjustment)
     EXPECT_NEAR(adjusted.sigma0_hat, sigma0_hat, 1e-7 * sigma0_hat);
     // Gama scales the standard deviations by sigma0_hat, or (for an older
     // run) gives them with the a-priori sigma0.
-    const double sd_scale = summary_text(name, "peer_sigma_used_in_tests") == "apriori" ? 1.0 / adjusted.sigma0_hat : 1.0;
+    const double sd_scale =
+        summary_text(name, "peer_sigma_used_in_tests") == "apriori" ? 1.0 / adjusted.sigma0_hat : 1.0;
     std::map<std::string, const levelling::adjusted_point*> points;
     for (const levelling::adjusted_point& point : adjusted.points) {
         points[point.name] = &point;
