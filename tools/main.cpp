@@ -100,7 +100,8 @@ int run(int argc, char** argv)
         return tool::print_result(text.str());
     } catch (const CLI::ParseError& error) {
         const tool::subcommand* subcommand = chosen(subcommands);
-        return subcommand ? tool::usage_error(subcommand->command->get_name(), error.what()) : tool::plain_form_usage();
+        return subcommand ? tool::usage_error(subcommand->command->get_name(), tool::parse_error_text(error, app))
+                          : tool::plain_form_usage();
     }
     const tool::subcommand* subcommand = chosen(subcommands);
     if (subcommand == nullptr) {

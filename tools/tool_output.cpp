@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -169,26 +170,18 @@ bool match_shape(std::string_view shape, std::string_view text, std::vector<std:
     return false;
 }
 
-}  // namespace
+// One of CLI11's shapes and the catalogue's message for its parts (the
+// English message is CLI11's own).
+struct known_error {
+    const char* shape;
+    const char* text;
+};
 
-std::string parse_error_text(const std::string& message)
+// The message in the first of shapes it fits, as the catalogue words it; the
+// message itself when none fits.
+std::string translated_by_shape(const std::string& message, std::span<const known_error> shapes)
 {
-    // CLI11's wording, each as the catalogue's message for its parts (the
-    // English message is CLI11's own).
-    struct known_error {
-        const char* shape;
-        const char* text;
-    };
-    static const std::array<known_error, 7> known{{
-        {"{S} is required", tr_noop("{} is required")},
-        {"Could not convert: {A}", tr_noop("Could not convert: {}")},
-        {"The following argument was not expected: {A}", tr_noop("The following argument was not expected: {}")},
-        {"The following arguments were not expected: {A}", tr_noop("The following arguments were not expected: {}")},
-        {"{S}: Value {S} not in range {S} to {S}", tr_noop("{}: Value {} not in range {} to {}")},
-        {"{S}: {A} not in {B}", tr_noop("{}: {} not in {}")},
-        {"{S}: 1 required {S} missing", tr_noop("{}: 1 required {} missing")},
-    }};
-    for (const known_error& error : known) {
+    for (const known_error& error : shapes) {
         std::vector<std::string> parts;
         if (!match_shape(error.shape, message, parts)) {
             continue;
@@ -202,10 +195,102 @@ std::string parse_error_text(const std::string& message)
     return message;
 }
 
+// The first required option that was not given, where CLI11 looks for it:
+// the program's own options, then the chosen subcommand's.
+const CLI::Option* missing_option(const CLI::App& app)
+{
+    for (const CLI::Option* option : app.get_options()) {
+        if (option->get_required() && option->count() == 0) {
+            return option;
+        }
+    }
+    for (const CLI::App* subcommand : app.get_subcommands()) {
+        if (const CLI::Option* option = missing_option(*subcommand)) {
+            return option;
+        }
+    }
+    return nullptr;
+}
+
+// The command (the program or a subcommand) of the given name.
+const CLI::App* command_named(const CLI::App& app, const std::string& name)
+{
+    if (app.get_name() == name) {
+        return &app;
+    }
+    for (const CLI::App* subcommand : app.get_subcommands()) {
+        if (const CLI::App* command = command_named(*subcommand, name)) {
+            return command;
+        }
+    }
+    return nullptr;
+}
+
+std::string missing_text(const CLI::RequiredError& error, const CLI::App& app)
+{
+    // CLI11 names a missing option so; its other requirements (a subcommand,
+    // one of a group) keep CLI11's wording.
+    const CLI::Option* option = missing_option(app);
+    return option != nullptr ? tr_format("{} is required", option->get_name()) : std::string(error.what());
+}
+
+std::string extras_text(const CLI::ExtrasError& error, const CLI::App& app)
+{
+    // CLI11 gives the command's name as the error's and lists what the
+    // command left over, the last first.
+    const CLI::App* command = command_named(app, error.get_name());
+    if (command == nullptr) {
+        return error.what();
+    }
+    const std::vector<std::string> extras = command->remaining(false);
+    std::string list;
+    for (auto extra = extras.rbegin(); extra != extras.rend(); ++extra) {
+        list += (list.empty() ? "" : " ") + *extra;
+    }
+    return extras.size() > 1 ? tr_format("The following arguments were not expected: {}", list)
+                             : tr_format("The following argument was not expected: {}", list);
+}
+
+}  // namespace
+
+std::string parse_error_text(const CLI::ParseError& error, const CLI::App& app)
+{
+    // The types that say what the message holds take its parts from the
+    // parsed command line.  A conversion, a validator's verdict and a wrong
+    // number of values come in several wordings under one type each: those
+    // are recognised by CLI11's English shapes (its own text in English).
+    if (const auto* required = dynamic_cast<const CLI::RequiredError*>(&error)) {
+        return missing_text(*required, app);
+    }
+    if (const auto* extras = dynamic_cast<const CLI::ExtrasError*>(&error)) {
+        return extras_text(*extras, app);
+    }
+    static constexpr std::array<known_error, 1> conversion{{
+        {"Could not convert: {A}", tr_noop("Could not convert: {}")},
+    }};
+    static constexpr std::array<known_error, 2> validation{{
+        {"{S}: Value {S} not in range {S} to {S}", tr_noop("{}: Value {} not in range {} to {}")},
+        {"{S}: {A} not in {B}", tr_noop("{}: {} not in {}")},
+    }};
+    static constexpr std::array<known_error, 1> mismatch{{
+        {"{S}: 1 required {S} missing", tr_noop("{}: 1 required {} missing")},
+    }};
+    if (dynamic_cast<const CLI::ConversionError*>(&error) != nullptr) {
+        return translated_by_shape(error.what(), conversion);
+    }
+    if (dynamic_cast<const CLI::ValidationError*>(&error) != nullptr) {
+        return translated_by_shape(error.what(), validation);
+    }
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
+        return translated_by_shape(error.what(), mismatch);
+    }
+    return error.what();
+}
+
 int usage_error(const std::string& subcommand, const std::string& message)
 {
-    std::fputs(tr_format("critical-tau {}: {}\nRun \"critical-tau {} --help\" for the options.\n", subcommand,
-                         parse_error_text(message), subcommand)
+    std::fputs(tr_format("critical-tau {}: {}\nRun \"critical-tau {} --help\" for the options.\n", subcommand, message,
+                         subcommand)
                    .c_str(),
                stderr);
     return exit_usage;

@@ -61,11 +61,11 @@ critical::search_options search_options_of_tool();
 // Throws input_error when plot is neither empty nor an SVG or PNG name.
 void check_picture_name(const std::string& plot);
 
-// The parser's reason for refusing a command line in the chosen language:
-// the common ones (a missing, unreadable or unexpected argument, a value out
-// of range or not among the choices) are translated, others left as CLI11
-// words them.
-std::string parse_error_text(const std::string& message);
+// The parser's reason for refusing app's command line in the chosen
+// language: the common ones (a missing, unreadable or unexpected argument, a
+// value out of range or not among the choices) are translated, others left as
+// CLI11 words them.
+std::string parse_error_text(const CLI::ParseError& error, const CLI::App& app);
 
 // A subcommand's command line that the parser refuses: the reason and where
 // to find the options on standard error; gives exit_usage.
