@@ -32,7 +32,7 @@ void table_of_100_by_100(benchmark::State& state)
     state.SetLabel(request.exact ? "with exact values" : "course values");
     for (auto _ : state) {
         const workbench::critical_table table = workbench::compute_table(request);
-        benchmark::DoNotOptimize(table.cell(0, 99, 99).course.tau);
+        benchmark::DoNotOptimize(table.cell(0, 99, 99).course->tau);
     }
     state.SetItemsProcessed(state.iterations() * 100 * 100);
 }
@@ -51,7 +51,7 @@ void table_of_200_by_200_on_threads(benchmark::State& state)
     const auto threads = static_cast<std::size_t>(state.range(0));
     for (auto _ : state) {
         const workbench::critical_table table = workbench::compute_table(request, {}, threads);
-        benchmark::DoNotOptimize(table.cell(0, 199, 199).course.tau);
+        benchmark::DoNotOptimize(table.cell(0, 199, 199).course->tau);
     }
     state.SetItemsProcessed(state.iterations() * 200 * 200);
 }

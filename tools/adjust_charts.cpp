@@ -48,10 +48,10 @@ std::vector<observation_state> states_of(const network& net, const adjustment& a
                                          const snooping_record* snooping)
 {
     std::vector<observation_state> states(net.observations.size());
-    const bool computed = adjusted.critical.status == critical_tau::state::computed;
+    const critical::critical_result& critical = adjusted.critical.course;
     for (const adjusted_observation& tested : adjusted.observations) {
-        states.at(tested.index) = {tested.tau, computed ? std::optional(adjusted.critical.tau) : std::nullopt,
-                                   tested.flagged, tested.controlled};
+        states.at(tested.index) = {tested.tau, critical ? std::optional(critical->tau) : std::nullopt, tested.flagged,
+                                   tested.controlled};
     }
     if (snooping != nullptr) {
         for (const snooping_round& round : snooping->rounds) {
@@ -90,9 +90,9 @@ workbench_svg::bar_chart tau_chart(const network& net, const adjustment& adjuste
     workbench_svg::bar_chart chart;
     chart.title = title_of(textio::tr("Tau test of the levelling network"), adjusted);
     chart.y_label = "tau = |v| / (sigma0_hat sqrt(qvv))";
-    if (adjusted.critical.status == critical_tau::state::computed) {
-        chart.threshold = adjusted.critical.tau;
-        chart.threshold_label = textio::tr_format("critical tau {}", fixed(adjusted.critical.tau, digits));
+    if (const critical::critical_result& critical = adjusted.critical.course) {
+        chart.threshold = critical->tau;
+        chart.threshold_label = textio::tr_format("critical tau {}", fixed(critical->tau, digits));
     } else {
         chart.threshold = std::numeric_limits<double>::quiet_NaN();
     }
@@ -113,8 +113,8 @@ workbench_svg::network_chart network_drawing(const network& net, const adjustmen
     }
     workbench_svg::network_chart chart;
     chart.title = title_of(textio::tr("Levelling network"), adjusted);
-    chart.scale_label = adjusted.critical.status == critical_tau::state::computed
-                            ? textio::tr_format("tau / critical tau ({})", fixed(adjusted.critical.tau, digits))
+    chart.scale_label = adjusted.critical.course
+                            ? textio::tr_format("tau / critical tau ({})", fixed(adjusted.critical.course->tau, digits))
                             : textio::tr("no critical tau: the lines are not tested");
     std::map<std::string, std::size_t> node_of;
     std::vector<std::string> missing;

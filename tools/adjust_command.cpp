@@ -153,8 +153,8 @@ void report_unproven(const adjust_outcome& outcome, double alpha)
             }
         }
     }
-    const levelling::critical_tau& critical = outcome.adjusted.critical;
-    if (critical.status == levelling::critical_tau::state::computed && !critical.stop_proven) {
+    const critical::critical_result& critical = outcome.adjusted.critical.course;
+    if (critical && !critical->stop_proven) {
         report(outcome.adjusted.n, outcome.adjusted.r);
     }
 }
@@ -234,11 +234,11 @@ int run_adjust(const adjust_settings& settings)
         settings.format, settings.decimal_comma));
     draw();
     write_tables(net, outcome, settings);
-    if (outcome.adjusted.critical.status == levelling::critical_tau::state::failed) {
-        std::fputs(tr_format("critical-tau adjust: the critical value cannot be computed: {}\n",
-                             outcome.adjusted.critical.failure)
-                       .c_str(),
-                   stderr);
+    if (const critical::math_error* failure = outcome.adjusted.critical.course.failure()) {
+        std::fputs(
+            tr_format("critical-tau adjust: the critical value cannot be computed: {}\n", failure->report_text(" "))
+                .c_str(),
+            stderr);
         return exit_run_time_error;
     }
     report_unproven(outcome, settings.alpha);
@@ -246,8 +246,7 @@ int run_adjust(const adjust_settings& settings)
     if (status == 0 && settings.fail_on_outlier && found) {
         status = exit_gross_error;
     }
-    if (status == 0 && settings.fail_on_outlier &&
-        outcome.adjusted.critical.status == levelling::critical_tau::state::not_computed) {
+    if (status == 0 && settings.fail_on_outlier && outcome.adjusted.critical.course.not_computed()) {
         std::fputs(tr_format("critical-tau adjust: --fail-on-outlier: nothing was tested, r = {} (the course "
                              "computes no critical tau for r <= 1)\n",
                              outcome.adjusted.r)

@@ -81,7 +81,8 @@ void report_failed_cells(const workbench::critical_table& table)
     report_cells(
         table,
         [](const workbench::critical_cell& cell) {
-            return cell.status == workbench::cell_status::failed ? std::optional(cell.error) : std::nullopt;
+            const critical::math_error* failure = cell.course.failure();
+            return failure != nullptr ? std::optional(failure->report_text(" ")) : std::nullopt;
         },
         textio::tr_noop("critical-tau table: and {} more cells failed\n"));
 }
@@ -92,7 +93,7 @@ void report_unproven_cells(const workbench::critical_table& table)
     report_cells(
         table,
         [](const workbench::critical_cell& cell) {
-            const bool unproven = cell.status == workbench::cell_status::value && !cell.course.stop_proven;
+            const bool unproven = cell.course && !cell.course->stop_proven;
             return unproven ? std::optional<std::string>(tr(textio::unproven_note)) : std::nullopt;
         },
         textio::tr_noop("critical-tau table: and {} more values of the bisection\n"));

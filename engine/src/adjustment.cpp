@@ -79,7 +79,7 @@ adjusted_observation tested(const linear_model& model, const least_squares_solut
     }
     // With no residual at all, sigma0_hat is 0 and so is every |v|.
     tested.tau = result.sigma0_hat > 0.0 ? std::abs(tested.v) / (result.sigma0_hat * std::sqrt(tested.qvv)) : 0.0;
-    tested.flagged = result.critical.status == critical_tau::state::computed && *tested.tau > result.critical.tau;
+    tested.flagged = result.critical.course && *tested.tau > result.critical.course->tau;
     // Baarda's minimal detectable bias: the gross error the test finds with
     // the given power, nabla_i = delta0 sigma_l_i / sqrt(r_i), with
     // sigma_l_i = sigma0 / sqrt(p_i) the a-priori standard deviation

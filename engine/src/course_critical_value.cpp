@@ -10,27 +10,12 @@ namespace engine::detail {
 critical_tau course_critical_tau(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom,
                                  const critical::search_options& search, bool exact)
 {
-    critical_tau result;
-    const critical::critical_result course =
-        critical::compute_critical_value(alpha, n_observations, degrees_of_freedom, search);
-    if (course.not_computed()) {
-        result.status = critical_tau::state::not_computed;
-        return result;
-    }
-    if (const critical::math_error* failure = course.failure()) {
-        result.status = critical_tau::state::failed;
-        result.failure = failure->report_text(" ");
-        return result;
-    }
-    result.status = critical_tau::state::computed;
-    result.tau = course->tau;
-    result.t = course->t;
-    result.stop_proven = course->stop_proven;
-    if (!exact) {
+    critical_tau result{critical::compute_critical_value(alpha, n_observations, degrees_of_freedom, search), {}};
+    if (!result.course || !exact) {
         return result;
     }
     if (const std::optional<critical::exact_value> value =
-            critical::exact_critical_value(course->alpha, n_observations, degrees_of_freedom)) {
+            critical::exact_critical_value(result.course->alpha, n_observations, degrees_of_freedom)) {
         result.exact_tau = value->tau;
     }
     return result;

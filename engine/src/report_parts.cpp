@@ -30,7 +30,7 @@ std::string marked(double critical_tau, bool stop_proven, int digits)
 
 bool any_unproven(const adjustment& adjusted, const snooping_record* snooping)
 {
-    bool unproven = adjusted.critical.status == critical_tau::state::computed && !adjusted.critical.stop_proven;
+    bool unproven = adjusted.critical.course && !adjusted.critical.course->stop_proven;
     if (snooping != nullptr) {
         for (const snooping_round& round : snooping->rounds) {
             unproven = unproven || !round.critical_tau_proven;
@@ -66,16 +66,15 @@ std::string critical_line(const adjustment& adjusted, int digits)
     const critical_tau& critical = adjusted.critical;
     const std::string settings =
         tr_format("alpha {}, n {}, r {}", shortest(adjusted.settings.alpha), adjusted.n, adjusted.r);
-    switch (critical.status) {
-    case critical_tau::state::computed:
-        return tr_format("critical tau {} ({}){}", marked(critical.tau, critical.stop_proven, digits), settings,
+    if (critical.course) {
+        return tr_format("critical tau {} ({}){}", marked(critical.course->tau, critical.course->stop_proven, digits),
+                         settings,
                          critical.exact_tau ? tr_format(", exact value {}", fixed(*critical.exact_tau, digits)) : "");
-    case critical_tau::state::not_computed:
-        return tr_format("no critical tau ({}): the course computes none for r <= 1", settings);
-    case critical_tau::state::failed:
-        break;
     }
-    return tr_format("no critical tau ({}): {}", settings, critical.failure);
+    if (const critical::math_error* failure = critical.course.failure()) {
+        return tr_format("no critical tau ({}): {}", settings, failure->report_text(" "));
+    }
+    return tr_format("no critical tau ({}): the course computes none for r <= 1", settings);
 }
 
 std::string snooping_line(const std::vector<std::string>& names, const snooping_record& snooping,
@@ -180,19 +179,20 @@ std::string json_number(const std::optional<double>& value)
 
 std::string json_critical(const critical_tau& critical)
 {
-    const bool computed = critical.status == critical_tau::state::computed;
-    const char* status = computed ? "computed" : "not_computed";
-    status = critical.status == critical_tau::state::failed ? "failed" : status;
+    const critical::critical_result& course = critical.course;
+    const critical::math_error* failure = course.failure();
+    const char* status = course ? "computed" : "not_computed";
+    status = failure != nullptr ? "failed" : status;
     return fmt::format("{{\"status\": \"{}\", \"tau\": {}, \"t\": {},{} \"exact_tau\": {}, \"failure\": {}}}", status,
-                       computed ? full(critical.tau) : "null", computed ? full(critical.t) : "null",
-                       computed && !critical.stop_proven ? " \"stop_proven\": false," : "",
+                       course ? full(course->tau) : "null", course ? full(course->t) : "null",
+                       course && !course->stop_proven ? " \"stop_proven\": false," : "",
                        json_number(critical.exact_tau),
-                       critical.failure.empty() ? "null" : textio::json_string(critical.failure));
+                       failure != nullptr ? textio::json_string(failure->report_text(" ")) : "null");
 }
 
 std::string flagged_summary(const std::vector<std::string>& names, const adjustment& adjusted)
 {
-    if (adjusted.critical.status != critical_tau::state::computed) {
+    if (!adjusted.critical.course) {
         return tr("no observation is tested without a critical tau");
     }
     if (adjusted.flagged == 0) {

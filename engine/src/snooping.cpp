@@ -27,7 +27,7 @@ snooping_result snoop(const linear_model& whole, const model_source& without, co
     std::vector<char> active(whole.observation_names.size(), 1);
     snooping_result result{adjust(whole, settings), {}};
     for (;;) {
-        if (result.final.critical.status != critical_tau::state::computed) {
+        if (!result.final.critical.course) {
             result.record.end = snooping_end::no_critical_tau;
             return result;
         }
@@ -47,9 +47,9 @@ snooping_result snoop(const linear_model& whole, const model_source& without, co
             result.record.cut_off = std::move(next.cut_off);
             return result;
         }
-        snooping_round round{largest->index, *largest->tau,  result.final.critical.tau,
-                             result.final.n, result.final.r, 0.0};
-        round.critical_tau_proven = result.final.critical.stop_proven;
+        const critical::critical_value& critical = *result.final.critical.course;
+        snooping_round round{largest->index, *largest->tau, critical.tau, result.final.n, result.final.r, 0.0};
+        round.critical_tau_proven = critical.stop_proven;
         result.final = adjust(*next.model, settings);
         round.sigma0_hat = result.final.sigma0_hat;
         result.record.rounds.push_back(round);

@@ -55,8 +55,8 @@ std::string optional_cell(const std::optional<double>& value)
 
 std::string csv_report(const network& net, const adjustment& adjusted)
 {
-    const critical_tau& critical = adjusted.critical;
-    const std::string critical_cell = critical.status == critical_tau::state::computed ? full(critical.tau) : "";
+    const critical::critical_result& critical = adjusted.critical.course;
+    const std::string critical_cell = critical ? full(critical->tau) : "";
     std::string out = textio::csv_line({"name", "line", "from", "to", "dh", "sigma", "v", "qvv", "r", "tau",
                                         "critical_tau", "mdb", "gross_error", "controlled"});
     for (const adjusted_observation* tested : engine::tau_order(adjusted)) {

@@ -30,9 +30,9 @@ std::string render_summary_csv(const network& net, const adjustment& adjusted, c
 {
     const global_test& global = adjusted.global;
     const critical_tau& critical = adjusted.critical;
-    const bool computed = critical.status == critical_tau::state::computed;
-    const char* status = computed ? "computed" : "not_computed";
-    status = critical.status == critical_tau::state::failed ? "failed" : status;
+    const critical::critical_result& course = critical.course;
+    const char* status = course ? "computed" : "not_computed";
+    status = course.failure() != nullptr ? "failed" : status;
     std::vector<textio::text_row> rows{
         {"quantity", "value"},
         {"alpha", full(adjusted.settings.alpha)},
@@ -47,8 +47,8 @@ std::string render_summary_csv(const network& net, const adjustment& adjusted, c
         {"global_upper", full(global.upper)},
         {"global_accepted", global.accepted ? "true" : "false"},
         {"critical_tau_status", status},
-        {"critical_tau", computed ? full(critical.tau) : ""},
-        {"critical_tau_proven", computed && !critical.stop_proven ? "false" : "true"},
+        {"critical_tau", course ? full(course->tau) : ""},
+        {"critical_tau_proven", course && !course->stop_proven ? "false" : "true"},
         {"exact_tau", critical.exact_tau ? full(*critical.exact_tau) : ""},
         {"delta0", full(adjusted.delta0)},
         {"redundancy_sum", full(adjusted.redundancy.sum)},

@@ -71,7 +71,7 @@ TEST(engine_adjustment, gives_the_weighted_mean_in_closed_form)
     // tau_i = |v_i| / (sigma0_hat sqrt(qvv_i)).
     const double tau_5 = std::abs(x - observed[4]) / (std::sqrt(vtpv / 4.0) * std::sqrt(1.0 / 1e6 - 1.0 / total));
     EXPECT_NEAR(*adjusted.observations[4].tau, tau_5, 1e-9);
-    EXPECT_EQ(adjusted.critical.status, engine::critical_tau::state::computed);
+    EXPECT_TRUE(adjusted.critical.course.has_value());
     // The continuous value only when asked for.
     EXPECT_FALSE(adjusted.critical.exact_tau.has_value());
     engine::adjustment_settings exact;

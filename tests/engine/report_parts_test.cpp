@@ -16,8 +16,9 @@ engine::adjustment three_observations()
     adjusted.n = 3;
     adjusted.u = 1;
     adjusted.r = 2;
-    adjusted.critical.status = engine::critical_tau::state::computed;
-    adjusted.critical.tau = 2.0;
+    critical::critical_value course;
+    course.tau = 2.0;
+    adjusted.critical.course = course;
     adjusted.observations = {
         {0, 0.001, 0.5e-6, 0.5, true, 1.25, false, 0.004},
         {1, -0.004, 0.5e-6, 0.5, true, 3.5, true, 0.004},

@@ -75,7 +75,7 @@ TEST(engine_snooping, stops_at_once_without_a_critical_tau)
     };
     const engine::snooping_result result = engine::snoop(mean_of(two, {1, 1}), never, {});
     EXPECT_EQ(result.record.end, engine::snooping_end::no_critical_tau);
-    EXPECT_EQ(result.final.critical.status, engine::critical_tau::state::not_computed);
+    EXPECT_TRUE(result.final.critical.course.not_computed());
 }
 
 }  // namespace

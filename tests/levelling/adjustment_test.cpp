@@ -111,8 +111,8 @@ TEST(adjustment, tests_the_variance_factor_and_gives_the_reliability)
     EXPECT_NEAR(*adjusted.observations[0].mdb, delta0 * 1e-3 / std::sqrt(3.0 / 8.0), 1e-15);
     // The critical value is the course's for (0.05, 5, 2); no tau exceeds it.
     const double course = critical::compute_critical_value(0.05, 5, 2).value().tau;
-    ASSERT_EQ(adjusted.critical.status, levelling::critical_tau::state::computed);
-    EXPECT_EQ(adjusted.critical.tau, course);
+    ASSERT_TRUE(adjusted.critical.course.has_value());
+    EXPECT_EQ(adjusted.critical.course->tau, course);
     EXPECT_EQ(adjusted.flagged, 0U);
 }
 

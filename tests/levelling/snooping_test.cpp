@@ -138,7 +138,7 @@ TEST(snooping, stops_at_once_without_a_critical_tau)
     net.fixed = {{"A", 10.0, "A=10"}};
     const levelling::snooping_result snooped = levelling::snoop(net, {});
     EXPECT_EQ(snooped.final.r, 1);
-    EXPECT_EQ(snooped.final.critical.status, levelling::critical_tau::state::not_computed);
+    EXPECT_TRUE(snooped.final.critical.course.not_computed());
     EXPECT_TRUE(snooped.record.rounds.empty());
     EXPECT_EQ(snooped.record.end, levelling::snooping_end::no_critical_tau);
     // Every tau is there, none flagged: each line carries a third of the

@@ -21,7 +21,7 @@ TEST(table_chart, draws_a_curve_per_r_in_increasing_n_broken_where_a_cell_has_no
     ASSERT_EQ(curve.segments[0].size(), 4U);
     EXPECT_EQ(curve.segments[0][0].x, 1.0);
     EXPECT_EQ(curve.segments[0][3].x, 20.0);
-    EXPECT_EQ(curve.segments[0][2].y, table.cell(0, 4, 1).course.tau);
+    EXPECT_EQ(curve.segments[0][2].y, table.cell(0, 4, 1).course->tau);
 }
 
 TEST(table_chart, splits_a_curve_at_a_failed_cell_between_values)

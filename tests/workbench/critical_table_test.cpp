@@ -38,12 +38,18 @@ TEST(critical_table, threads_give_the_cells_of_one_thread_in_order)
                 for (std::size_t r = 0; r < request.r_values.size(); ++r) {
                     const workbench::critical_cell& one = alone.cell(a, n, r);
                     const workbench::critical_cell& many = shared.cell(a, n, r);
-                    ASSERT_EQ(one.status, many.status) << a << " " << n << " " << r;
-                    EXPECT_EQ(std::bit_cast<std::uint64_t>(one.course.tau),
-                              std::bit_cast<std::uint64_t>(many.course.tau));
-                    EXPECT_EQ(std::bit_cast<std::uint64_t>(one.course.t), std::bit_cast<std::uint64_t>(many.course.t));
-                    EXPECT_EQ(one.course.search_steps, many.course.search_steps);
-                    EXPECT_EQ(one.error, many.error);
+                    ASSERT_EQ(one.course.has_value(), many.course.has_value()) << a << " " << n << " " << r;
+                    ASSERT_EQ(one.course.not_computed(), many.course.not_computed()) << a << " " << n << " " << r;
+                    if (one.course) {
+                        EXPECT_EQ(std::bit_cast<std::uint64_t>(one.course->tau),
+                                  std::bit_cast<std::uint64_t>(many.course->tau));
+                        EXPECT_EQ(std::bit_cast<std::uint64_t>(one.course->t),
+                                  std::bit_cast<std::uint64_t>(many.course->t));
+                        EXPECT_EQ(one.course->search_steps, many.course->search_steps);
+                    }
+                    if (one.course.failure() != nullptr) {
+                        EXPECT_EQ(*one.course.failure(), *many.course.failure());
+                    }
                     EXPECT_EQ(one.exact.has_value(), many.exact.has_value());
                 }
             }
@@ -51,8 +57,8 @@ TEST(critical_table, threads_give_the_cells_of_one_thread_in_order)
     }
     // The table holds every kind of cell.
     EXPECT_GT(alone.failed_cells(), 0U);
-    EXPECT_EQ(alone.cell(0, 3, 1).status, workbench::cell_status::no_value);
-    EXPECT_EQ(alone.cell(0, 3, 5).status, workbench::cell_status::value);
+    EXPECT_TRUE(alone.cell(0, 3, 1).course.not_computed());
+    EXPECT_TRUE(alone.cell(0, 3, 5).course.has_value());
 }
 
 TEST(critical_table, progress_rises_to_the_whole_table_on_the_calling_thread)

@@ -24,11 +24,12 @@ protected:
 TEST_F(small_table, keeps_every_kind_of_cell_in_its_place)
 {
     const workbench::critical_table table = compute(false);
-    EXPECT_EQ(table.cell(0, 0, 0).status, workbench::cell_status::no_value);
-    EXPECT_EQ(table.cell(0, 0, 2).status, workbench::cell_status::value);
-    EXPECT_EQ(table.cell(0, 0, 2).course.search_steps, 8358);
-    EXPECT_EQ(table.cell(0, 1, 1).status, workbench::cell_status::failed);
-    EXPECT_EQ(table.cell(0, 1, 1).error, "M6103: MATH - floating-point error: divide by zero");
+    EXPECT_TRUE(table.cell(0, 0, 0).course.not_computed());
+    ASSERT_TRUE(table.cell(0, 0, 2).course.has_value());
+    EXPECT_EQ(table.cell(0, 0, 2).course->search_steps, 8358);
+    const critical::math_error* failure = table.cell(0, 1, 1).course.failure();
+    ASSERT_NE(failure, nullptr);
+    EXPECT_EQ(failure->report_text(" "), "M6103: MATH - floating-point error: divide by zero");
     EXPECT_EQ(table.failed_cells(), 2U);
 }
 

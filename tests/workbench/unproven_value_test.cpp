@@ -37,8 +37,8 @@ bool contains(const std::string& text, const std::string& pattern)
 TEST(unproven_values, are_marked_in_every_layout_of_a_table)
 {
     const workbench::critical_table table = table_of(no_budget, false);
-    ASSERT_FALSE(table.cell(0, 0, 2).course.stop_proven);
-    EXPECT_TRUE(table.cell(0, 0, 1).course.stop_proven);
+    ASSERT_FALSE(table.cell(0, 0, 2).course->stop_proven);
+    EXPECT_TRUE(table.cell(0, 0, 1).course->stop_proven);
     EXPECT_EQ(table.unproven_cells(), 1U);
 
     const std::string note = "\n? the bisection's value, not the proven stop of the step-by-step search\n";

@@ -63,8 +63,8 @@ curve_chart table_chart(const critical_table& table)
             chart_curve curve{curve_label(request, request.alphas[a], request.r_values[j]), {{}}};
             for (const std::size_t i : rows) {
                 const critical_cell& cell = table.cell(a, i, j);
-                if (cell.status == cell_status::value) {
-                    curve.segments.back().push_back({static_cast<double>(request.n_values[i]), cell.course.tau});
+                if (cell.course) {
+                    curve.segments.back().push_back({static_cast<double>(request.n_values[i]), cell.course->tau});
                 } else if (!curve.segments.back().empty()) {
                     curve.segments.emplace_back();
                 }

@@ -7,22 +7,10 @@ namespace workbench {
 critical_cell compute_cell(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom, bool with_exact,
                            const critical::search_options& options)
 {
-    critical_cell cell;
-    const critical::critical_result course =
-        critical::compute_critical_value(alpha, n_observations, degrees_of_freedom, options);
-    if (course.not_computed()) {
-        return cell;
-    }
-    if (const critical::math_error* failure = course.failure()) {
-        cell.status = cell_status::failed;
-        cell.error = failure->report_text(" ");
-        return cell;
-    }
-    cell.status = cell_status::value;
-    cell.course = *course;
-    if (with_exact) {
+    critical_cell cell{critical::compute_critical_value(alpha, n_observations, degrees_of_freedom, options), {}};
+    if (cell.course && with_exact) {
         // The level actually used: 0 is replaced by 0.05.
-        cell.exact = critical::exact_critical_value(course->alpha, n_observations, degrees_of_freedom);
+        cell.exact = critical::exact_critical_value(cell.course->alpha, n_observations, degrees_of_freedom);
     }
     return cell;
 }

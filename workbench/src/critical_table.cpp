@@ -37,13 +37,13 @@ const critical_cell& critical_table::cell(std::size_t alpha_index, std::size_t n
 std::size_t critical_table::failed_cells() const noexcept
 {
     return static_cast<std::size_t>(std::count_if(
-        cells_.begin(), cells_.end(), [](const critical_cell& cell) { return cell.status == cell_status::failed; }));
+        cells_.begin(), cells_.end(), [](const critical_cell& cell) { return cell.course.failure() != nullptr; }));
 }
 
 std::size_t critical_table::unproven_cells() const noexcept
 {
     return static_cast<std::size_t>(std::count_if(cells_.begin(), cells_.end(), [](const critical_cell& cell) {
-        return cell.status == cell_status::value && !cell.course.stop_proven;
+        return cell.course && !cell.course->stop_proven;
     }));
 }
 

@@ -111,20 +111,15 @@ std::string latex_grid(const critical_table& table, int digits)
 
 std::string marked_value(const critical_cell& cell, double value, int digits)
 {
-    return fixed(value, digits) + (cell.course.stop_proven ? "" : unproven_marker);
+    return fixed(value, digits) + (cell.course->stop_proven ? "" : unproven_marker);
 }
 
 std::string course_tau_text(const critical_cell& cell, int digits)
 {
-    switch (cell.status) {
-    case cell_status::value:
-        return marked_value(cell, cell.course.tau, digits);
-    case cell_status::no_value:
-        return no_value_marker;
-    case cell_status::failed:
-        break;
+    if (cell.course) {
+        return marked_value(cell, cell.course->tau, digits);
     }
-    return failed_marker;
+    return cell.course.not_computed() ? no_value_marker : failed_marker;
 }
 
 std::string unproven_table_note(const critical_table& table, output_format format)

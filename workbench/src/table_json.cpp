@@ -17,23 +17,23 @@ namespace {
 std::string json_cell(const critical_cell& cell, bool exact, int digits)
 {
     std::string out;
-    const bool has_value = cell.status == cell_status::value;
+    const critical::critical_result& course = cell.course;
     if (exact) {
-        out += fmt::format(", \"t\": {}", has_value ? json_fixed(cell.course.t, digits) : "null");
+        out += fmt::format(", \"t\": {}", course ? json_fixed(course->t, digits) : "null");
     }
-    out += fmt::format(", \"tau\": {}", has_value ? json_fixed(cell.course.tau, digits) : "null");
+    out += fmt::format(", \"tau\": {}", course ? json_fixed(course->tau, digits) : "null");
     if (exact) {
-        const bool has_exact = has_value && cell.exact;
+        const bool has_exact = course && cell.exact;
         out += fmt::format(", \"t_exact\": {}, \"tau_exact\": {}, \"difference\": {}",
                            has_exact ? json_fixed(cell.exact->t, digits) : "null",
                            has_exact ? json_fixed(cell.exact->tau, digits) : "null",
-                           has_exact ? json_fixed(cell.course.tau - cell.exact->tau, digits) : "null");
+                           has_exact ? json_fixed(course->tau - cell.exact->tau, digits) : "null");
     }
-    if (has_value && !cell.course.stop_proven) {
+    if (course && !course->stop_proven) {
         out += ", \"stop_proven\": false";
     }
-    if (cell.status == cell_status::failed) {
-        out += fmt::format(", \"error\": {}", json_string(cell.error));
+    if (const critical::math_error* failure = course.failure()) {
+        out += fmt::format(", \"error\": {}", json_string(failure->report_text(" ")));
     }
     return out;
 }

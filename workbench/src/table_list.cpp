@@ -39,20 +39,20 @@ constexpr std::array<const char*, list_columns> latex_header{"$\\alpha$",
 // t, tau, exact t, exact tau and the difference of the taus, or markers.
 void append_values(const critical_cell& cell, int digits, text_row& row)
 {
-    if (cell.status != cell_status::value) {
+    if (!cell.course) {
         const std::string marker = course_tau_text(cell, digits);
         row.insert(row.end(), {marker, marker, no_value_marker, no_value_marker, no_value_marker});
         return;
     }
-    row.push_back(marked_value(cell, cell.course.t, digits));
-    row.push_back(marked_value(cell, cell.course.tau, digits));
+    row.push_back(marked_value(cell, cell.course->t, digits));
+    row.push_back(marked_value(cell, cell.course->tau, digits));
     if (!cell.exact) {
         row.insert(row.end(), {no_value_marker, no_value_marker, no_value_marker});
         return;
     }
     row.push_back(fixed(cell.exact->t, digits));
     row.push_back(fixed(cell.exact->tau, digits));
-    row.push_back(fixed(cell.course.tau - cell.exact->tau, digits));
+    row.push_back(fixed(cell.course->tau - cell.exact->tau, digits));
 }
 
 std::vector<text_row> list_rows(const critical_table& table, int digits,

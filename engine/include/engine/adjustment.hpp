@@ -75,19 +75,12 @@ struct global_test {
     bool accepted = false;
 };
 
-// The course's critical tau for (alpha, n, r).
+// The course's critical tau for (alpha, n, r): its value (tau, the Student t
+// quantile behind it, whether the stop is proven), none for r <= 1, or the
+// run-time error that stopped it.
 struct critical_tau {
-    enum class state {
-        computed,
-        not_computed,  // r <= 1: the course computes no critical tau
-        failed,        // the computation stopped with a run-time error
-    };
-    state status = state::not_computed;
-    double tau = 0;
-    double t = 0;                     // the Student t quantile behind it
+    critical::critical_result course{critical::too_few_degrees_of_freedom{}};
     std::optional<double> exact_tau;  // the continuous value beside it, where it exists and was asked for
-    bool stop_proven = true;          // false: the bisection's value, not the proven stop
-    std::string failure;              // the run-time error report, on one line
 };
 
 // The check that the redundancy numbers add up to r.

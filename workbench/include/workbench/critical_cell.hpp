@@ -7,22 +7,12 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <string_view>
 
 namespace workbench {
 
-enum class cell_status {
-    value,     // course holds the result
-    no_value,  // r <= 1: the course computes nothing
-    failed,    // the computation stopped; error holds its report
-};
-
 struct critical_cell {
-    cell_status status = cell_status::no_value;
-    critical::critical_value course;
+    critical::critical_result course{critical::too_few_degrees_of_freedom{}};
     std::optional<critical::exact_value> exact;  // asked for, and defined for these inputs
-    std::string error;                           // the run-time error report on one line
 };
 
 // The course computation (critical::compute_critical_value, bit for bit the
