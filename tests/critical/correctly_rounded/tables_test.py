@@ -6,19 +6,18 @@ double for double, so that neither can change without the other.
 Run: tables_test.py GENERATOR SOURCE...; exit 0 when every constant matches.
 """
 
-import importlib.util
 import pathlib
 import re
+import runpy
 import sys
+import types
 
 HEX_DOUBLE = re.compile(r"-?0x[0-9a-fA-F]+(?:\.[0-9a-fA-F]*)?p[+-]?\d+")
 
 
 def load_generator(path):
-    spec = importlib.util.spec_from_file_location("tables", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    # The generator's functions and constants, read without running its main.
+    return types.SimpleNamespace(**runpy.run_path(str(path), run_name="tables"))
 
 
 def written_values(source, name):
