@@ -13,13 +13,18 @@ namespace gsi {
 namespace {
 
 using textio::fixed;
+
+// A difference equal to its tolerance passes: the millimetres computed from
+// metres in double carry rounding errors far below 1e-9 mm, which must not
+// push a station difference of 0.20 mm past a tolerance of 0.2.
+constexpr double slack_mm = 1e-9;
 using textio::tr_format;
 
 void check_stations(const level_line& line, double tolerance_mm, std::vector<finding>& found)
 {
     for (std::size_t k = 0; k < line.stations.size(); ++k) {
         const station& at = line.stations[k];
-        if (at.difference && !(std::fabs(*at.difference * 1000) <= tolerance_mm)) {
+        if (at.difference && !(std::fabs(*at.difference * 1000) <= tolerance_mm + slack_mm)) {
             found.push_back({finding_kind::station_difference,
                              {line.number},
                              tr_format("{}: station {} (block {}, line {}): station difference {} mm exceeds {} mm",
@@ -35,7 +40,7 @@ void check_pair(const level_line& there, const level_line& back, double k, std::
 {
     const double misclosure_mm = (there.dh() + back.dh()) * 1000;
     const double tolerance_mm = k * std::sqrt((there.length_km() + back.length_km()) / 2);
-    if (!(std::fabs(misclosure_mm) <= tolerance_mm)) {
+    if (!(std::fabs(misclosure_mm) <= tolerance_mm + slack_mm)) {
         found.push_back({finding_kind::forward_back,
                          {there.number, back.number},
                          tr_format("{} and {}: run both ways, they differ by {} mm, more than {} mm ({} mm per "

@@ -66,8 +66,8 @@ void check_station(const level_line& line, std::size_t k, std::vector<finding>& 
         const double change = *at.written_height - previous_height;
         if (beyond(change - at.dh, 1.5 * at.height_resolution + at.reading_resolution)) {
             add(finding_kind::running_height,
-                tr_format("the readings give dh {} m, the instrument's heights (83) change by {} m",
-                          fixed(at.dh, 5), fixed(change, 5)));
+                tr_format("the readings give dh {} m, the instrument's heights (83) change by {} m", fixed(at.dh, 5),
+                          fixed(change, 5)));
         }
     }
     if (at.written_difference && at.difference &&
@@ -82,8 +82,8 @@ void check_station(const level_line& line, std::size_t k, std::vector<finding>& 
         const double sight = at.back_distance + at.fore_distance;
         if (beyond(*at.written_distance - previous - sight, bound)) {
             add(finding_kind::running_distance,
-                tr_format("the distances give {} m of sight, the running distance (574) grows by {} m",
-                          fixed(sight, 2), fixed(*at.written_distance - previous, 2)));
+                tr_format("the distances give {} m of sight, the running distance (574) grows by {} m", fixed(sight, 2),
+                          fixed(*at.written_distance - previous, 2)));
         }
     }
     if (at.written_distance_difference) {
@@ -117,8 +117,8 @@ void check_closure(const level_line& line, std::vector<finding>& found)
     if (line.closure_stations && static_cast<double>(*line.closure_stations) != n) {
         found.push_back({finding_kind::closure,
                          {line.number},
-                         tr_format("{}: {} stations are in the file, the instrument counted {} (290)",
-                                   line.label(), line.stations.size(), *line.closure_stations)});
+                         tr_format("{}: {} stations are in the file, the instrument counted {} (290)", line.label(),
+                                   line.stations.size(), *line.closure_stations)});
     }
 }
 

@@ -63,9 +63,9 @@ void line_builder::take(const block& next)
     const bool closure = next.find(516) != nullptr || next.find(290) != nullptr || next.find(505) != nullptr;
     if (!current_) {
         if (reading || height != nullptr) {
-            throw input_error(problem::no_line, next.line,
-                              tr_format("line {}: a measurement before any 41 block starts a levelling line",
-                                        next.line));
+            throw input_error(
+                problem::no_line, next.line,
+                tr_format("line {}: a measurement before any 41 block starts a levelling line", next.line));
         }
         return;  // the job's own blocks before the first line
     }
@@ -149,9 +149,9 @@ void line_builder::take_reading(const block& next, std::size_t place)
     }
     const word* distance = next.find(32);
     if (distance == nullptr) {
-        throw input_error(problem::missing_reading, next.line,
-                          tr_format("line {}, word {}: the reading has no distance (word 32)", next.line,
-                                    word_name(value)));
+        throw input_error(
+            problem::missing_reading, next.line,
+            tr_format("line {}, word {}: the reading has no distance (word 32)", next.line, word_name(value)));
     }
     const word* point = next.find(11);
     pending_.reading[place] = length(next, value);
@@ -170,10 +170,9 @@ void line_builder::close_station(const block& next)
     const std::size_t needed = twice ? 4 : 2;
     for (std::size_t k = 0; k < reading_words.size(); ++k) {
         if (k < needed && !pending_.reading[k]) {
-            throw input_error(
-                problem::missing_reading, next.line,
-                tr_format("line {}: the station closed here has no reading {}, which {} needs", next.line,
-                          reading_words[k], method_name(current_->how)));
+            throw input_error(problem::missing_reading, next.line,
+                              tr_format("line {}: the station closed here has no reading {}, which {} needs", next.line,
+                                        reading_words[k], method_name(current_->how)));
         }
         if (k >= needed && pending_.reading[k]) {
             throw input_error(problem::missing_reading, next.line,

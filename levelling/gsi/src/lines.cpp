@@ -1,8 +1,8 @@
 // What a levelling line of a GSI file gives: its sums, its names, its file
 // read whole, and its height difference as an observation of the network.
 
-#include "gsi/input_error.hpp"
 #include "gsi/lines.hpp"
+#include "gsi/input_error.hpp"
 
 #include "textio/csv_file.hpp"
 #include "textio/translation.hpp"
@@ -16,14 +16,22 @@ namespace gsi {
 std::string method_name(method how)
 {
     switch (how) {
-    case method::bf: return "BF";
-    case method::bffb: return "BFFB";
-    case method::bfbf: return "BFBF";
-    case method::bbff: return "BBFF";
-    case method::abf: return "aBF";
-    case method::abffb: return "aBFFB";
-    case method::abfbf: return "aBFBF";
-    case method::abbff: return "aBBFF";
+    case method::bf:
+        return "BF";
+    case method::bffb:
+        return "BFFB";
+    case method::bfbf:
+        return "BFBF";
+    case method::bbff:
+        return "BBFF";
+    case method::abf:
+        return "aBF";
+    case method::abffb:
+        return "aBFFB";
+    case method::abfbf:
+        return "aBFBF";
+    case method::abbff:
+        return "aBBFF";
     }
     return "?";
 }

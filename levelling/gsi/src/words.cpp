@@ -31,7 +31,8 @@ std::optional<word> head_of(std::string_view text, bool first)
     }
     word read;
     read.index = (text[0] - '0') * 10 + (text[1] - '0');
-    if (!first && std::isdigit(static_cast<unsigned char>(text[2]))) {
+    const bool numbered = first && (read.index == 11 || read.index == 41);  // positions 3-6: the block number
+    if (!numbered && std::isdigit(static_cast<unsigned char>(text[2]))) {
         read.index = read.index * 10 + (text[2] - '0');
     }
     read.info = std::string(text.substr(2, 4));
@@ -80,19 +81,17 @@ block block_of(std::string_view text, std::size_t line, bool first_block)
             if (other_size_fits(rest, other_width)) {
                 throw input_error(
                     problem::mixed_word_sizes, line,
-                    read.gsi16 ? tr_format("line {}, word {}: a GSI-8 word in a GSI-16 block", line,
-                                           read.words.size() + 1)
-                               : tr_format("line {}, word {}: a GSI-16 word in a GSI-8 block", line,
-                                           read.words.size() + 1));
+                    read.gsi16
+                        ? tr_format("line {}, word {}: a GSI-8 word in a GSI-16 block", line, read.words.size() + 1)
+                        : tr_format("line {}, word {}: a GSI-16 word in a GSI-8 block", line, read.words.size() + 1));
             }
             throw input_error(problem::unreadable_word, line,
                               tr_format("line {}, word {}: \"{}\" is not a GSI-{} word of {} characters", line,
-                                        read.words.size() + 1, std::string(rest.substr(0, width)), data_width,
-                                        width));
+                                        read.words.size() + 1, std::string(rest.substr(0, width)), data_width, width));
         }
         word next = *head;
         next.data = std::string(rest.substr(head_width, data_width));
-        if (read.words.empty() && digits(next.info)) {
+        if (read.words.empty() && (next.index == 11 || next.index == 41) && digits(next.info)) {
             read.number = std::stoi(next.info);
         }
         read.words.push_back(std::move(next));
@@ -138,12 +137,18 @@ std::vector<block> read_blocks(std::string_view text)
 double resolution(const block& where, const word& value)
 {
     switch (value.unit) {
-    case '0': return 1e-3;
-    case '6': return 1e-4;
-    case '8': return 1e-5;
-    case '1': return 0.3048e-3;  // 1/1000 international foot
-    case '7': return 0.3048e-4;  // 1/10000 international foot
-    default: break;
+    case '0':
+        return 1e-3;
+    case '6':
+        return 1e-4;
+    case '8':
+        return 1e-5;
+    case '1':
+        return 0.3048e-3;  // 1/1000 international foot
+    case '7':
+        return 0.3048e-4;  // 1/10000 international foot
+    default:
+        break;
     }
     throw input_error(problem::unknown_unit, where.line,
                       tr_format("line {}, word {}: unit code \"{}\" is not a length (0 mm, 6 1/10 mm, 8 1/100 mm, "

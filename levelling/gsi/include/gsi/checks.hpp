@@ -13,13 +13,13 @@
 namespace gsi {
 
 enum class finding_kind {
-    running_height,     // the 83 words do not follow the station's readings
-    station_word,       // 571 does not agree with the station's readings
-    running_distance,   // 573 or 574 do not follow the station's distances
-    closure,            // 516 or 517 differ from the line's dh, or 290 from its stations
-    missing_blocks,     // block numbers missing inside a line: a station removed from the file
-    station_difference, // a station's difference exceeds its tolerance
-    forward_back,       // a line and its return differ by more than k sqrt(L)
+    running_height,      // the 83 words do not follow the station's readings
+    station_word,        // 571 does not agree with the station's readings
+    running_distance,    // 573 or 574 do not follow the station's distances
+    closure,             // 516 or 517 differ from the line's dh, or 290 from its stations
+    missing_blocks,      // block numbers missing inside a line: a station removed from the file
+    station_difference,  // a station's difference exceeds its tolerance
+    forward_back,        // a line and its return differ by more than k sqrt(L)
 };
 
 struct finding {

@@ -40,17 +40,17 @@ std::string method_name(method how);
 bool reads_twice(method how);
 
 struct station {
-    std::size_t line = 0;       // the file line of the block that closes it
-    std::optional<int> block;   // that block's number
+    std::size_t line = 0;      // the file line of the block that closes it
+    std::optional<int> block;  // that block's number
     std::string back;
     std::string fore;
-    double dh = 0;                          // metres
-    std::optional<double> difference;       // (B1 - F1) - (B2 - F2), metres; none for one reading each
-    double back_distance = 0;               // metres, the mean of its distances
+    double dh = 0;                     // metres
+    std::optional<double> difference;  // (B1 - F1) - (B2 - F2), metres; none for one reading each
+    double back_distance = 0;          // metres, the mean of its distances
     double fore_distance = 0;
-    double reading_resolution = 0;          // metres: the last digit of its readings
+    double reading_resolution = 0;  // metres: the last digit of its readings
     // What the instrument wrote when it closed the station.
-    std::optional<double> written_height;               // 83
+    std::optional<double> written_height;  // 83
     double height_resolution = 0;
     std::optional<double> written_difference;           // 571
     std::optional<double> written_distance_difference;  // 573, running over the line

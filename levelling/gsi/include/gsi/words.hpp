@@ -20,11 +20,11 @@
 namespace gsi {
 
 struct word {
-    int index = 0;       // 11, 32, 331, 83, ...
-    std::string info;    // positions 3-6 as written
-    char unit = '.';     // position 6
+    int index = 0;     // 11, 32, 331, 83, ...
+    std::string info;  // positions 3-6 as written
+    char unit = '.';   // position 6
     bool negative = false;
-    std::string data;    // the data characters as written (8 or 16)
+    std::string data;  // the data characters as written (8 or 16)
 };
 
 struct block {
