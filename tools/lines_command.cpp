@@ -2,8 +2,8 @@
 // file as the observations that adjust reads, with the instrument's own
 // checks and the field checks on standard error.
 
-#include "subcommand.hpp"
 #include "gsi_findings.hpp"
+#include "subcommand.hpp"
 #include "tool_output.hpp"
 
 #include "gsi/checks.hpp"
@@ -54,9 +54,9 @@ std::string text_of(const std::vector<gsi::level_line>& lines)
     std::vector<textio::text_row> rows{{tr("name"), tr("from"), tr("to"), tr("dh [m]"), tr("distance [km]"),
                                         tr("stations"), tr("method"), tr("file lines")}};
     for (const gsi::level_line& line : lines) {
-        rows.push_back({line.name(), line.from, line.to, textio::fixed(line.dh(), 5), textio::fixed(line.length_km(), 4),
-                        std::to_string(line.stations.size()), gsi::method_name(line.how),
-                        tr_format("{}-{}", line.first_line, line.last_line)});
+        rows.push_back({line.name(), line.from, line.to, textio::fixed(line.dh(), 5),
+                        textio::fixed(line.length_km(), 4), std::to_string(line.stations.size()),
+                        gsi::method_name(line.how), tr_format("{}-{}", line.first_line, line.last_line)});
     }
     return textio::aligned_rows(rows, 3);
 }

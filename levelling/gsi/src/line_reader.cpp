@@ -23,6 +23,10 @@ constexpr std::array<int, 4> reading_words{331, 332, 335, 336};
 struct pending_station {
     std::array<std::optional<double>, 4> reading;
     std::array<double, 4> distance{};
+    std::array<long long, 4> reading_count{};
+    std::array<long long, 4> distance_count{};
+    std::array<scale, 4> reading_unit;
+    std::array<scale, 4> distance_unit;
     std::array<std::string, 4> point;
     std::array<std::size_t, 4> line{};
     double resolution = 0;
@@ -30,6 +34,22 @@ struct pending_station {
 
     bool empty() const { return first_line == 0; }
 };
+
+// The station's readings, and its distances, in whole numbers of their
+// last digit where the first needed of them share their unit.
+void exact_sums(const pending_station& pending, std::size_t needed, station& read)
+{
+    const auto shared = [needed](const std::array<scale, 4>& units) {
+        return std::all_of(units.begin(), units.begin() + static_cast<std::ptrdiff_t>(needed),
+                           [&units](const scale& unit) { return unit == units[0]; });
+    };
+    if (shared(pending.reading_unit)) {
+        read.reading_scale = pending.reading_unit[0];
+    }
+    if (shared(pending.distance_unit)) {
+        read.distance_scale = pending.distance_unit[0];
+    }
+}
 
 class line_builder {
 public:
@@ -154,9 +174,13 @@ void line_builder::take_reading(const block& next, std::size_t place)
             tr_format("line {}, word {}: the reading has no distance (word 32)", next.line, word_name(value)));
     }
     const word* point = next.find(11);
-    pending_.reading[place] = length(next, value);
-    pending_.resolution = std::max(pending_.resolution, resolution(next, value));
-    pending_.distance[place] = length(next, *distance);
+    pending_.reading_unit[place] = unit_scale(next, value);
+    pending_.reading_count[place] = count(next, value);
+    pending_.reading[place] = pending_.reading_unit[place].metres(pending_.reading_count[place]);
+    pending_.resolution = std::max(pending_.resolution, pending_.reading_unit[place].resolution());
+    pending_.distance_unit[place] = unit_scale(next, *distance);
+    pending_.distance_count[place] = count(next, *distance);
+    pending_.distance[place] = pending_.distance_unit[place].metres(pending_.distance_count[place]);
     pending_.point[place] = point != nullptr ? point_name(*point) : std::string();
     pending_.line[place] = next.line;
     if (pending_.empty()) {
@@ -186,15 +210,34 @@ void line_builder::close_station(const block& next)
     read.back = pending_.point[0];
     read.fore = pending_.point[1];
     read.reading_resolution = pending_.resolution;
+    exact_sums(pending_, needed, read);
     const double first = *pending_.reading[0] - *pending_.reading[1];
-    if (twice) {
+    if (read.reading_scale) {
+        const long long first_count = pending_.reading_count[0] - pending_.reading_count[1];
+        read.twice_dh = twice ? first_count + pending_.reading_count[2] - pending_.reading_count[3] : 2 * first_count;
+        read.dh = read.reading_scale->metres(read.twice_dh) / 2;
+        if (twice) {
+            read.difference =
+                read.reading_scale->metres(first_count - pending_.reading_count[2] + pending_.reading_count[3]);
+        }
+    } else if (twice) {
         const double second = *pending_.reading[2] - *pending_.reading[3];
         read.dh = (first + second) / 2;
         read.difference = first - second;
+    } else {
+        read.dh = first;
+    }
+    if (read.distance_scale) {
+        const std::array<long long, 4>& d = pending_.distance_count;
+        const long long twice_back = twice ? d[0] + d[2] : 2 * d[0];
+        const long long twice_fore = twice ? d[1] + d[3] : 2 * d[1];
+        read.twice_sight = twice_back + twice_fore;
+        read.back_distance = read.distance_scale->metres(twice_back) / 2;
+        read.fore_distance = read.distance_scale->metres(twice_fore) / 2;
+    } else if (twice) {
         read.back_distance = (pending_.distance[0] + pending_.distance[2]) / 2;
         read.fore_distance = (pending_.distance[1] + pending_.distance[3]) / 2;
     } else {
-        read.dh = first;
         read.back_distance = pending_.distance[0];
         read.fore_distance = pending_.distance[1];
     }

@@ -41,8 +41,33 @@ bool reads_twice(method how)
     return how != method::bf && how != method::abf;
 }
 
+namespace {
+
+// The sum of the stations' whole numbers in their one scale, or nothing
+// where they have none or several, or the sum overflows.
+std::optional<double> exact_sum(const std::vector<station>& stations, std::optional<scale> station::*unit,
+                                long long station::*twice, double per)
+{
+    if (stations.empty() || !(stations.front().*unit)) {
+        return std::nullopt;
+    }
+    const scale common = *(stations.front().*unit);
+    long long sum = 0;
+    for (const station& next : stations) {
+        if (!(next.*unit) || !(*(next.*unit) == common) || __builtin_add_overflow(sum, next.*twice, &sum)) {
+            return std::nullopt;
+        }
+    }
+    return static_cast<double>(sum) * common.factor / (common.divisor * per);
+}
+
+}  // namespace
+
 double level_line::dh() const
 {
+    if (const std::optional<double> exact = exact_sum(stations, &station::reading_scale, &station::twice_dh, 2)) {
+        return *exact;
+    }
     double sum = 0;
     for (const station& next : stations) {
         sum += next.dh;
@@ -52,6 +77,10 @@ double level_line::dh() const
 
 double level_line::length_km() const
 {
+    if (const std::optional<double> exact =
+            exact_sum(stations, &station::distance_scale, &station::twice_sight, 2000)) {
+        return *exact;
+    }
     double sum = 0;
     for (const station& next : stations) {
         sum += next.back_distance + next.fore_distance;

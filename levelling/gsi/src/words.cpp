@@ -134,19 +134,19 @@ std::vector<block> read_blocks(std::string_view text)
     return blocks;
 }
 
-double resolution(const block& where, const word& value)
+scale unit_scale(const block& where, const word& value)
 {
     switch (value.unit) {
     case '0':
-        return 1e-3;
+        return {1, 1e3};
     case '6':
-        return 1e-4;
+        return {1, 1e4};
     case '8':
-        return 1e-5;
+        return {1, 1e5};
     case '1':
-        return 0.3048e-3;  // 1/1000 international foot
+        return {0.3048, 1e3};  // 1/1000 international foot
     case '7':
-        return 0.3048e-4;  // 1/10000 international foot
+        return {0.3048, 1e4};  // 1/10000 international foot
     default:
         break;
     }
@@ -156,14 +156,24 @@ double resolution(const block& where, const word& value)
                                 where.line, word_name(value), std::string(1, value.unit)));
 }
 
-double length(const block& where, const word& value)
+long long count(const block& where, const word& value)
 {
-    const double unit = resolution(where, value);
     if (!digits(value.data)) {
         unreadable(where, value, tr_format("\"{}\" is not a number", value.data));
     }
-    const double magnitude = static_cast<double>(std::stoll(value.data)) * unit;
+    const long long magnitude = std::stoll(value.data);
     return value.negative ? -magnitude : magnitude;
+}
+
+double resolution(const block& where, const word& value)
+{
+    return unit_scale(where, value).resolution();
+}
+
+double length(const block& where, const word& value)
+{
+    const scale unit = unit_scale(where, value);
+    return unit.metres(count(where, value));
 }
 
 long whole_number(const block& where, const word& value)

@@ -18,6 +18,7 @@
 // alternating variants that turn the order round at every other station)
 // does not change it.  Its station difference is (B1 - F1) - (B2 - F2).
 
+#include "gsi/words.hpp"
 #include "levelling/network.hpp"
 
 #include <cstddef>
@@ -49,6 +50,13 @@ struct station {
     double back_distance = 0;          // metres, the mean of its distances
     double fore_distance = 0;
     double reading_resolution = 0;  // metres: the last digit of its readings
+    // The same in whole numbers of the last digit, where every reading and
+    // every distance of the station has one unit: twice dh, and twice the
+    // sights back and fore, so that sums stay exact.
+    std::optional<scale> reading_scale;
+    long long twice_dh = 0;
+    std::optional<scale> distance_scale;
+    long long twice_sight = 0;
     // What the instrument wrote when it closed the station.
     std::optional<double> written_height;  // 83
     double height_resolution = 0;
@@ -84,7 +92,9 @@ struct level_line {
     double closure_resolution = 0;
     std::optional<long> closure_stations;  // 290
 
-    // The sums of its stations: metres, and kilometres of sight.
+    // The sums of its stations: metres, and kilometres of sight; exact sums
+    // of the written digits where its stations share one unit, so that dh
+    // is the double nearest the decimal sum.
     double dh() const;
     double length_km() const;
     // "L7 (R to M)" as messages and the observations name it.

@@ -41,6 +41,25 @@ struct block {
 // mixed_word_sizes for a word that cannot be split off its block.
 std::vector<block> read_blocks(std::string_view text);
 
+// The unit of a length word: a count of its digits is count * factor /
+// divisor metres, which for the metric units (factor 1, divisor a power of
+// ten) is the double nearest the decimal the instrument wrote.
+struct scale {
+    double factor = 1;
+    double divisor = 1;
+
+    double metres(long long count) const { return static_cast<double>(count) * factor / divisor; }
+    double resolution() const { return factor / divisor; }
+    bool operator==(const scale&) const = default;
+};
+
+// The scale of a length word (see length); throws input_error, unknown_unit.
+scale unit_scale(const block& where, const word& value);
+
+// The signed data of a numeric word as a whole number of its last digit;
+// throws input_error, unreadable_word, for data that is not digits.
+long long count(const block& where, const word& value);
+
 // The value of a length word in metres: units 0 (mm), 6 (1/10 mm), 8
 // (1/100 mm), 1 (1/1000 ft) and 7 (1/10000 ft), the international foot of
 // 0.3048 m.  Throws input_error naming the block's line and the word:
