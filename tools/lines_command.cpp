@@ -12,6 +12,8 @@
 #include "textio/text_layout.hpp"
 #include "textio/translation.hpp"
 
+#include <fmt/format.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -56,7 +58,7 @@ std::string text_of(const std::vector<gsi::level_line>& lines)
     for (const gsi::level_line& line : lines) {
         rows.push_back({line.name(), line.from, line.to, textio::fixed(line.dh(), 5),
                         textio::fixed(line.length_km(), 4), std::to_string(line.stations.size()),
-                        gsi::method_name(line.how), tr_format("{}-{}", line.first_line, line.last_line)});
+                        gsi::method_name(line.how), fmt::format("{}-{}", line.first_line, line.last_line)});
     }
     return textio::aligned_rows(rows, 3);
 }
