@@ -57,6 +57,8 @@ const bad_case cases[] = {
      problem::mixed_word_sizes, 2, "line 2, word 2: a GSI-8 word in a GSI-16 block"},
     {"a GSI-16 word in a GSI-8 line", start + "110003+0000000A 32...0+0000000000020000 \n", problem::mixed_word_sizes,
      3, "line 3, word 2: a GSI-16 word in a GSI-8 block"},
+    {"a block without a word", start + "*  \n" + back + fore + close, problem::unreadable_word, 3,
+     "line 3: a block without a word"},
     {"a file that is not GSI at all", "from,to,dh,distance\nA,B,0.3,0.04\n", problem::not_gsi, 1,
      "line 1: this is no GSI file"},
     {"an unknown measuring method", "410001+00000009 \n", problem::unknown_method, 1,

@@ -97,6 +97,10 @@ block block_of(std::string_view text, std::size_t line, bool first_block)
         read.words.push_back(std::move(next));
         at += width + 1;
     }
+    if (read.words.empty()) {
+        throw input_error(first_block ? problem::not_gsi : problem::unreadable_word, line,
+                          tr_format("line {}: a block without a word", line));
+    }
     return read;
 }
 
