@@ -11,6 +11,7 @@
 namespace {
 
 using tool_support::run_tool;
+using tool_support::run_tool_with;
 using tool_support::scratch_folder;
 using tool_support::tool_run;
 
@@ -57,6 +58,21 @@ TEST(ToolGsi, DecimalCommaForTheSpreadsheet)
     ASSERT_EQ(run.exit_status, 0) << run.errors;
     EXPECT_EQ(run.output, "name;from;to;dh;distance;stations;method\nL1;A;B;0,3;0,041;1;BF\n");
     EXPECT_EQ(run.errors, "");
+}
+
+TEST(ToolGsi, InPortuguese)
+{
+    const tool_run run = run_tool_with("LANG=pt_BR.UTF-8", "lines " + real_file);
+    ASSERT_EQ(run.exit_status, 0) << run.errors;
+    EXPECT_NE(run.output.find("distância [km]  estações  método"), std::string::npos) << run.output;
+    EXPECT_NE(run.errors.find("critical-tau lines: aviso: L17 (I a N, linhas 815-856) e L18 (N a I, linhas 857-878): "
+                              "nivelamento e contranivelamento diferem de -73.36 mm"),
+              std::string::npos)
+        << run.errors;
+    const tool_run bad =
+        run_tool_with("LANG=pt_BR.UTF-8", "lines " + std::string(LEVELLING_EXAMPLES) + "/observations.csv");
+    EXPECT_EQ(bad.exit_status, 2);
+    EXPECT_NE(bad.errors.find("observations.csv: linha 1: isto não é um arquivo GSI"), std::string::npos) << bad.errors;
 }
 
 TEST(ToolGsi, BadFilesAndSettingsEndWithStatus2)
