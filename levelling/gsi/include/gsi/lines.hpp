@@ -32,7 +32,11 @@
 namespace gsi {
 
 // Measuring methods by the code the 41 block ends with: 1 BF and 2 BFFB as
-// the digital level writes them; 3 to 8 as the format describes the others.
+// the digital level writes them (2 confirmed by the real file of the
+// tests); 3 to 8 taken in the order BFBF, BBFF and the alternating
+// variants, which no file of an instrument has confirmed here.  The code
+// only decides which readings a station needs (two for BF and aBF, four
+// otherwise): a station's dh does not depend on the order of its readings.
 enum class method { bf = 1, bffb = 2, bfbf = 3, bbff = 4, abf = 5, abffb = 6, abfbf = 7, abbff = 8 };
 
 // "BF", "BFFB", "aBFFB", ...
