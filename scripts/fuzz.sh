@@ -9,14 +9,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 seconds="${FUZZ_SECONDS:-45}"
 build="$repo_root/build-fuzz"
-targets=(scan_fuzz field_fuzz dialogue_fuzz residual_file_fuzz network_file_fuzz point_files_fuzz)
+targets=(scan_fuzz field_fuzz dialogue_fuzz residual_file_fuzz network_file_fuzz point_files_fuzz gsi_file_fuzz)
 declare -A max_len=([scan_fuzz]=300 [field_fuzz]=16 [dialogue_fuzz]=600 [residual_file_fuzz]=2000
-  [network_file_fuzz]=2000 [point_files_fuzz]=1000)
+  [network_file_fuzz]=2000 [point_files_fuzz]=1000 [gsi_file_fuzz]=4000)
 # Seconds one input may take.  The dialogue's search is capped between two
 # of its points, but one point of a search with two billion degrees of
 # freedom sums a billion series terms: several seconds with the sanitizers.
 declare -A input_timeout=([scan_fuzz]=10 [field_fuzz]=10 [dialogue_fuzz]=60 [residual_file_fuzz]=30
-  [network_file_fuzz]=30 [point_files_fuzz]=10)
+  [network_file_fuzz]=30 [point_files_fuzz]=10 [gsi_file_fuzz]=10)
 
 configure_and_build fuzz "${targets[@]}"
 

@@ -3,9 +3,11 @@
 // and a drawing of the network or a bar chart of its taus.
 
 #include "adjust_charts.hpp"
+#include "gsi_findings.hpp"
 #include "subcommand.hpp"
 #include "tool_output.hpp"
 
+#include "gsi/lines.hpp"
 #include "levelling/adjustment.hpp"
 #include "levelling/input_error.hpp"
 #include "levelling/network_file.hpp"
@@ -20,6 +22,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -51,7 +54,8 @@ struct adjust_settings {
     bool decimal_comma = false;
     std::string plot;
     std::string points;
-    std::string output_dir;  // with --format csv: every table as a file there
+    std::string output_dir;            // with --format csv: every table as a file there
+    gsi::field_tolerances tolerances;  // the field checks of a GSI file
 };
 
 const format_names adjust_formats{
@@ -102,7 +106,23 @@ void check_tables_are_not_input(const adjust_settings& settings)
 levelling::network read_network(const adjust_settings& settings)
 {
     levelling::network net;
-    net.observations = levelling::read_observation_file(settings.file, settings.sigma_km);
+    if (is_gsi_file(settings.file)) {
+        if (!settings.sigma_km) {
+            throw textio::input_error(
+                tr_format("{}: the lines of a GSI file are weighted by their lengths: give --sigma-km (mm per "
+                          "square root of km)",
+                          settings.file));
+        }
+        if (!(*settings.sigma_km > 0.0 && std::isfinite(*settings.sigma_km))) {
+            throw textio::input_error(tr_format(
+                "sigma_km: must be a number greater than 0 (mm per square root of km), not {}", *settings.sigma_km));
+        }
+        const std::vector<gsi::level_line> lines = gsi::read_line_file(settings.file);
+        report_findings("adjust", lines, settings.tolerances);
+        net.observations = gsi::observations_of(lines, *settings.sigma_km);
+    } else {
+        net.observations = levelling::read_observation_file(settings.file, settings.sigma_km);
+    }
     if (!settings.fixed_file.empty()) {
         net.fixed = levelling::read_fixed_height_file(settings.fixed_file);
     }
@@ -265,7 +285,8 @@ subcommand add_adjust_command(CLI::App& app)
     const auto settings = std::make_shared<adjust_settings>();
     adjust
         .add_option("FILE", settings->file,
-                    tr("CSV with a header: from, to, dh and sigma (or distance with --sigma-km)"))
+                    tr("CSV with a header: from, to, dh and sigma (or distance with --sigma-km), or a digital "
+                       "level's FILE.gsi with --sigma-km"))
         ->required();
     adjust.add_option("--fixed", settings->fixed_file, tr("CSV with a header: point, height (metres)"));
     adjust.add_option("--fix", settings->fixes, tr("a fixed height POINT=HEIGHT (metres); may be repeated"))
@@ -284,6 +305,7 @@ subcommand add_adjust_command(CLI::App& app)
     adjust.add_flag(
         "--snoop", settings->snoop,
         tr("data snooping: remove the largest flagged observation and adjust again, until none is flagged"));
+    add_tolerance_options(adjust, settings->tolerances);
     adjust.add_option("--digits", settings->digits, tr("decimals shown (0 to 17)"))
         ->check(CLI::Range(0, textio::max_digits))
         ->capture_default_str();

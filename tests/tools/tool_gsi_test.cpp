@@ -1,0 +1,102 @@
+// critical-tau lines FILE.gsi and adjust FILE.gsi: the lines of a digital
+// level's file as the observations adjust reads, the checks on standard
+// error, and the files refused with exit status 2.
+
+#include "tool_run.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using tool_support::run_tool;
+using tool_support::run_tool_with;
+using tool_support::scratch_folder;
+using tool_support::tool_run;
+
+const std::string real_file = LEVELLING_EXAMPLES "/dna03_bffb.gsi";
+
+// One BF station, GSI-8 in millimetres: A to B, dh +0.300 m over 41 m.
+const std::string one_station = "410001+00000001 \n"
+                                "110002+0000000A 83..00+00000000 \n"
+                                "110003+0000000A 32...0+00020000 331.00+00001500 \n"
+                                "110004+0000000B 32...0+00021000 332.00+00001200 \n"
+                                "110005+0000000B 573..0-00001000 574..0+00041000 83..00+00000300 \n";
+
+TEST(ToolGsi, LinesWritesTheObservationsAdjustReads)
+{
+    const tool_run csv = run_tool("lines " + real_file + " --format csv");
+    ASSERT_EQ(csv.exit_status, 0) << csv.errors;
+    EXPECT_EQ(csv.output.substr(0, csv.output.find('\n')), "name,from,to,dh,distance,stations,method");
+    // ((1.59977 - 1.38073) + (1.59980 - 1.38071)) / 2 + ((1.09401 - 1.78003) + (1.09382 - 1.77988)) / 2,
+    // exact to the half of the readings' last digit; 100.501255 m of sight.
+    EXPECT_NE(csv.output.find("\nL1,G,F,-0.466975,0.100501255,2,BFFB\n"), std::string::npos) << csv.output;
+    // The checks on standard error: the two lines where the file disagrees
+    // with itself and the pair run both ways that does not close.
+    EXPECT_NE(csv.errors.find("critical-tau lines: warning: L8 (U to G"), std::string::npos) << csv.errors;
+    EXPECT_NE(csv.errors.find("critical-tau lines: warning: L11 (R to M"), std::string::npos) << csv.errors;
+    EXPECT_NE(csv.errors.find("L17 (I to N, lines 815-856) and L18 (N to I"), std::string::npos) << csv.errors;
+
+    // The CSV adjusted is the file adjusted.
+    const scratch_folder folder;
+    const std::string observations = folder.write("lines.csv", csv.output).string();
+    const std::string fixes = " --sigma-km 1 --fix G=0 --fix P=0";
+    const tool_run from_csv = run_tool("adjust " + observations + fixes);
+    const tool_run from_gsi = run_tool("adjust " + real_file + fixes);
+    ASSERT_EQ(from_gsi.exit_status, 0) << from_gsi.errors;
+    EXPECT_EQ(from_gsi.output, from_csv.output);
+    EXPECT_NE(from_gsi.output.find("n 32, unknowns 18, r 14"), std::string::npos) << from_gsi.output;
+    EXPECT_NE(from_gsi.errors.find("critical-tau adjust: warning: L11 (R to M"), std::string::npos);
+}
+
+TEST(ToolGsi, DecimalCommaForTheSpreadsheet)
+{
+    const scratch_folder folder;
+    const std::string file = folder.write("one.gsi", one_station).string();
+    const tool_run run = run_tool("lines " + file + " --format csv --decimal-comma");
+    ASSERT_EQ(run.exit_status, 0) << run.errors;
+    EXPECT_EQ(run.output, "name;from;to;dh;distance;stations;method\nL1;A;B;0,3;0,041;1;BF\n");
+    EXPECT_EQ(run.errors, "");
+}
+
+TEST(ToolGsi, InPortuguese)
+{
+    const tool_run run = run_tool_with("LANG=pt_BR.UTF-8", "lines " + real_file);
+    ASSERT_EQ(run.exit_status, 0) << run.errors;
+    EXPECT_NE(run.output.find("distância [km]  estações  método"), std::string::npos) << run.output;
+    EXPECT_NE(run.errors.find("critical-tau lines: aviso: L17 (I a N, linhas 815-856) e L18 (N a I, linhas 857-878): "
+                              "nivelamento e contranivelamento diferem de -73.36 mm"),
+              std::string::npos)
+        << run.errors;
+    const tool_run bad =
+        run_tool_with("LANG=pt_BR.UTF-8", "lines " + std::string(LEVELLING_EXAMPLES) + "/observations.csv");
+    EXPECT_EQ(bad.exit_status, 2);
+    EXPECT_NE(bad.errors.find("observations.csv: linha 1: isto não é um arquivo GSI"), std::string::npos) << bad.errors;
+}
+
+TEST(ToolGsi, BadFilesAndSettingsEndWithStatus2)
+{
+    const scratch_folder folder;
+    const std::string good = folder.write("one.gsi", one_station).string();
+    const std::string bad = folder.write("bad.gsi", one_station.substr(0, one_station.rfind("110005"))).string();
+    const struct {
+        std::string arguments;
+        std::string said;
+    } cases[] = {
+        {"lines " + bad, "bad.gsi: line 4: the levelling line begun on line 1 ends without a station closed"},
+        {"adjust " + bad + " --sigma-km 1 --fix A=0", "ends without a station closed"},
+        {"adjust " + good + " --fix A=0", "give --sigma-km"},
+        {"adjust " + good + " --fix A=0 --sigma-km 0", "sigma_km: must be a number greater than 0"},
+        {"lines " + good + " --station-tolerance -1", "--station-tolerance: must be a number greater than 0"},
+        {"lines " + good + " --format json", "--format"},
+    };
+    for (const auto& bad_case : cases) {
+        const tool_run run = run_tool(bad_case.arguments);
+        EXPECT_EQ(run.exit_status, 2) << bad_case.arguments << "\n" << run.errors;
+        EXPECT_NE(run.errors.find(bad_case.said), std::string::npos) << bad_case.arguments << "\n" << run.errors;
+        EXPECT_EQ(run.output, "") << bad_case.arguments;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+// What lines and adjust share for a GSI file: the tolerance options of the
+// field checks, and the findings of all the checks on standard error.
+
+#include "gsi/checks.hpp"
+#include "gsi/lines.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+#include <vector>
+
+namespace tool {
+
+// --station-tolerance MM and --section-tolerance MM (per square root of km).
+void add_tolerance_options(CLI::App& subcommand, gsi::field_tolerances& tolerances);
+
+// Whether path names a GSI file: it ends in .gsi, in any case.
+bool is_gsi_file(const std::string& path);
+
+// Every finding of the instrument's checks and of the field checks, one a
+// line on standard error, "critical-tau SUBCOMMAND: warning: ..."; throws
+// input_error for a tolerance that is not a number above 0.
+void report_findings(const std::string& subcommand, const std::vector<gsi::level_line>& lines,
+                     const gsi::field_tolerances& tolerances);
+
+}  // namespace tool
