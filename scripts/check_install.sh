@@ -40,7 +40,8 @@ check "cmake --install into DESTDIR" env DESTDIR="$root" cmake --install "$build
 share="$root/usr/share"
 desktop="$share/applications/io.github.testetau.testetau.desktop"
 metainfo="$share/metainfo/io.github.testetau.testetau.metainfo.xml"
-for file in "$root/usr/bin/testetau" "$root/usr/bin/critical-tau" "$desktop" "$metainfo" \
+for file in "$root/usr/bin/testetau" "$root/usr/bin/critical-tau" "$root/usr/lib/testetau/plugins/critical-tau-png.so" \
+  "$desktop" "$metainfo" \
   "$share/icons/hicolor/scalable/apps/testetau.svg" \
   "$share/icons/hicolor/48x48/apps/testetau.png" "$share/icons/hicolor/256x256/apps/testetau.png" \
   "$share/man/man1/testetau.1.gz" "$share/man/man1/critical-tau.1.gz" \
@@ -107,6 +108,15 @@ code=$?
 awk -F'\t' 'NF == 3 && $1 + 0 > 5.56 && $1 + 0 < 5.57 && sprintf("%.2f", $2) == "2.10" && $3 ~ /^[0-9]+$/ { ok = 1 }
   END { exit !ok }' <<<"$line" || fail "critical-tau 0.05 10 5 printed: $line"
 
+# The plain form loads no Qt library; a PNG picture loads the installed PNG
+# writer from beside bin/ and is a PNG file.
+libraries="$(LD_DEBUG=libs timeout 60 "$bin/critical-tau" 0.05 10 5 2>&1 >/dev/null)"
+grep -q 'libQt6' <<<"$libraries" && fail "critical-tau 0.05 10 5 loads Qt: $(grep -m 1 'libQt6' <<<"$libraries")"
+(cd "$run_dir" && timeout 60 "$bin/critical-tau" table --n 5,10 --r 3 --plot tau.png >/dev/null 2>"$work/png.err")
+code=$?
+[ "$code" -eq 0 ] || fail "critical-tau table --plot tau.png: exit code $code: $(cat "$work/png.err")"
+file -b "$run_dir/tau.png" 2>/dev/null | grep -q '^PNG image data' || fail "critical-tau table --plot tau.png: no PNG written"
+
 # --version: the project's version, exit 0.  testetau must not open a window
 # (the offscreen platform would otherwise start the dialogue) nor make .txt.
 version_dir="$work/version"
@@ -132,7 +142,7 @@ if [ -z "$deb" ]; then
   fail "no .deb built"
 else
   dpkg-deb -c "$deb" | awk '{ print $6 }' >"$work/deb.files"
-  for file in ./usr/bin/testetau ./usr/bin/critical-tau \
+  for file in ./usr/bin/testetau ./usr/bin/critical-tau ./usr/lib/testetau/plugins/critical-tau-png.so \
     ./usr/share/applications/io.github.testetau.testetau.desktop \
     ./usr/share/metainfo/io.github.testetau.testetau.metainfo.xml \
     ./usr/share/icons/hicolor/scalable/apps/testetau.svg \

@@ -47,14 +47,16 @@ private:
     bool set_ = false;
 };
 
-// The tool run after prefix (an env command, or nothing), with its files
-// limited to limit bytes when one is given.
+// The program (the tool built, unless another is named) run after prefix
+// (an env command, or nothing), with its files limited to limit bytes when
+// one is given.
 tool_run run_after(const std::string& prefix, const std::string& arguments,
-                   std::optional<std::uint64_t> limit = std::nullopt)
+                   std::optional<std::uint64_t> limit = std::nullopt,
+                   const std::filesystem::path& program = CRITICAL_TAU_TOOL)
 {
     const scratch_folder folder;
     const std::filesystem::path errors = folder.path() / "stderr";
-    const std::string command = prefix + "'" + CRITICAL_TAU_TOOL + "' " + arguments + " 2>'" + errors.string() + "'";
+    const std::string command = prefix + "'" + program.string() + "' " + arguments + " 2>'" + errors.string() + "'";
     tool_run run;
     FILE* pipe = nullptr;
     {
@@ -91,6 +93,11 @@ tool_run run_tool_limited(std::uint64_t file_size_limit, const std::string& argu
 tool_run run_tool_with(const std::string& settings, const std::string& arguments)
 {
     return run_after("env -u LANG -u LC_ALL -u LC_MESSAGES -u LANGUAGE " + settings + " ", arguments);
+}
+
+tool_run run_program(const std::filesystem::path& program, const std::string& arguments)
+{
+    return run_after("", arguments, std::nullopt, program);
 }
 
 scratch_folder::scratch_folder()

@@ -26,6 +26,9 @@ tool_run run_tool_limited(std::uint64_t file_size_limit, const std::string& argu
 // cleared and then set as settings gives them, e.g. "LANG=pt_BR.UTF-8".
 tool_run run_tool_with(const std::string& settings, const std::string& arguments);
 
+// Another copy of the program, run as run_tool runs the one built.
+tool_run run_program(const std::filesystem::path& program, const std::string& arguments);
+
 // A fresh folder, removed with everything in it when the object goes.
 class scratch_folder {
 public:

@@ -1,97 +1,107 @@
 // The desktop tool's pictures written as SVG or PNG files, each whole or
-// not at all: the PNG rendered from the SVG by Qt Svg.
+// not at all: the PNG rendered from the SVG by the PNG writer module
+// (png_module.cpp), loaded from beside the program on the first PNG, so that
+// a run without one never loads the toolkit.
 
 #include "picture_writer.hpp"
+#include "png_module.hpp"
 
 #include "textio/translation.hpp"
+#include "workbench_svg/charts.hpp"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QFont>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <QStringList>
-#include <QSvgRenderer>
+#include <dlfcn.h>
 
-#include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
 
 namespace workbench_plot {
 
 namespace {
 
-// The toolkit's own remarks while it renders (a missing runtime folder of the
-// offscreen platform, say) are not the tool's output: they are held back for
-// the drawing, and every real failure is reported by the file's own checks.
-class quiet_toolkit {
-public:
-    quiet_toolkit() : previous_(qInstallMessageHandler(&discard)) {}
-    quiet_toolkit(const quiet_toolkit&) = delete;
-    quiet_toolkit& operator=(const quiet_toolkit&) = delete;
-    ~quiet_toolkit() { qInstallMessageHandler(previous_); }
+// The module's place: TESTETAU_PNG_MODULE under the folder above the
+// program's own bin/ (lib/testetau/plugins/ of /usr when installed, of the
+// build folder in the build tree).
+std::filesystem::path png_module_path()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return program.parent_path().parent_path() / TESTETAU_PNG_MODULE;
+}
 
-private:
-    static void discard(QtMsgType /*type*/, const QMessageLogContext& /*context*/, const QString& /*message*/) {}
-    QtMessageHandler previous_;
+struct module_closer {
+    void operator()(void* handle) const noexcept { ::dlclose(handle); }
 };
 
-// Rendering text needs a GUI application.  When the caller runs none, one is
-// started on the offscreen platform for the rendering and ended after it.
-class offscreen_application {
+// The loaded module and its render function.  It stays loaded to the end of
+// the process (RTLD_NODELETE): the toolkit it brings keeps state of its own
+// until exit.
+class png_module {
 public:
-    offscreen_application()
+    explicit png_module(const std::filesystem::path& path)
+        : handle_(::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE))
     {
-        if (QGuiApplication::instance() == nullptr) {
-            application_ = std::make_unique<QGuiApplication>(argc_, arguments_.data());
+        if (!handle_) {
+            cannot_load(path);
+        }
+        render_ = reinterpret_cast<png_render_function>(::dlsym(handle_.get(), detail::png_render_symbol));
+        if (render_ == nullptr) {
+            cannot_load(path);
         }
     }
 
+    // The PNG bytes of the SVG document; throws picture_error when it
+    // cannot be rendered.
+    std::string png_of(const std::string& svg) const
+    {
+        png_bytes bytes;
+        if (render_(svg.data(), svg.size(), workbench_svg::font_family, &png_bytes::take, &bytes) != 0 ||
+            !bytes.complete) {
+            throw picture_error(textio::tr("cannot encode the PNG picture"));
+        }
+        return std::move(bytes.bytes);
+    }
+
 private:
-    std::array<char, 13> name_{"critical-tau"};
-    std::array<char, 10> platform_option_{"-platform"};
-    std::array<char, 10> platform_{"offscreen"};
-    std::array<char*, 4> arguments_{name_.data(), platform_option_.data(), platform_.data(), nullptr};
-    int argc_ = 3;
-    std::unique_ptr<QGuiApplication> application_;
+    // Where the module hands its bytes; a failure to keep them is told by
+    // complete, since nothing may be thrown through the module's frames.
+    struct png_bytes {
+        std::string bytes;
+        bool complete = false;
+
+        static void take(void* context, const char* data, std::size_t size) noexcept
+        {
+            auto& self = *static_cast<png_bytes*>(context);
+            try {
+                self.bytes.assign(data, size);
+                self.complete = true;
+            } catch (...) {
+                self.complete = false;
+            }
+        }
+    };
+
+    [[noreturn]] static void cannot_load(const std::filesystem::path& path)
+    {
+        const char* reason = ::dlerror();
+        throw picture_error(textio::tr_format("PNG pictures need the module {}, which cannot be loaded ({})",
+                                              path.string(), reason != nullptr ? reason : "?"));
+    }
+
+    std::unique_ptr<void, module_closer> handle_;
+    png_render_function render_ = nullptr;
 };
 
-// Qt Svg takes the charts' list of fonts for one font's name: the fonts of
-// the list stand in for it, the first one found drawing.
-void substitute_font_list()
+// Loaded on the first PNG and kept; a module that failed to load is tried
+// again on the next one.
+const png_module& loaded_png_module()
 {
-    const QString list = QString::fromUtf8(workbench_svg::font_family);
-    QStringList families = list.split(QLatin1Char(','));
-    for (QString& family : families) {
-        family = family.trimmed();
-    }
-    QFont::insertSubstitutions(list, families);
-}
-
-// The SVG rendered at its own size on white, as the bytes of a PNG file.
-QByteArray png_of(const std::string& svg)
-{
-    substitute_font_list();
-    QSvgRenderer renderer(QByteArray::fromStdString(svg));
-    if (!renderer.isValid()) {
-        throw picture_error(textio::tr("cannot encode the PNG picture"));
-    }
-    QImage image(renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        renderer.render(&painter);
-    }
-    QByteArray png;
-    QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
-        throw picture_error(textio::tr("cannot encode the PNG picture"));
-    }
-    return png;
+    static const png_module module(png_module_path());
+    return module;
 }
 
 }  // namespace
@@ -105,10 +115,7 @@ void write_picture_file(const std::filesystem::path& path, picture_kind kind, co
         write_checked(path, svg);
         return;
     }
-    const quiet_toolkit quiet;
-    const offscreen_application application;
-    const QByteArray png = png_of(svg);
-    write_checked(path, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+    write_checked(path, loaded_png_module().png_of(svg));
 }
 
 }  // namespace detail
