@@ -35,5 +35,6 @@ int plain_form_usage();
 subcommand add_table_command(CLI::App& app);
 subcommand add_test_command(CLI::App& app);
 subcommand add_adjust_command(CLI::App& app);
+subcommand add_loops_command(CLI::App& app);
 
 }  // namespace tool
