@@ -111,9 +111,12 @@ levelling::network read_network(const adjust_settings& settings)
         net.fixed.push_back(levelling::parse_fixed_height(fix));
     }
     if (!settings.datum.empty()) {
-        // A file by that name, or else "free" or the names of the points.
+        // A file by that name (or a name that looks like one: its error is
+        // then the file's), or else "free" or the names of the points.
         std::error_code error;
-        const bool file = settings.datum != "free" && std::filesystem::exists(settings.datum, error);
+        const bool file = settings.datum != "free" &&
+                          (std::filesystem::exists(settings.datum, error) || settings.datum.ends_with(".csv") ||
+                           settings.datum.find('/') != std::string::npos);
         net.datum = file ? levelling::read_datum_file(settings.datum) : levelling::parse_datum(settings.datum);
     }
     return net;

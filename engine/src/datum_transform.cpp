@@ -87,8 +87,8 @@ std::vector<std::size_t> held_unknowns(const sparse_matrix& n, const linear_mode
                                             "tell",
                                             held.size(), defect));
     }
-    Eigen::MatrixXd b = Eigen::MatrixXd::Zero(static_cast<Eigen::Index>(model.unknowns.size()),
-                                              static_cast<Eigen::Index>(defect));
+    Eigen::MatrixXd b =
+        Eigen::MatrixXd::Zero(static_cast<Eigen::Index>(model.unknowns.size()), static_cast<Eigen::Index>(defect));
     const Eigen::MatrixXd g = defect_matrix(model);
     for (const std::size_t j : held) {
         b.row(static_cast<Eigen::Index>(j)) = g.row(static_cast<Eigen::Index>(j));
@@ -99,8 +99,7 @@ std::vector<std::size_t> held_unknowns(const sparse_matrix& n, const linear_mode
     return held;
 }
 
-void s_transform(const linear_model& model, const Eigen::MatrixXd& q_b, Eigen::VectorXd& dx,
-                 std::vector<double>& qxx)
+void s_transform(const linear_model& model, const Eigen::MatrixXd& q_b, Eigen::VectorXd& dx, std::vector<double>& qxx)
 {
     const Eigen::MatrixXd g = defect_matrix(model);
     const Eigen::MatrixXd b = datum_matrix(model);

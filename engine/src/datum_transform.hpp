@@ -37,8 +37,7 @@ std::vector<std::size_t> held_unknowns(const sparse_matrix& n, const linear_mode
 // the unknowns (zero in their rows and columns).  q_b: Q B, u x d, and
 // qxx: Q's diagonal; both are replaced by the datum's.  Throws input_error
 // (datum_defect) for datum unknowns that cannot fix the defect.
-void s_transform(const linear_model& model, const Eigen::MatrixXd& q_b, Eigen::VectorXd& dx,
-                 std::vector<double>& qxx);
+void s_transform(const linear_model& model, const Eigen::MatrixXd& q_b, Eigen::VectorXd& dx, std::vector<double>& qxx);
 
 // G as a dense u x d matrix and B = E_S G.
 Eigen::MatrixXd defect_matrix(const linear_model& model);

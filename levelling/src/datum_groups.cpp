@@ -103,7 +103,8 @@ reached_heights approximate_heights(const prepared_network& net, const std::vect
         const auto first_datum = std::find_if(group.begin(), group.end(), [&](std::size_t p) {
             return net.datum[p] != 0 && net.datum_height[p].has_value();
         });
-        const auto any_datum = std::find_if(group.begin(), group.end(), [&](std::size_t p) { return net.datum[p] != 0; });
+        const auto any_datum =
+            std::find_if(group.begin(), group.end(), [&](std::size_t p) { return net.datum[p] != 0; });
         if (any_datum == group.end()) {
             for (const std::size_t p : group) {
                 seen[p] = 1;

@@ -91,8 +91,8 @@ std::vector<std::string> summary_lines(const loop_check& check)
 
 std::string csv_loops(const network& net, const loop_check& check)
 {
-    std::string out =
-        textio::csv_line({"number", "kind", "points", "observations", "length_km", "misclosure", "tolerance", "within"});
+    std::string out = textio::csv_line(
+        {"number", "kind", "points", "observations", "length_km", "misclosure", "tolerance", "within"});
     for (std::size_t k = 0; k < check.loops.size(); ++k) {
         const loop_misclosure& loop = check.loops[k];
         out += textio::csv_line({std::to_string(k + 1), loop.line ? "line" : "loop", joined(loop.points, "-"),
@@ -114,8 +114,8 @@ std::string json_list(const std::vector<std::string>& items)
 
 std::string json_loops(const network& net, const loop_check& check)
 {
-    std::string out = fmt::format("{{\"points\": {}, \"k_mm_per_sqrt_km\": {}, \"loops\": [", check.points,
-                                  json_number(check.k));
+    std::string out =
+        fmt::format("{{\"points\": {}, \"k_mm_per_sqrt_km\": {}, \"loops\": [", check.points, json_number(check.k));
     for (std::size_t k = 0; k < check.loops.size(); ++k) {
         const loop_misclosure& loop = check.loops[k];
         out += fmt::format("{}\n  {{\"kind\": \"{}\", \"points\": {}, \"observations\": {}, \"length_km\": {}, "

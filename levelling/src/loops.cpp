@@ -109,8 +109,7 @@ std::vector<std::size_t> cycle_nodes(const detail::prepared_network& net, const 
 }
 
 // The observation between two neighbours of the forest, in the direction run.
-loop_step step_between(const detail::prepared_network& net, const spanning_forest& forest, std::size_t a,
-                       std::size_t b)
+loop_step step_between(const detail::prepared_network& net, const spanning_forest& forest, std::size_t a, std::size_t b)
 {
     const std::size_t edge = forest.parent[a] == b ? forest.parent_edge[a] : forest.parent_edge[b];
     return {edge, net.from[edge] == a};

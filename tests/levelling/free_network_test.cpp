@@ -178,7 +178,8 @@ TEST(free_network, every_datum_gives_the_same_residuals_and_heights_moved_by_one
 TEST(free_network, the_datum_heights_and_sigmas_are_the_bordered_solutions)
 {
     const std::map<std::string, double> published{{"1", 68.927}, {"3", 63.193}, {"5", 44.324}};
-    const std::vector<std::vector<std::string>> datum_points{{"1", "3", "5"}, {"2", "4"}, {"1", "2", "3", "4", "5", "6"}};
+    const std::vector<std::vector<std::string>> datum_points{
+        {"1", "3", "5"}, {"2", "4"}, {"1", "2", "3", "4", "5", "6"}};
     for (const std::vector<std::string>& points : datum_points) {
         levelling::network net = niemeier();
         levelling::free_datum datum;
@@ -266,8 +267,7 @@ TEST(free_network, a_datum_that_cannot_be_taken_is_refused)
         FAIL() << "taken";
     } catch (const levelling::input_error& error) {
         EXPECT_EQ(error.kind(), problem::bad_datum);
-        EXPECT_NE(std::string(error.what()).find("The datum cannot fix the defect"), std::string::npos)
-            << error.what();
+        EXPECT_NE(std::string(error.what()).find("The datum cannot fix the defect"), std::string::npos) << error.what();
     }
 }
 

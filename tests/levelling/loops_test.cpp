@@ -51,19 +51,34 @@ std::vector<std::string> names_of(const levelling::network& net, const loop_misc
 // (16 edges with the two fixed heights' edges, 9 nodes with the datum:
 // 16 - 9 + 1 = 8).  The sums below are the file's dh, by hand.
 const std::vector<expected_loop> example_loops{
-    {false, {"P5", "P4", "BM1", "P1", "P5"}, {"L7", "L8", "L1", "L9"}, -1.2348 - 0.8653 + 1.2347 + 0.8793,
+    {false,
+     {"P5", "P4", "BM1", "P1", "P5"},
+     {"L7", "L8", "L1", "L9"},
+     -1.2348 - 0.8653 + 1.2347 + 0.8793,
      0.81 + 0.57 + 0.69 + 1.05},
     {false, {"P2", "P5", "P1", "P2"}, {"L10", "-L9", "L2"}, -0.7714 - 0.8793 + 1.6377, 0.78 + 1.05 + 0.39},
     {false, {"P3", "P6", "BM2", "P3"}, {"L12", "-L5", "-L4"}, 0.4285 + 0.3102 - 0.7382, 0.65 + 0.34 + 0.91},
     {false, {"P4", "P1", "BM1", "P4"}, {"L13", "-L1", "-L8"}, 0.3694 - 1.2347 + 0.8653, 0.47 + 0.69 + 0.57},
-    {true, {"BM1", "P1", "P2", "P3", "BM2"}, {"L1", "L2", "L3", "L4"},
-     100.0 + 1.2347 + 1.6377 + 0.6408 + 0.7382 - 104.25, 0.69 + 0.39 + 0.94 + 0.91},
-    {true, {"BM2", "P6", "P5", "P1", "BM1"}, {"L5", "L6", "-L9", "-L1"},
-     104.25 - 0.3102 - 1.8399 - 0.8793 - 1.2347 - 100.0, 0.34 + 0.41 + 1.05 + 0.69},
-    {true, {"BM1", "P1", "P2", "P6", "BM2"}, {"L1", "L2", "L11", "-L5"},
-     100.0 + 1.2347 + 1.6377 + 1.0713 + 0.3102 - 104.25, 0.69 + 0.39 + 1.47 + 0.34},
-    {true, {"BM1", "P1", "P5", "P3", "BM2"}, {"L1", "L9", "L14", "L4"},
-     100.0 + 1.2347 + 0.8793 + 1.4127 + 0.7382 - 104.25, 0.69 + 1.05 + 1.28 + 0.91},
+    {true,
+     {"BM1", "P1", "P2", "P3", "BM2"},
+     {"L1", "L2", "L3", "L4"},
+     100.0 + 1.2347 + 1.6377 + 0.6408 + 0.7382 - 104.25,
+     0.69 + 0.39 + 0.94 + 0.91},
+    {true,
+     {"BM2", "P6", "P5", "P1", "BM1"},
+     {"L5", "L6", "-L9", "-L1"},
+     104.25 - 0.3102 - 1.8399 - 0.8793 - 1.2347 - 100.0,
+     0.34 + 0.41 + 1.05 + 0.69},
+    {true,
+     {"BM1", "P1", "P2", "P6", "BM2"},
+     {"L1", "L2", "L11", "-L5"},
+     100.0 + 1.2347 + 1.6377 + 1.0713 + 0.3102 - 104.25,
+     0.69 + 0.39 + 1.47 + 0.34},
+    {true,
+     {"BM1", "P1", "P5", "P3", "BM2"},
+     {"L1", "L9", "L14", "L4"},
+     100.0 + 1.2347 + 0.8793 + 1.4127 + 0.7382 - 104.25,
+     0.69 + 1.05 + 1.28 + 0.91},
 };
 
 TEST(loops, the_example_network_closes_as_worked_out_by_hand)
@@ -87,9 +102,9 @@ TEST(loops, the_example_network_closes_as_worked_out_by_hand)
         EXPECT_NEAR(*loop.tolerance, 4e-3 * std::sqrt(expected.length), 1e-15);
         // Every loop through L9 misses by about 14 mm: the example's gross
         // error.  The others stay within 4 mm sqrt(L).
-        const bool through_l9 = std::find_if(expected.observations.begin(), expected.observations.end(),
-                                             [](const std::string& name) { return name.ends_with("L9"); }) !=
-                                expected.observations.end();
+        const bool through_l9 =
+            std::find_if(expected.observations.begin(), expected.observations.end(),
+                         [](const std::string& name) { return name.ends_with("L9"); }) != expected.observations.end();
         EXPECT_EQ(loop.within(), !through_l9);
     }
 }
@@ -131,8 +146,8 @@ TEST(loops, a_tree_between_two_fixed_heights_is_one_line)
 TEST(loops, a_tolerance_needs_every_distance_and_a_positive_k)
 {
     levelling::network net;
-    net.observations = levelling::read_observations(
-        "from,to,dh,sigma,distance\nA,B,1,0.001,0.5\nB,A,-1,0.001,0.5\n", std::nullopt);
+    net.observations =
+        levelling::read_observations("from,to,dh,sigma,distance\nA,B,1,0.001,0.5\nB,A,-1,0.001,0.5\n", std::nullopt);
     EXPECT_THROW(levelling::loop_misclosures(net, 0.0), levelling::input_error);
     EXPECT_THROW(levelling::loop_misclosures(net, -2.0), levelling::input_error);
     EXPECT_EQ(levelling::loop_misclosures(net, 2.0).loops.size(), 1U);

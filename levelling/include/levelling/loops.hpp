@@ -31,9 +31,9 @@ struct loop_misclosure {
     bool line = false;                // a line between two fixed heights, not a closed loop
     std::vector<std::string> points;  // in the order run; a loop repeats its first point at the end
     std::vector<loop_step> steps;
-    double misclosure = 0;             // metres
-    std::optional<double> length;      // km, when every observation of it has a distance
-    std::optional<double> tolerance;   // metres, k sqrt(L), when k and the length are known
+    double misclosure = 0;            // metres
+    std::optional<double> length;     // km, when every observation of it has a distance
+    std::optional<double> tolerance;  // metres, k sqrt(L), when k and the length are known
     bool within() const { return !tolerance || std::abs(misclosure) <= *tolerance; }
 };
 
