@@ -54,8 +54,8 @@ std::string within_word(const loop_misclosure& loop)
 
 std::vector<textio::text_row> loop_rows(const network& net, const loop_check& check, int digits)
 {
-    std::vector<textio::text_row> rows{{"#", tr("kind"), tr("points"), tr("observations"), "L [km]", tr("w [mm]"),
-                                        tr("tolerance [mm]"), tr("within")}};
+    std::vector<textio::text_row> rows{
+        {"#", tr("kind"), tr("path"), tr("steps"), "L [km]", tr("w [mm]"), tr("tolerance [mm]"), tr("within")}};
     for (std::size_t k = 0; k < check.loops.size(); ++k) {
         const loop_misclosure& loop = check.loops[k];
         rows.push_back({std::to_string(k + 1), kind_word(loop), joined(loop.points, "-"),

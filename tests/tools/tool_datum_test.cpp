@@ -60,13 +60,12 @@ TEST(critical_tau_loops, refuses_a_tolerance_it_cannot_apply)
 TEST(critical_tau_adjust_datum, reports_a_free_network_in_every_format)
 {
     const scratch_folder folder;
-    const std::string obs = folder.write("obs.csv", "from,to,dh,sigma\nA,B,1.002,0.001\nB,C,1,0.001\nC,A,-2,0.001\n")
-                                .string();
+    const std::string obs =
+        folder.write("obs.csv", "from,to,dh,sigma\nA,B,1.002,0.001\nB,C,1,0.001\nC,A,-2,0.001\n").string();
     const std::string datum = folder.write("datum.csv", "point,height\nA,10\nB,11\n").string();
     const tool_run text = run_tool("adjust '" + obs + "' --datum '" + datum + "'");
     EXPECT_EQ(text.exit_status, 0) << text.errors;
-    EXPECT_NE(text.output.find("n 3, unknowns 3, datum defect 1, r = n - u + d = 1"), std::string::npos)
-        << text.output;
+    EXPECT_NE(text.output.find("n 3, unknowns 3, datum defect 1, r = n - u + d = 1"), std::string::npos) << text.output;
     EXPECT_NE(text.output.find("do not depend on the datum"), std::string::npos) << text.output;
     const tool_run json = run_tool("adjust '" + obs + "' --datum A,B --format json");
     EXPECT_NE(json.output.find("\"datum\": {\"defect\": 1, \"groups\": [[\"A\", \"B\", \"C\"]], \"points\": [\"A\", "
@@ -79,8 +78,8 @@ TEST(critical_tau_adjust_datum, reports_a_free_network_in_every_format)
     const std::string tables = tool_support::read_file(folder.path() / "tables/summary.csv");
     EXPECT_NE(tables.find("datum_defect,1\ndatum_points,A B C\ndatum_rule,minimum_norm\n"), std::string::npos)
         << tables;
-    EXPECT_EQ(tool_support::read_file(folder.path() / "tables/heights.csv").rfind("point,height,sigma,fixed,datum\n", 0),
-              0U);
+    EXPECT_EQ(
+        tool_support::read_file(folder.path() / "tables/heights.csv").rfind("point,height,sigma,fixed,datum\n", 0), 0U);
     const tool_run markdown = run_tool("adjust '" + obs + "' --datum free --format markdown");
     EXPECT_NE(markdown.output.find("| point | height [m] | sigma [mm] | datum |"), std::string::npos)
         << markdown.output;
@@ -117,8 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         bad_datum{"a_fixed_point", "--fix A=1 --datum A,D",
                   "--datum: the datum point \"A\" has a fixed height; the datum is made of points whose heights the "
                   "adjustment finds"},
-        bad_datum{"missing_file", "--datum missing.csv",
-                  "missing.csv: cannot be opened (No such file or directory)"}),
+        bad_datum{"missing_file", "--datum missing.csv", "missing.csv: cannot be opened (No such file or directory)"}),
     [](const ::testing::TestParamInfo<bad_datum>& info) { return std::string(info.param.name); });
 
 }  // namespace
