@@ -43,6 +43,7 @@ struct adjust_settings {
     std::string file;
     std::string fixed_file;
     std::vector<std::string> fixes;  // each "P=H"
+    std::string datum;               // "free", points separated by commas, or a datum file
     std::optional<double> sigma_km;  // mm per square root of km, for a distance column
     double sigma0 = 1.0;
     double alpha = 0.05;
@@ -71,7 +72,7 @@ void check_picture_is_not_input(const adjust_settings& settings)
     if (settings.plot.empty()) {
         return;
     }
-    for (const std::string& input : {settings.file, settings.fixed_file, settings.points}) {
+    for (const std::string& input : {settings.file, settings.fixed_file, settings.points, settings.datum}) {
         std::error_code error;
         if (!input.empty() && std::filesystem::equivalent(settings.plot, input, error)) {
             throw textio::input_error(tr_format("--plot: the picture would overwrite the input file {}", input));
@@ -92,7 +93,7 @@ void check_tables_are_not_input(const adjust_settings& settings)
         throw textio::input_error(tr("--output-dir: the tables are written as CSV; give --format csv"));
     }
     for (const std::string& name : table_files) {
-        for (const std::string& input : {settings.file, settings.fixed_file, settings.points}) {
+        for (const std::string& input : {settings.file, settings.fixed_file, settings.points, settings.datum}) {
             std::error_code error;
             const std::filesystem::path table = std::filesystem::path(settings.output_dir) / name;
             if (!input.empty() && std::filesystem::equivalent(table, input, error)) {
@@ -128,6 +129,15 @@ levelling::network read_network(const adjust_settings& settings)
     }
     for (const std::string& fix : settings.fixes) {
         net.fixed.push_back(levelling::parse_fixed_height(fix));
+    }
+    if (!settings.datum.empty()) {
+        // A file by that name (or a name that looks like one: its error is
+        // then the file's), or else "free" or the names of the points.
+        std::error_code error;
+        const bool file = settings.datum != "free" &&
+                          (std::filesystem::exists(settings.datum, error) || settings.datum.ends_with(".csv") ||
+                           settings.datum.find('/') != std::string::npos);
+        net.datum = file ? levelling::read_datum_file(settings.datum) : levelling::parse_datum(settings.datum);
     }
     return net;
 }
@@ -230,9 +240,6 @@ std::function<void()> picture_of(const levelling::network& net, const adjust_out
 // fails its own check.
 int run_adjust(const adjust_settings& settings)
 {
-    if (settings.fixed_file.empty() && settings.fixes.empty()) {
-        return usage_error("adjust", tr("at least one fixed height is needed: --fixed FILE or --fix POINT=HEIGHT"));
-    }
     check_picture_name(settings.plot);
     check_picture_is_not_input(settings);
     check_tables_are_not_input(settings);
@@ -244,6 +251,13 @@ int run_adjust(const adjust_settings& settings)
     adjust_outcome outcome;
     try {
         outcome = adjust_network(net, settings);
+    } catch (const levelling::input_error& error) {
+        if (error.kind() != levelling::problem::unconnected_points) {
+            throw;
+        }
+        throw textio::input_error(std::string(error.what()) + ' ' +
+                                  tr("(--fix POINT=HEIGHT or --fixed FILE; --datum free, --datum P1,P2 or --datum "
+                                     "FILE)"));
     } catch (const levelling::internal_error& error) {
         std::fputs(tr_format("critical-tau adjust: {}\n", error.what()).c_str(), stderr);
         return exit_run_time_error;
@@ -292,6 +306,12 @@ subcommand add_adjust_command(CLI::App& app)
     adjust.add_option("--fix", settings->fixes, tr("a fixed height POINT=HEIGHT (metres); may be repeated"))
         ->type_name("P=H")
         ->allow_extra_args(false);
+    adjust
+        .add_option("--datum", settings->datum,
+                    tr("a free network's datum: \"free\" (every point without a fixed height), points P1,P2,... "
+                       "or a CSV file with a header: point, height (their approximate heights); the heights keep "
+                       "the least sum of squared corrections over these points"))
+        ->type_name("free|P1,P2|FILE");
     taking_decimal_comma(
         adjust.add_option("--sigma-km", settings->sigma_km,
                           tr("mm per square root of km: sigma = sigma_km sqrt(distance) for a distance column")));
@@ -321,7 +341,8 @@ subcommand add_adjust_command(CLI::App& app)
                       tr("with --format csv: every table also as a file in this folder: observations.csv, "
                          "heights.csv, summary.csv and, with --snoop, snooping.csv"));
     adjust.footer(tr("Adjusts the heights by least squares and lists every observation with its tau,\n"
-                     "largest first, \"*\" where it exceeds the critical tau.  Exit status 0 (3 with\n"
+                     "largest first, \"*\" where it exceeds the critical tau.  Heights need a fixed height\n"
+                     "in each group of points, or a datum (--datum).  Exit status 0 (3 with\n"
                      "--fail-on-outlier and a gross error, 1 with it when r <= 1 leaves nothing\n"
                      "tested), 2 for a bad command line or file, 1 when the critical value cannot be\n"
                      "computed or a file cannot be written.  A critical tau marked \"?\" is the\n"

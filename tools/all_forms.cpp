@@ -1,4 +1,4 @@
-// Every form of critical-tau: the plain form, table, test and adjust.
+// Every form of critical-tau: the plain form, table, test, adjust and loops.
 
 #include "forms.hpp"
 
@@ -13,7 +13,8 @@ forms add_forms(CLI::App& app)
     app.require_subcommand(0, 1);
     // A braced list is evaluated in order: the help lists them so.
     return {std::move(plain),
-            {add_table_command(app), add_test_command(app), add_adjust_command(app), add_lines_command(app)}};
+            {add_table_command(app), add_test_command(app), add_adjust_command(app), add_lines_command(app),
+             add_loops_command(app)}};
 }
 
 }  // namespace tool

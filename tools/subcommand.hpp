@@ -36,5 +36,6 @@ subcommand add_table_command(CLI::App& app);
 subcommand add_test_command(CLI::App& app);
 subcommand add_adjust_command(CLI::App& app);
 subcommand add_lines_command(CLI::App& app);
+subcommand add_loops_command(CLI::App& app);
 
 }  // namespace tool

@@ -143,13 +143,19 @@ adjustment adjust(const linear_model& model, const adjustment_settings& settings
     const detail::least_squares_solution solution = detail::solve(model);
     result.n = n;
     result.u = static_cast<std::int64_t>(solution.unknowns);
-    result.r = result.n - result.u;
+    result.datum.defect = static_cast<std::int64_t>(model.datum.defect.size());
+    result.datum.held = solution.held;
+    result.r = result.n - result.u + result.datum.defect;
     if (result.r <= 0) {
         throw input_error(
             problem::no_redundancy,
-            textio::tr_format("r = n - u = {} - {} = 0: the observations only just determine the unknowns, "
-                              "so nothing can be tested; more observations are needed",
-                              result.n, result.u));
+            result.datum.defect == 0
+                ? textio::tr_format("r = n - u = {} - {} = 0: the observations only just determine the unknowns, "
+                                    "so nothing can be tested; more observations are needed",
+                                    result.n, result.u)
+                : textio::tr_format("r = n - u + d = {} - {} + {} = 0: the observations only just determine the "
+                                    "unknowns, so nothing can be tested; more observations are needed",
+                                    result.n, result.u, result.datum.defect));
     }
     detail::compensated_sum redundancies;
     for (std::size_t i = 0; i < model.rows(); ++i) {

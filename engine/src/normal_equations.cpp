@@ -8,6 +8,7 @@
 
 #include "normal_equations.hpp"
 
+#include "datum_transform.hpp"
 #include "engine/input_error.hpp"
 #include "sparse_inverse.hpp"
 
@@ -54,6 +55,82 @@ normal_system normal_equations(const linear_model& model)
     return system;
 }
 
+// The factor of N without the rows and columns of the held unknowns, and
+// the cofactors of the solution that holds them at their approximate
+// values: Q, zero in their rows and columns.
+class held_solution {
+public:
+    held_solution(const sparse_matrix& n, const std::vector<std::size_t>& held)
+    {
+        column_.assign(static_cast<std::size_t>(n.cols()), -1);
+        std::vector<char> is_held(column_.size(), 0);
+        for (const std::size_t j : held) {
+            is_held[j] = 1;
+        }
+        int kept = 0;
+        for (std::size_t j = 0; j < column_.size(); ++j) {
+            column_[j] = is_held[j] != 0 ? -1 : kept++;
+        }
+        std::vector<Eigen::Triplet<double, int>> entries;
+        for (int k = 0; k < n.outerSize(); ++k) {
+            for (sparse_matrix::InnerIterator it(n, k); it; ++it) {
+                const int i = column_[static_cast<std::size_t>(it.row())];
+                const int j = column_[static_cast<std::size_t>(it.col())];
+                if (i >= 0 && j >= 0) {
+                    entries.emplace_back(i, j, it.value());
+                }
+            }
+        }
+        reduced_.resize(kept, kept);
+        reduced_.setFromTriplets(entries.begin(), entries.end());
+        if (kept > 0) {
+            factor_.compute(reduced_);
+            if (factor_.info() != Eigen::Success || !(factor_.vectorD().minCoeff() > 0.0)) {
+                throw input_error(problem::out_of_range,
+                                  textio::tr("the normal equations cannot be factorised: the standard deviations of "
+                                             "the observations span too wide a range"));
+            }
+            inverse_.emplace(factor_);
+        }
+    }
+
+    // N^-1 b with the held unknowns' rows left out of the system and 0.
+    Eigen::VectorXd solve(const Eigen::VectorXd& b) const
+    {
+        Eigen::VectorXd x = Eigen::VectorXd::Zero(b.size());
+        if (!inverse_) {
+            return x;
+        }
+        Eigen::VectorXd kept(reduced_.cols());
+        for (std::size_t j = 0; j < column_.size(); ++j) {
+            if (column_[j] >= 0) {
+                kept[column_[j]] = b[static_cast<Eigen::Index>(j)];
+            }
+        }
+        const Eigen::VectorXd solved = factor_.solve(kept);
+        for (std::size_t j = 0; j < column_.size(); ++j) {
+            if (column_[j] >= 0) {
+                x[static_cast<Eigen::Index>(j)] = solved[column_[j]];
+            }
+        }
+        return x;
+    }
+
+    // Q_ij for i == j or N_ij != 0.
+    double operator()(std::size_t i, std::size_t j) const
+    {
+        const int a = column_[i];
+        const int b = column_[j];
+        return a >= 0 && b >= 0 ? (*inverse_)(a, b) : 0.0;
+    }
+
+private:
+    std::vector<int> column_;  // per unknown: its column in the reduced system, or -1 when held
+    sparse_matrix reduced_;
+    sparse_factor factor_;
+    std::optional<sparse_inverse> inverse_;
+};
+
 }  // namespace
 
 least_squares_solution solve(const linear_model& model)
@@ -65,28 +142,22 @@ least_squares_solution solve(const linear_model& model)
     solution.qxx.assign(solution.unknowns, 0.0);
     solution.v.assign(model.rows(), 0.0);
     solution.a_qxx_a.assign(model.rows(), 0.0);
-    Eigen::VectorXd dx = Eigen::VectorXd::Zero(system.n.cols());
-    std::optional<sparse_inverse> qxx;
-    if (solution.unknowns > 0) {
-        sparse_factor factor(system.n);
-        if (factor.info() != Eigen::Success || !(factor.vectorD().minCoeff() > 0.0)) {
-            throw input_error(problem::out_of_range,
-                              textio::tr("the normal equations cannot be factorised: the standard deviations of "
-                                         "the observations span too wide a range"));
-        }
-        dx = factor.solve(system.rhs);
-        qxx.emplace(factor);
+    if (!model.datum.defect.empty()) {
+        solution.held = held_unknowns(system.n, model);
     }
+    const held_solution cofactors(system.n, solution.held);
+    Eigen::VectorXd dx = cofactors.solve(system.rhs);
     double largest_n = 0;
     double largest_qxx = 0;
     for (std::size_t j = 0; j < solution.unknowns; ++j) {
         const auto column = static_cast<int>(j);
-        solution.value[j] = model.unknowns[j].approximate + dx[column];
-        solution.qxx[j] = (*qxx)(column, column);
+        solution.qxx[j] = cofactors(j, j);
         largest_n = std::max(largest_n, system.n.coeff(column, column));
         largest_qxx = std::max(largest_qxx, solution.qxx[j]);
     }
     solution.condition_estimate = std::max(1.0, largest_n * largest_qxx);
+    // The residuals and their cofactors are the same in every datum (A G =
+    // 0): they are taken from the solution that holds the unknowns.
     for (std::size_t i = 0; i < model.rows(); ++i) {
         // v_i = a_i^T dx - l_i and a_i^T Qxx a_i: the squares first, then
         // each pair of entries twice.
@@ -102,12 +173,22 @@ least_squares_solution solve(const linear_model& model)
             for (std::size_t f = e + 1; f < model.row_start[i + 1]; ++f) {
                 const design_entry& a = model.entries[e];
                 const design_entry& b = model.entries[f];
-                q += (2.0 * a.coefficient * b.coefficient) *
-                     (*qxx)(static_cast<int>(a.unknown), static_cast<int>(b.unknown));
+                q += (2.0 * a.coefficient * b.coefficient) * cofactors(a.unknown, b.unknown);
             }
         }
         solution.v[i] = a_dx - model.misclosure[i];
         solution.a_qxx_a[i] = q;
+    }
+    if (!model.datum.defect.empty()) {
+        const Eigen::MatrixXd b = datum_matrix(model);
+        Eigen::MatrixXd q_b(b.rows(), b.cols());
+        for (Eigen::Index c = 0; c < b.cols(); ++c) {
+            q_b.col(c) = cofactors.solve(b.col(c));
+        }
+        s_transform(model, q_b, dx, solution.qxx);
+    }
+    for (std::size_t j = 0; j < solution.unknowns; ++j) {
+        solution.value[j] = model.unknowns[j].approximate + dx[static_cast<Eigen::Index>(j)];
     }
     return solution;
 }

@@ -20,9 +20,12 @@ struct least_squares_solution {
     // max_j N_jj times max_j Qxx_jj: a lower bound of cond(N) within a factor
     // of the number of unknowns, for the tolerance of the redundancy sum.
     double condition_estimate = 1;
+    // With a datum defect: the unknowns the zero pivots held (datum_transform.hpp).
+    std::vector<std::size_t> held;
 };
 
-// Throws input_error (out_of_range) when the factorisation breaks down.
+// Throws input_error (out_of_range) when the factorisation breaks down,
+// (datum_defect) for a datum that does not fix the model's defect.
 least_squares_solution solve(const linear_model& model);
 
 }  // namespace engine::detail

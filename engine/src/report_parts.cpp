@@ -139,7 +139,9 @@ std::vector<std::string> summary_lines(const std::vector<std::string>& names, co
                                        const snooping_record* snooping, int digits, const report_words& words)
 {
     std::vector<std::string> lines{
-        tr_format("n {}, unknowns {}, r {}", adjusted.n, adjusted.u, adjusted.r),
+        adjusted.datum.defect == 0 ? tr_format("n {}, unknowns {}, r {}", adjusted.n, adjusted.u, adjusted.r)
+                                   : tr_format("n {}, unknowns {}, datum defect {}, r = n - u + d = {}", adjusted.n,
+                                               adjusted.u, adjusted.datum.defect, adjusted.r),
         tr_format("sigma0_hat {} (a priori {})", fixed(adjusted.sigma0_hat, digits),
                   shortest(adjusted.settings.sigma0)),
         global_test_line(adjusted, digits),

@@ -15,8 +15,11 @@ namespace levelling::detail {
 // The model over the observations in use (active[i] != 0): one row per
 // height difference, -1 for its start and +1 for its end where they are
 // unknowns, linearised at heights carried from the fixed points along them.
-// Throws input_error (unconnected_points) for a point in use that has no
-// connection to a fixed height.
+// A group of points that no fixed height reaches is one height offset of
+// the model's datum defect, its datum points the datum's unknowns.  Throws
+// input_error (unconnected_points) for a point in use that has no
+// connection to a fixed height and no datum, (bad_datum) for a datum that
+// cannot fix the defect.
 engine::linear_model linearised(const prepared_network& net, const std::vector<char>& active);
 
 // The engine's adjustment of that model with the heights of every point in
@@ -24,7 +27,7 @@ engine::linear_model linearised(const prepared_network& net, const std::vector<c
 adjustment with_points(const prepared_network& net, const std::vector<char>& active, engine::adjustment&& adjusted);
 
 // The engine's input error said again as the levelling one, in the words
-// of heights where the engine speaks of unknowns; n and u: the model's.
-[[noreturn]] void say_again(const engine::input_error& error, std::size_t n, std::size_t u);
+// of heights where the engine speaks of unknowns; n, u and d: the model's.
+[[noreturn]] void say_again(const engine::input_error& error, std::size_t n, std::size_t u, std::size_t d);
 
 }  // namespace levelling::detail

@@ -21,6 +21,7 @@ struct observation_columns {
     std::size_t to = 0;
     std::size_t dh = 0;
     std::size_t deviation = 0;  // sigma, or distance with sigma_km
+    std::optional<std::size_t> distance;
 };
 
 observation_columns find_columns(const detail::csv_table& table, bool by_distance)
@@ -30,6 +31,7 @@ observation_columns find_columns(const detail::csv_table& table, bool by_distanc
     columns.from = *detail::column(table, "from", true);
     columns.to = *detail::column(table, "to", true);
     columns.dh = *detail::column(table, "dh", true);
+    columns.distance = detail::column(table, "distance", false);
     if (by_distance) {
         columns.deviation = *detail::column(
             table, "distance", true, textio::tr(" (sigma_km gives the standard deviations from distances in km)"));
@@ -57,10 +59,12 @@ height_difference read_line(const detail::csv_table& table, const textio::csv_li
                                  textio::tr_format("the observation goes from \"{}\" to the same point", read.from));
     }
     read.dh = detail::number(table, fields[columns.dh], place(columns.dh));
+    if (columns.distance) {
+        read.distance = detail::positive_number(table, fields[*columns.distance], place(*columns.distance),
+                                                problem::bad_distance, textio::tr("distance"));
+    }
     if (sigma_km) {
-        const double distance = detail::positive_number(table, fields[columns.deviation], place(columns.deviation),
-                                                        problem::bad_distance, textio::tr("distance"));
-        read.sigma = *sigma_km * 1e-3 * std::sqrt(distance);
+        read.sigma = *sigma_km * 1e-3 * std::sqrt(*read.distance);
     } else {
         read.sigma = detail::positive_number(table, fields[columns.deviation], place(columns.deviation),
                                              problem::bad_sigma, textio::tr("standard deviation"));

@@ -1,4 +1,5 @@
-// The checks and the indexing of a levelling network before its adjustment.
+// The checks and the indexing of a levelling network before its adjustment:
+// its observations, fixed heights and datum.
 
 #include "prepared_network.hpp"
 
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <limits>
 #include <map>
 
@@ -123,6 +123,44 @@ void add_fixed_heights(prepared_network& net, const std::map<std::string, std::s
     }
 }
 
+void add_datum(prepared_network& net, const std::map<std::string, std::size_t, std::less<>>& numbers,
+               const std::optional<free_datum>& datum)
+{
+    net.datum.assign(net.names.size(), 0);
+    net.datum_height.assign(net.names.size(), std::nullopt);
+    net.has_datum = datum.has_value();
+    if (!datum) {
+        return;
+    }
+    net.datum_all = datum->all;
+    for (std::size_t k = 0; k < net.names.size(); ++k) {
+        net.datum[k] = datum->all && !net.fixed[k] ? 1 : 0;
+    }
+    for (const datum_point& point : datum->points) {
+        const auto number = numbers.find(point.point);
+        if (number == numbers.end()) {
+            throw input_error(problem::bad_datum,
+                              textio::tr_format("{}: the datum point \"{}\" is not a point of the network",
+                                                point.source, point.point),
+                              {point.point});
+        }
+        if (net.fixed[number->second]) {
+            throw input_error(problem::bad_datum,
+                              textio::tr_format("{}: the datum point \"{}\" has a fixed height; the datum is made "
+                                                "of points whose heights the adjustment finds",
+                                                point.source, point.point),
+                              {point.point});
+        }
+        if (point.height && !std::isfinite(*point.height)) {
+            throw input_error(problem::out_of_range,
+                              textio::tr_format("{}: the height of \"{}\" is not finite", point.source, point.point),
+                              {point.point});
+        }
+        net.datum[number->second] = 1;
+        net.datum_height[number->second] = point.height;
+    }
+}
+
 void index_observations_at_points(prepared_network& net)
 {
     net.first.assign(net.names.size() + 1, 0);
@@ -180,61 +218,10 @@ prepared_network prepare(const network& net, const adjustment_settings& settings
         prepared.weight.push_back(settings.sigma0 * settings.sigma0 / (observation.sigma * observation.sigma));
     }
     add_fixed_heights(prepared, numbers, net.fixed);
+    add_datum(prepared, numbers, net.datum);
     check_height_precision(net);
     index_observations_at_points(prepared);
     return prepared;
-}
-
-reached_heights approximate_heights(const prepared_network& net, const std::vector<char>& active)
-{
-    reached_heights reached;
-    reached.height.assign(net.names.size(), 0.0);
-    std::vector<char> seen(net.names.size(), 0);
-    std::deque<std::size_t> queue;
-    for (std::size_t k = 0; k < net.names.size(); ++k) {
-        if (net.fixed[k]) {
-            reached.height[k] = *net.fixed[k];
-            seen[k] = 1;
-            queue.push_back(k);
-        }
-    }
-    const std::vector<height_difference>& observations = net.source->observations;
-    while (!queue.empty()) {
-        const std::size_t k = queue.front();
-        queue.pop_front();
-        for (std::size_t at = net.first[k]; at < net.first[k + 1]; ++at) {
-            const std::size_t i = net.at_point[at];
-            const bool forward = net.from[i] == k;
-            const std::size_t other = forward ? net.to[i] : net.from[i];
-            if (active[i] == 0 || seen[other] != 0) {
-                continue;
-            }
-            seen[other] = 1;
-            reached.height[other] = reached.height[k] + (forward ? observations[i].dh : -observations[i].dh);
-            queue.push_back(other);
-        }
-    }
-    for (std::size_t k = 0; k < net.names.size(); ++k) {
-        if (seen[k] == 0) {
-            reached.unreached.push_back(k);
-        }
-    }
-    return reached;
-}
-
-input_error unconnected_error(const prepared_network& net, const std::vector<std::size_t>& unreached)
-{
-    std::vector<std::string> names;
-    names.reserve(unreached.size());
-    for (const std::size_t k : unreached) {
-        names.push_back(net.names[k]);
-    }
-    const bool none_fixed = std::none_of(net.fixed.begin(), net.fixed.end(),
-                                         [](const std::optional<double>& height) { return height.has_value(); });
-    const std::string message = textio::tr_format(
-        "{}{} {} no connection to a fixed height: {}", none_fixed ? textio::tr("no height is fixed; ") : "",
-        names.size(), names.size() == 1 ? textio::tr("point has") : textio::tr("points have"), point_list(names));
-    return input_error(problem::unconnected_points, message, std::move(names));
 }
 
 }  // namespace levelling::detail

@@ -75,8 +75,9 @@ std::string json_points(const adjustment& adjusted)
     std::string out = "[";
     const char* separator = "\n";
     for (const adjusted_point& point : adjusted.points) {
-        out += fmt::format("{}  {{\"name\": {}, \"height\": {}, \"sigma\": {}, \"fixed\": {}}}", separator,
-                           json_string(point.name), json_number(point.height), json_number(point.sigma), point.fixed);
+        out += fmt::format("{}  {{\"name\": {}, \"height\": {}, \"sigma\": {}, \"fixed\": {}{}}}", separator,
+                           json_string(point.name), json_number(point.height), json_number(point.sigma), point.fixed,
+                           adjusted.datum.defect > 0 ? fmt::format(", \"datum\": {}", point.datum) : "");
         separator = ",\n";
     }
     return out + "\n ]";
@@ -130,6 +131,33 @@ std::string json_snooping(const network& net, const snooping_record* snooping)
     return out + "}";
 }
 
+// "null" without a datum defect; otherwise its size, its groups and the
+// figures that do not depend on it.
+std::string json_datum(const adjustment& adjusted)
+{
+    if (adjusted.datum.defect == 0) {
+        return "null";
+    }
+    std::string groups;
+    for (const std::vector<std::string>& group : adjusted.free_groups) {
+        std::string names;
+        for (const std::string& name : group) {
+            names += (names.empty() ? "" : ", ") + json_string(name);
+        }
+        groups += (groups.empty() ? "[" : ", [") + names + "]";
+    }
+    std::string points;
+    for (const adjusted_point& point : adjusted.points) {
+        if (point.datum) {
+            points += (points.empty() ? "" : ", ") + json_string(point.name);
+        }
+    }
+    return fmt::format("{{\"defect\": {}, \"groups\": [{}], \"points\": [{}], \"rule\": \"minimum norm\", "
+                       "\"independent_of_datum\": [\"v\", \"qvv\", \"r\", \"tau\", \"mdb\", \"sigma0_hat\", "
+                       "\"global_test\"], \"explanation\": {}}}",
+                       adjusted.datum.defect, groups, points, json_string(adjusted.defect_text));
+}
+
 std::string json_report(const network& net, const adjustment& adjusted, const snooping_record* snooping)
 {
     const global_test& global = adjusted.global;
@@ -137,12 +165,12 @@ std::string json_report(const network& net, const adjustment& adjusted, const sn
         "{{\"alpha\": {}, \"sigma0\": {}, \"n\": {}, \"u\": {}, \"r\": {}, \"vtpv\": {}, \"sigma0_hat\": {},\n"
         " \"global_test\": {{\"statistic\": {}, \"lower\": {}, \"upper\": {}, \"accepted\": {}}},\n"
         " \"critical_tau\": {},\n \"delta0\": {}, \"redundancy_sum\": {}, \"gross_errors\": {},\n"
-        " \"points\": {},\n \"observations\": {},\n \"snooping\": {}}}\n",
+        " \"datum\": {},\n \"points\": {},\n \"observations\": {},\n \"snooping\": {}}}\n",
         full(adjusted.settings.alpha), full(adjusted.settings.sigma0), adjusted.n, adjusted.u, adjusted.r,
         json_number(adjusted.vtpv), json_number(adjusted.sigma0_hat), json_number(global.statistic),
         json_number(global.lower), json_number(global.upper), global.accepted, json_critical(adjusted.critical),
-        json_number(adjusted.delta0), json_number(adjusted.redundancy.sum), adjusted.flagged, json_points(adjusted),
-        json_observations(net, adjusted), json_snooping(net, snooping));
+        json_number(adjusted.delta0), json_number(adjusted.redundancy.sum), adjusted.flagged, json_datum(adjusted),
+        json_points(adjusted), json_observations(net, adjusted), json_snooping(net, snooping));
 }
 
 }  // namespace
@@ -166,9 +194,18 @@ std::string render_report(const network& net, const adjustment& adjusted, const 
 
 std::string render_heights_csv(const adjustment& adjusted)
 {
-    std::string out = textio::csv_line({"point", "height", "sigma", "fixed"});
+    const bool free = adjusted.datum.defect > 0;
+    textio::text_row header{"point", "height", "sigma", "fixed"};
+    if (free) {
+        header.push_back("datum");
+    }
+    std::string out = textio::csv_line(header);
     for (const adjusted_point& point : adjusted.points) {
-        out += textio::csv_line({point.name, full(point.height), full(point.sigma), point.fixed ? "true" : "false"});
+        textio::text_row row{point.name, full(point.height), full(point.sigma), point.fixed ? "true" : "false"};
+        if (free) {
+            row.push_back(point.datum ? "true" : "false");
+        }
+        out += textio::csv_line(row);
     }
     return out;
 }

@@ -16,6 +16,10 @@ namespace levelling::detail {
 std::vector<textio::text_row> height_rows(const adjustment& adjusted, int digits);
 std::vector<textio::text_row> observation_rows(const network& net, const adjustment& adjusted, int digits);
 
+// With a datum defect: the defect in words, the datum and what does not
+// depend on it; nothing otherwise.
+std::vector<std::string> datum_lines(const adjustment& adjusted);
+
 // The observations' names by their place in the network.
 std::vector<std::string> observation_names(const network& net);
 

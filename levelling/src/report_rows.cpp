@@ -32,12 +32,45 @@ const engine::report_words levelling_words{
 
 std::vector<textio::text_row> height_rows(const adjustment& adjusted, int digits)
 {
+    const bool free = adjusted.datum.defect > 0;
     std::vector<textio::text_row> rows{{tr("point"), tr("height [m]"), "sigma [mm]"}};
+    if (free) {
+        rows.front().push_back(tr("datum"));
+    }
     for (const adjusted_point& point : adjusted.points) {
         rows.push_back({point.name, metres(point.height, digits),
                         point.fixed ? std::string(tr("fixed")) : millimetres(point.sigma, digits)});
+        if (free) {
+            rows.back().push_back(point.datum ? "*" : "");
+        }
     }
     return rows;
+}
+
+std::vector<std::string> datum_lines(const adjustment& adjusted)
+{
+    if (adjusted.datum.defect == 0) {
+        return {};
+    }
+    std::vector<std::string> datum_points;
+    for (const adjusted_point& point : adjusted.points) {
+        if (point.datum) {
+            datum_points.push_back(point.name);
+        }
+    }
+    std::string list;
+    for (std::size_t k = 0; k < datum_points.size(); ++k) {
+        list += (k == 0 ? "\"" : ", \"") + datum_points[k] + "\"";
+    }
+    return {
+        adjusted.defect_text,
+        textio::tr_format("datum (free network): the heights keep the least sum of the squares of the corrections "
+                          "of the {} datum points (*) from their approximate heights, so those corrections add up "
+                          "to 0 in each group: {}",
+                          datum_points.size(), list),
+        tr("v, qvv, r, tau, sigma0_hat and the global test do not depend on the datum; the heights and their "
+           "sigmas do (another datum, an S-transformation, moves the heights of each group by one offset)"),
+    };
 }
 
 std::vector<textio::text_row> observation_rows(const network& net, const adjustment& adjusted, int digits)
@@ -70,7 +103,11 @@ std::vector<std::string> observation_names(const network& net)
 std::vector<std::string> summary_lines(const network& net, const adjustment& adjusted, const snooping_record* snooping,
                                        int digits)
 {
-    return engine::summary_lines(observation_names(net), adjusted, snooping, digits, levelling_words);
+    std::vector<std::string> lines =
+        engine::summary_lines(observation_names(net), adjusted, snooping, digits, levelling_words);
+    const std::vector<std::string> datum = datum_lines(adjusted);
+    lines.insert(lines.begin() + 1, datum.begin(), datum.end());
+    return lines;
 }
 
 }  // namespace levelling::detail

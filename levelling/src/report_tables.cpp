@@ -54,6 +54,17 @@ std::string render_summary_csv(const network& net, const adjustment& adjusted, c
         {"redundancy_sum", full(adjusted.redundancy.sum)},
         {"gross_errors", std::to_string(adjusted.flagged)},
     };
+    if (adjusted.datum.defect > 0) {
+        std::string points;
+        for (const adjusted_point& point : adjusted.points) {
+            if (point.datum) {
+                points += (points.empty() ? "" : " ") + point.name;
+            }
+        }
+        rows.push_back({"datum_defect", std::to_string(adjusted.datum.defect)});
+        rows.push_back({"datum_points", points});
+        rows.push_back({"datum_rule", "minimum_norm"});
+    }
     if (snooping != nullptr) {
         static constexpr const char* ends[] = {"clean", "would_cut_off", "no_critical_tau"};
         rows.push_back({"snooping_removed", std::to_string(snooping->rounds.size())});

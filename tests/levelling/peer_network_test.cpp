@@ -1,5 +1,5 @@
-// The adjustment of six published levelling networks against the results
-// GNU Gama printed for them (peer_networks/README.md): heights, their
+// The adjustment of seven published levelling networks, one of them free,
+// against the results GNU Gama printed for them (peer_networks/README.md): heights, their
 // standard deviations, residuals, redundancy numbers, tau and sigma0_hat.
 
 #include "levelling/adjustment.hpp"
@@ -60,7 +60,13 @@ TEST_P(peer_network, reproduces_the_published_adjustment)
     const std::string name = GetParam();
     levelling::network net;
     net.observations = levelling::read_observation_file(folder + "/" + name + ".csv", std::nullopt);
-    net.fixed = levelling::read_fixed_height_file(folder + "/" + name + ".fixed.csv");
+    // A free network has a datum file in place of its fixed heights.
+    const std::string datum = folder + "/" + name + ".datum.csv";
+    if (std::ifstream(datum).good()) {
+        net.datum = levelling::read_datum_file(datum);
+    } else {
+        net.fixed = levelling::read_fixed_height_file(folder + "/" + name + ".fixed.csv");
+    }
     const levelling::adjustment adjusted = levelling::adjust(net, {});
     EXPECT_EQ(adjusted.r, static_cast<std::int64_t>(summary_value(name, "dof")));
     // sigma0_hat printed with 8 significant digits.
@@ -105,6 +111,6 @@ TEST_P(peer_network, reproduces_the_published_adjustment)
 
 INSTANTIATE_TEST_SUITE_P(levelling, peer_network,
                          testing::Values("baumann_fix", "ghilani_12_6", "krumm_fix", "mikhail_7_4", "niemeier_fix1",
-                                         "stroner_a"));
+                                         "niemeier_free", "stroner_a"));
 
 }  // namespace

@@ -29,6 +29,19 @@ const std::string loop = "from,to,dh,sigma\nA,B,1,0.001\nB,C,1,0.001\nC,A,-2,0.0
 const std::string a_fixed = "point,height\nA,10\n";
 const std::string positions = "point,x,y\nA,0,0\nB,1,0\nC,0,1\n";
 
+// The explanation of a datum defect of one group and where the options
+// that fix it are.
+std::string defect_of_one(const std::string& group)
+{
+    return "The network has a datum defect of 1: height differences tell how much higher one point lies than "
+           "another, never how high a point lies, so the heights of each group below could all be raised by the "
+           "same amount without changing any measured difference (group 1: " +
+           group +
+           "). Fix one height in each group, or give a datum (a free network) that chooses the heights whose "
+           "corrections are kept least. (--fix POINT=HEIGHT or --fixed FILE; --datum free, --datum P1,P2 or "
+           "--datum FILE)";
+}
+
 std::string replaced(std::string text, const std::string& placeholder, const std::string& by)
 {
     for (std::size_t at = text.find(placeholder); at != std::string::npos;
@@ -43,7 +56,7 @@ struct bad_network {
     std::string observations;  // obs.csv
     std::string fixed;         // fixed.csv
     const char* options;       // after "adjust OBS"; FIXED, POINTS and PLOT stand for the files
-    const char* message;       // after "critical-tau adjust: ", with OBS, FIXED and POINTS for the files
+    std::string message;       // after "critical-tau adjust: ", with OBS, FIXED and POINTS for the files
 };
 
 std::ostream& operator<<(std::ostream& out, const bad_network& row)
@@ -80,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
     critical_tau_adjust, critical_tau_adjust_refuses,
     ::testing::Values(
         bad_network{"unconnected_points", loop + "D,E,1,0.001\n", a_fixed, "--fixed FIXED",
-                    "2 points have no connection to a fixed height: \"D\", \"E\""},
+                    "2 points have no connection to a fixed height: \"D\", \"E\". " + defect_of_one("\"D\", \"E\"")},
         bad_network{"no_redundancy", "from,to,dh,sigma\nA,B,1,0.001\nB,C,1,0.001\n", a_fixed, "--fixed FIXED",
                     "r = n - u = 2 - 2 = 0: the observations only just determine the heights, so nothing can be "
                     "tested; more observations are needed"},
@@ -115,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
         bad_network{"fixed_height_without_height", loop, "", "--fix A",
                     "\"A\": a fixed height is written POINT=HEIGHT, e.g. A=12.345"},
         bad_network{"no_fixed_height", loop, "", "",
-                    "at least one fixed height is needed: --fixed FILE or --fix POINT=HEIGHT\n"
-                    "Run \"critical-tau adjust --help\" for the options."},
+                    "no height is fixed; 3 points have no connection to a fixed height: \"A\", \"B\", \"C\". " +
+                        defect_of_one("\"A\", \"B\", \"C\"")},
         bad_network{"negative_sigma_km", "from,to,dh,distance\nA,B,1,1\nB,C,1,1\nC,A,-2,1\n", a_fixed,
                     "--fixed FIXED --sigma-km -1",
                     "OBS: sigma_km: must be a number greater than 0 (mm per square root of km), not -1"},

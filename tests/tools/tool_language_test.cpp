@@ -188,10 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
         bad_command_line{"0.05 --exact table --n 5 --r 3",
                          "critical-tau table: ALPHA N R and --exact before a subcommand belong to the plain form",
                          "critical-tau table: ALPHA N R e --exact antes de um subcomando pertencem à forma simples"},
-        bad_command_line{"adjust a.csv",
-                         "critical-tau adjust: at least one fixed height is needed: --fixed FILE or --fix POINT=HEIGHT",
-                         "critical-tau adjust: é preciso pelo menos uma altura fixa: --fixed ARQUIVO ou --fix "
-                         "PONTO=ALTURA"},
+        bad_command_line{"adjust '" LEVELLING_EXAMPLES "/observations.csv' --fix BM1=100 --datum Q9",
+                         "critical-tau adjust: --datum: the datum point \"Q9\" is not a point of the network",
+                         "critical-tau adjust: --datum: o ponto de datum \"Q9\" não é um ponto da rede"},
         bad_command_line{"adjust a.csv --fix A=1 --points p.csv",
                          "critical-tau adjust: --points: the positions are for the drawing of --plot, which is not "
                          "asked for",

@@ -9,7 +9,8 @@
 // computed value at the approximate values x0, with standard deviation
 // sigma_i; its weight is p_i = sigma0^2 / sigma_i^2 (sigma0 the a-priori
 // standard deviation of unit weight), v_i in the observation's unit.
-// Qxx = N^-1 with N = A^T P A over the unknowns; qvv_i = 1/p_i -
+// Qxx = N^-1 with N = A^T P A over the unknowns (with a datum defect, the
+// datum's Qxx: see datum_definition in model.hpp); qvv_i = 1/p_i -
 // a_i^T Qxx a_i; r_i = qvv_i p_i; the sum of the r_i is r = n - u.
 
 #include "critical/critical_value.hpp"
@@ -89,11 +90,20 @@ struct redundancy_check {
     double tolerance = 0;  // from n, the machine epsilon and an estimate of cond(N)
 };
 
+// The datum of a model with a defect: its size and the unknowns that the
+// factorisation's zero pivots held at their approximate values for the
+// solution that the S-transformation then carries into the datum asked for.
+struct datum_outcome {
+    std::int64_t defect = 0;  // d
+    std::vector<std::size_t> held;
+};
+
 struct adjustment {
     adjustment_settings settings;
     std::int64_t n = 0;  // observations
     std::int64_t u = 0;  // unknowns
-    std::int64_t r = 0;  // n - u
+    std::int64_t r = 0;  // n - u + d
+    datum_outcome datum;
     double vtpv = 0;
     double sigma0_hat = 0;
     global_test global;

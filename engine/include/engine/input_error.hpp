@@ -16,6 +16,7 @@ enum class problem {
     no_redundancy,  // r = n - u <= 0: nothing to test
     out_of_range,   // numbers too large or too small to adjust in double precision
     not_finite,     // the results overflow: the model's numbers are too large
+    datum_defect,   // the normal equations are singular and the model gives no datum, or one that does not fix it
 };
 
 class input_error : public textio::input_error {

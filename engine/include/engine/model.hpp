@@ -22,6 +22,20 @@ struct design_entry {
     double coefficient = 0;
 };
 
+// The datum of a model whose observations leave some changes of the
+// unknowns undetermined (a datum defect of d = the number of such changes):
+// a levelling network without a fixed height can be raised as a whole, a
+// plane network without fixed points moved and turned.
+struct datum_definition {
+    // The columns of G, d of them, independent: each a change of the
+    // unknowns that changes no observation (A g = 0), as its entries.
+    std::vector<std::vector<design_entry>> defect;
+    // The unknowns of the datum, S: the solution has the least sum of the
+    // squares of their corrections dx (the minimum norm over S, that is
+    // G^T E_S dx = 0).  They must fix every change of G.
+    std::vector<std::size_t> datum_unknowns;
+};
+
 struct linear_model {
     std::vector<model_unknown> unknowns;
     // Every observation of the network by its number, in use or not (data
@@ -35,6 +49,8 @@ struct linear_model {
     // unknown at most once per row.
     std::vector<std::size_t> row_start{0};
     std::vector<design_entry> entries;
+    // Empty for a model whose observations determine every unknown.
+    datum_definition datum;
 
     void add_row(std::size_t number, std::span<const design_entry> coefficients, double p, double l)
     {

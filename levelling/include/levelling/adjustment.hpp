@@ -32,12 +32,17 @@ struct adjusted_point {
     double height = 0;  // metres
     double sigma = 0;   // sigma0_hat sqrt(Qxx_jj); 0 for a fixed point
     bool fixed = false;
+    bool datum = false;  // a point of the free network's datum
 };
 
 // The engine's adjustment (its observations' index is their place in
 // network::observations) and the heights.
 struct adjustment : engine::adjustment {
     std::vector<adjusted_point> points;  // in order of first use, fixed ones included
+    // With a datum defect (datum.defect > 0): the groups of points that no
+    // fixed height reaches, one height offset each, and the defect in words.
+    std::vector<std::vector<std::string>> free_groups;
+    std::string defect_text;
 };
 
 // Adjusts the whole network.  Throws input_error for a network that cannot

@@ -28,6 +28,7 @@ enum class problem {
     bad_setting,                // alpha, sigma0 or sigma_km out of range
     out_of_range,               // numbers too large or too small to adjust in double precision
     missing_position,           // a point of the network without a position for its drawing
+    bad_datum,                  // a datum point not in the network or fixed, or a datum that cannot fix the defect
 };
 
 class input_error : public textio::input_error {

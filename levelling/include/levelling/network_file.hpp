@@ -37,6 +37,14 @@ std::vector<fixed_height> read_fixed_height_file(const std::filesystem::path& pa
 // One fixed height typed as "P=H" (the last "=" separates them).
 fixed_height parse_fixed_height(std::string_view setting);
 
+// The datum of a free network: "free" (every point without a fixed
+// height), or point names separated by commas.
+free_datum parse_datum(std::string_view setting);
+// A datum file: columns "point" and "height" (metres), the datum points and
+// their approximate heights.
+free_datum read_datum(std::string_view text);
+free_datum read_datum_file(const std::filesystem::path& path);
+
 std::vector<point_position> read_positions(std::string_view text);
 std::vector<point_position> read_position_file(const std::filesystem::path& path);
 

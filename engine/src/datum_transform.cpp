@@ -1,0 +1,123 @@
+// The datum defect found from the pivots of the normal equations, and the
+// S-transformation of a solution into the datum asked for (Baarda 1973,
+// S-transformations and criterion matrices, Netherlands Geodetic
+// Commission, Publications on Geodesy 5(1); Strang and Borre 1997, Linear
+// algebra, geodesy and GPS, section 12.3).
+
+#include "datum_transform.hpp"
+
+#include "engine/input_error.hpp"
+
+#include "textio/translation.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace engine::detail {
+
+namespace {
+
+// B^T G is d x d; it fixes the defect when its smallest singular value is
+// not lost to rounding next to its largest.
+constexpr double least_datum_rank_ratio = 1e-10;
+
+bool fixes_the_defect(const Eigen::MatrixXd& g, const Eigen::MatrixXd& b)
+{
+    const Eigen::MatrixXd btg = b.transpose() * g;
+    if (btg.size() == 0) {
+        return true;
+    }
+    const Eigen::JacobiSVD<Eigen::MatrixXd> svd(btg);
+    const Eigen::VectorXd s = svd.singularValues();
+    return s(s.size() - 1) > least_datum_rank_ratio * s(0);
+}
+
+}  // namespace
+
+Eigen::MatrixXd defect_matrix(const linear_model& model)
+{
+    Eigen::MatrixXd g = Eigen::MatrixXd::Zero(static_cast<Eigen::Index>(model.unknowns.size()),
+                                              static_cast<Eigen::Index>(model.datum.defect.size()));
+    for (std::size_t c = 0; c < model.datum.defect.size(); ++c) {
+        for (const design_entry& entry : model.datum.defect[c]) {
+            g(static_cast<Eigen::Index>(entry.unknown), static_cast<Eigen::Index>(c)) = entry.coefficient;
+        }
+    }
+    return g;
+}
+
+Eigen::MatrixXd datum_matrix(const linear_model& model)
+{
+    const Eigen::MatrixXd g = defect_matrix(model);
+    Eigen::MatrixXd b = Eigen::MatrixXd::Zero(g.rows(), g.cols());
+    for (const std::size_t j : model.datum.datum_unknowns) {
+        b.row(static_cast<Eigen::Index>(j)) = g.row(static_cast<Eigen::Index>(j));
+    }
+    return b;
+}
+
+std::vector<std::size_t> held_unknowns(const sparse_matrix& n, const linear_model& model)
+{
+    // A shift far below every pivot that is not zero keeps a zero pivot from
+    // stopping the factorisation; it moves each pivot by at most itself.
+    double largest = 0;
+    for (int j = 0; j < n.cols(); ++j) {
+        largest = std::max(largest, n.coeff(j, j));
+    }
+    sparse_factor probe;
+    probe.setShift(largest * std::numeric_limits<double>::epsilon());
+    probe.compute(n);
+    const std::size_t defect = model.datum.defect.size();
+    std::vector<std::size_t> held;
+    if (probe.info() == Eigen::Success) {
+        const Eigen::VectorXd d = probe.vectorD();
+        const auto& permutation = probe.permutationP().indices();
+        for (int j = 0; j < n.cols(); ++j) {
+            if (std::abs(d[permutation[j]]) <= zero_pivot_fraction * n.coeff(j, j)) {
+                held.push_back(static_cast<std::size_t>(j));
+            }
+        }
+    }
+    if (held.size() != defect) {
+        throw input_error(problem::datum_defect,
+                          textio::tr_format("the normal equations show a datum defect of {} where the network's "
+                                            "structure shows {}: the standard deviations span too wide a range to "
+                                            "tell",
+                                            held.size(), defect));
+    }
+    Eigen::MatrixXd b =
+        Eigen::MatrixXd::Zero(static_cast<Eigen::Index>(model.unknowns.size()), static_cast<Eigen::Index>(defect));
+    const Eigen::MatrixXd g = defect_matrix(model);
+    for (const std::size_t j : held) {
+        b.row(static_cast<Eigen::Index>(j)) = g.row(static_cast<Eigen::Index>(j));
+    }
+    if (!fixes_the_defect(g, b)) {
+        throw internal_error(textio::tr("the unknowns of the zero pivots do not fix the datum defect"));
+    }
+    return held;
+}
+
+void s_transform(const linear_model& model, const Eigen::MatrixXd& q_b, Eigen::VectorXd& dx, std::vector<double>& qxx)
+{
+    const Eigen::MatrixXd g = defect_matrix(model);
+    const Eigen::MatrixXd b = datum_matrix(model);
+    if (!fixes_the_defect(g, b)) {
+        throw input_error(problem::datum_defect,
+                          textio::tr("the datum's unknowns cannot fix the datum defect: some undetermined change "
+                                     "moves none of them"));
+    }
+    // M = (B^T G)^-1; dx_S = dx - G M B^T dx.
+    const Eigen::MatrixXd m = (b.transpose() * g).inverse();
+    dx -= g * (m * (b.transpose() * dx));
+    // diag(S Q S^T)_j = Q_jj - 2 (Q B M^T)_j . g_j + g_j^T (M B^T Q B M^T) g_j.
+    const Eigen::MatrixXd k = q_b * m.transpose();
+    const Eigen::MatrixXd t = m * (b.transpose() * q_b) * m.transpose();
+    for (Eigen::Index j = 0; j < g.rows(); ++j) {
+        const Eigen::VectorXd g_j = g.row(j).transpose();
+        qxx[static_cast<std::size_t>(j)] += -2.0 * k.row(j).dot(g.row(j)) + g_j.dot(t * g_j);
+    }
+}
+
+}  // namespace engine::detail
