@@ -87,6 +87,9 @@ least_squares_solution solve(const linear_model& model)
         largest_qxx = std::max(largest_qxx, solution.qxx[j]);
     }
     solution.condition_estimate = std::max(1.0, largest_n * largest_qxx);
+    for (const auto& [j, k] : model.cofactor_pairs) {
+        solution.cofactors.push_back((*qxx)(static_cast<int>(j), static_cast<int>(k)));
+    }
     for (std::size_t i = 0; i < model.rows(); ++i) {
         // v_i = a_i^T dx - l_i and a_i^T Qxx a_i: the squares first, then
         // each pair of entries twice.
