@@ -74,7 +74,7 @@ std::vector<point> points_of(std::string_view text)
                               tr("a free network (approximate_datum) is not adjusted: fix two points, or one "
                                  "point and an azimuth"));
         } else if (!one_of(word, std::array<std::string_view, 8>{"", "approximate", "aproximado", "aproximada",
-                                                                  "unknown", "desconhecido", "free", "livre"})) {
+                                                                 "unknown", "desconhecido", "free", "livre"})) {
             throw table.error(problem::malformed_file, k, status,
                               tr_format("\"{}\" is no status: fixed, or approximate for an unknown point",
                                         textio::quoted_cell(fields[status])));
@@ -163,10 +163,10 @@ observation observation_at(const detail::csv_table& table, const observation_col
         throw table.error(problem::bad_distance, k, c.value,
                           tr_format("the distance must be greater than 0, not {}", fields[c.value]));
     }
-    const unit sigma_unit = unit_of(
-        table, fields, c.sigma_unit, k,
-        angle ? defaults.angle_sigma_unit.value_or(small_unit(u)) : defaults.distance_sigma_unit.value_or(small_unit(u)),
-        angle);
+    const unit sigma_unit = unit_of(table, fields, c.sigma_unit, k,
+                                    angle ? defaults.angle_sigma_unit.value_or(small_unit(u))
+                                          : defaults.distance_sigma_unit.value_or(small_unit(u)),
+                                    angle);
     if (c.sigma && !fields[*c.sigma].empty()) {
         o.sigma = table.number(fields[*c.sigma], k, *c.sigma) * unit_size(sigma_unit);
         if (!(o.sigma > 0.0)) {
@@ -250,6 +250,17 @@ bool has_kind_column(std::string_view text)
     } catch (const textio::input_error&) {
         return false;
     }
+}
+
+bool has_kind_column_file(const std::filesystem::path& path)
+{
+    bool found = false;
+    try {
+        detail::with_file(path, [&](std::string_view text) { found = has_kind_column(text); });
+    } catch (const input_error&) {
+        return false;
+    }
+    return found;
 }
 
 }  // namespace plane

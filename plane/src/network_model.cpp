@@ -78,8 +78,8 @@ linearisation_point approximate_values(const prepared_network& net)
     const std::vector<observation>& observations = net.source->observations;
     for (std::size_t i = 0; i < observations.size(); ++i) {
         if (observations[i].kind == observation_kind::direction) {
-            const double o = azimuth(at.x[net.from[i]], at.y[net.from[i]], at.x[net.to[i]], at.y[net.to[i]]) -
-                             observations[i].value;
+            const double o =
+                azimuth(at.x[net.from[i]], at.y[net.from[i]], at.x[net.to[i]], at.y[net.to[i]]) - observations[i].value;
             sine[net.set[i]] += std::sin(o);
             cosine[net.set[i]] += std::cos(o);
         }
@@ -149,8 +149,8 @@ engine::linear_model linearised(const prepared_network& net, const linearisation
             const int ci = columns.point[i];
             const int cj = columns.point[j];
             if (ci != not_unknown && cj != not_unknown) {
-                for (const auto& [a, b] : std::array<std::pair<int, int>, 4>{
-                         {{ci, cj}, {ci, cj + 1}, {ci + 1, cj}, {ci + 1, cj + 1}}}) {
+                for (const auto& [a, b] :
+                     std::array<std::pair<int, int>, 4>{{{ci, cj}, {ci, cj + 1}, {ci + 1, cj}, {ci + 1, cj + 1}}}) {
                     model.cofactor_pairs.emplace_back(a, b);
                 }
             }

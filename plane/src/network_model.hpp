@@ -33,8 +33,8 @@ engine::linear_model linearised(const prepared_network& net, const linearisation
                                 const std::vector<char>& active, bool relative);
 
 struct iteration {
-    engine::adjustment adjusted;  // the last step's
-    linearisation_point at;       // the last step's linearisation point
+    engine::adjustment adjusted;                                      // the last step's
+    linearisation_point at;                                           // the last step's linearisation point
     std::vector<std::pair<std::size_t, std::size_t>> cofactor_pairs;  // the last step's model's
     std::vector<double> corrections;
     bool converged = false;

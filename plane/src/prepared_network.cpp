@@ -58,10 +58,10 @@ std::size_t point_number(const std::map<std::string, std::size_t>& number, const
 {
     const auto found = number.find(name);
     if (found == number.end()) {
-        throw input_error(
-            problem::unknown_point,
-            tr_format("{}: point {} is missing from the points file", observation_label(o), name.empty() ? "\"\"" : name),
-            {name});
+        throw input_error(problem::unknown_point,
+                          tr_format("{}: point {} is missing from the points file", observation_label(o),
+                                    name.empty() ? "\"\"" : name),
+                          {name});
     }
     return found->second;
 }
@@ -76,13 +76,13 @@ void check_observation(const observation& o)
         throw input_error(problem::bad_distance,
                           tr_format("{}: the distance must be greater than 0", observation_label(o)));
     }
-    const bool repeats = o.kind == observation_kind::angle ? (o.at == o.from || o.at == o.to || o.from == o.to)
-                                                           : o.from == o.to;
+    const bool repeats =
+        o.kind == observation_kind::angle ? (o.at == o.from || o.at == o.to || o.from == o.to) : o.from == o.to;
     if (repeats) {
         throw input_error(problem::same_point,
                           tr_format("{}: its points repeat ({})", observation_label(o),
                                     o.kind == observation_kind::angle ? fmt::format("{}, {}, {}", o.at, o.from, o.to)
-                                                                       : fmt::format("{}, {}", o.from, o.to)),
+                                                                      : fmt::format("{}, {}", o.from, o.to)),
                           {o.from});
     }
 }
@@ -222,9 +222,9 @@ prepared_network prepare(const network& net, const adjustment_settings& settings
         const double ratio = sigma0 / o.sigma;
         prepared.weight.push_back(ratio * ratio);
         if (!(prepared.weight.back() > 0.0) || !std::isfinite(prepared.weight.back())) {
-            throw input_error(problem::out_of_range,
-                              tr_format("{}: the standard deviation is too small or too large to adjust",
-                                        observation_label(o)));
+            throw input_error(
+                problem::out_of_range,
+                tr_format("{}: the standard deviation is too small or too large to adjust", observation_label(o)));
         }
     }
     index_sets(net, prepared);

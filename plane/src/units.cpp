@@ -114,6 +114,11 @@ std::optional<read_value> sexagesimal(std::string_view text, bool comma)
 
 }  // namespace
 
+std::optional<double> plain_number(std::string_view text)
+{
+    return decimal(text, false);
+}
+
 std::optional<unit> unit_named(std::string_view name)
 {
     const std::string folded = lower(name);
@@ -179,8 +184,8 @@ std::string written_value(double value, unit u, dms_style style, int decimals)
     const double total = std::round(std::abs(value) / degree * 3600.0 * scale);
     const auto tenths = static_cast<long long>(total);
     const long long whole_seconds = tenths / static_cast<long long>(scale);
-    const double seconds = static_cast<double>(tenths % static_cast<long long>(scale)) / scale +
-                           static_cast<double>(whole_seconds % 60);
+    const double seconds =
+        static_cast<double>(tenths % static_cast<long long>(scale)) / scale + static_cast<double>(whole_seconds % 60);
     const long long minutes = (whole_seconds / 60) % 60;
     const long long degrees = whole_seconds / 3600;
     const std::string sign = value < 0.0 && total > 0.0 ? "-" : "";

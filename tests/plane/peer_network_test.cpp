@@ -61,7 +61,28 @@ plane::network network_of(const std::string& name)
 }
 
 // expected.csv's columns.
-enum column { kind, id, at, from, to, x, y, sx, sy, adjusted_value, unit, v, v_unit, r_from_f, tau, peer_sd, peer_sd_unit, peer_qrr, peer_f, source };
+enum column {
+    kind,
+    id,
+    at,
+    from,
+    to,
+    x,
+    y,
+    sx,
+    sy,
+    adjusted_value,
+    unit,
+    v,
+    v_unit,
+    r_from_f,
+    tau,
+    peer_sd,
+    peer_sd_unit,
+    peer_qrr,
+    peer_f,
+    source
+};
 
 struct peer_case {
     const char* name;

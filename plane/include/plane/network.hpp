@@ -24,12 +24,12 @@ enum class dms_style { symbols, dashes, spaces };
 struct observation {
     std::string name;  // the id column, or the line number
     observation_kind kind = observation_kind::distance;
-    std::string at;    // angles: the station
-    std::string from;  // distances, directions and azimuths: the station; angles: the backsight
-    std::string to;    // the target; angles: the foresight
-    std::string set;   // directions: the set, whose orientation is one unknown
-    double value = 0;  // metres or radians
-    double sigma = 0;  // metres or radians, > 0
+    std::string at;              // angles: the station
+    std::string from;            // distances, directions and azimuths: the station; angles: the backsight
+    std::string to;              // the target; angles: the foresight
+    std::string set;             // directions: the set, whose orientation is one unknown
+    double value = 0;            // metres or radians
+    double sigma = 0;            // metres or radians, > 0
     unit written = unit::metre;  // the value's unit, for the report
     dms_style style = dms_style::dashes;
     std::size_t line = 0;  // where the file holds it; 0 when not read from a file

@@ -42,7 +42,7 @@ struct unit_defaults {
     std::optional<unit> distance_sigma_unit;
     std::optional<unit> angle_sigma_unit;
     std::optional<distance_sigma_rule> distance_sigma;  // for an empty sigma cell
-    std::optional<double> angle_sigma;             // in the angle sigma unit, for an empty sigma cell
+    std::optional<double> angle_sigma;                  // in the angle sigma unit, for an empty sigma cell
 };
 
 std::vector<point> read_points(std::string_view text);
@@ -54,5 +54,7 @@ std::vector<observation> read_observation_file(const std::filesystem::path& path
 // Whether an observations file's header has a "kind" column: a plane
 // network's, not a levelling one's.
 bool has_kind_column(std::string_view text);
+// The same of a file; false for a file that cannot be read.
+bool has_kind_column_file(const std::filesystem::path& path);
 
 }  // namespace plane

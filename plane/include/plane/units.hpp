@@ -16,6 +16,9 @@ namespace plane {
 // "arcsec", "grau", ...), whatever its case; nothing for an unknown name.
 std::optional<unit> unit_named(std::string_view name);
 
+// A decimal number with a decimal point (a leading plus allowed), or nothing.
+std::optional<double> plain_number(std::string_view text);
+
 // The unit's name as the report writes it.
 std::string_view unit_name(unit u);
 
