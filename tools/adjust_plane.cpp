@@ -36,9 +36,9 @@ plane::unit unit_option(const std::string& option, const std::string& name, plan
     }
     const std::optional<plane::unit> u = plane::unit_named(name);
     if (!u || plane::is_angle_unit(*u) != angle) {
-        throw textio::input_error(tr_format("{}: \"{}\" is no unit of {}", option, name,
-                                            angle ? tr("angle (gon, mgon, cc, deg, dms, arcsec)")
-                                                  : tr("length (m, mm)")));
+        throw textio::input_error(
+            tr_format("{}: \"{}\" is no unit of {}", option, name,
+                      angle ? tr("angle (gon, mgon, cc, deg, dms, arcsec)") : tr("length (m, mm)")));
     }
     return *u;
 }
@@ -130,8 +130,8 @@ workbench_svg::network_chart drawing_of(const plane::network& net, const plane::
 const std::vector<std::string> plane_tables{"observations.csv", "points.csv",   "orientations.csv",
                                             "relative.csv",     "snooping.csv", "summary.csv"};
 
-void write_tables(const plane::network& net, const plane::adjustment& adjusted,
-                  const engine::snooping_record* snooping, const plane_adjust_settings& settings)
+void write_tables(const plane::network& net, const plane::adjustment& adjusted, const engine::snooping_record* snooping,
+                  const plane_adjust_settings& settings)
 {
     if (settings.output_dir.empty()) {
         return;
@@ -168,7 +168,8 @@ bool is_plane_file(const std::string& file)
 int run_plane_adjust(const plane_adjust_settings& settings)
 {
     if (settings.points.empty()) {
-        throw textio::input_error(tr("a plane network (a file with a \"kind\" column) needs its points: --points FILE"));
+        throw textio::input_error(
+            tr("a plane network (a file with a \"kind\" column) needs its points: --points FILE"));
     }
     const plane::unit_defaults defaults = defaults_of(settings);
     const plane::network net{plane::read_point_file(settings.points),
@@ -192,9 +193,9 @@ int run_plane_adjust(const plane_adjust_settings& settings)
         return exit_run_time_error;
     }
     const engine::snooping_record* record = snooping ? &*snooping : nullptr;
-    int status = print_result(with_decimal_marks(
-        plane::render_report(net, adjusted, record, settings.format, settings.digits), settings.format,
-        settings.decimal_comma));
+    int status =
+        print_result(with_decimal_marks(plane::render_report(net, adjusted, record, settings.format, settings.digits),
+                                        settings.format, settings.decimal_comma));
     if (!settings.plot.empty()) {
         workbench_plot::write_network_chart(settings.plot, drawing_of(net, adjusted, record, settings.digits));
     }

@@ -38,7 +38,8 @@ std::vector<section> sections(const network& net, const adjustment& adjusted, co
     }
     out.push_back({tr("Observations"), detail::observation_rows(net, adjusted, digits), 5});
     if (snooping != nullptr && !snooping->rounds.empty()) {
-        out.push_back({tr("Data snooping"), engine::snooping_rows(detail::observation_names(net), *snooping, digits), 2});
+        out.push_back(
+            {tr("Data snooping"), engine::snooping_rows(detail::observation_names(net), *snooping, digits), 2});
     }
     return out;
 }
@@ -96,11 +97,10 @@ std::string csv_report(const network& net, const adjustment& adjusted)
                                         "r", "tau", "critical_tau", "mdb", "gross_error", "controlled"});
     for (const adjusted_observation* tested : engine::tau_order(adjusted)) {
         const observation& o = net.observations[tested->index];
-        out += textio::csv_line({o.name, std::to_string(o.line), kind_key(o.kind), o.at, o.from, o.to, o.set,
-                                 full(o.value), full(o.sigma), full(tested->v), full(tested->qvv),
-                                 full(tested->redundancy), optional_cell(tested->tau), critical_cell,
-                                 optional_cell(tested->mdb), tested->flagged ? "true" : "false",
-                                 tested->controlled ? "true" : "false"});
+        out += textio::csv_line(
+            {o.name, std::to_string(o.line), kind_key(o.kind), o.at, o.from, o.to, o.set, full(o.value), full(o.sigma),
+             full(tested->v), full(tested->qvv), full(tested->redundancy), optional_cell(tested->tau), critical_cell,
+             optional_cell(tested->mdb), tested->flagged ? "true" : "false", tested->controlled ? "true" : "false"});
     }
     return out;
 }

@@ -33,8 +33,8 @@ std::string render_points_csv(const adjustment& adjusted)
     std::string out = textio::csv_line({"point", "x", "y", "sx", "sy", "sxy", "fixed", "a", "b", "azimuth",
                                         "a_confidence", "b_confidence", "computed"});
     for (const adjusted_point& p : adjusted.points) {
-        textio::text_row row{p.name, full(p.x), full(p.y), full(p.sx), full(p.sy), full(p.sxy),
-                             p.fixed ? "true" : "false"};
+        textio::text_row row{
+            p.name, full(p.x), full(p.y), full(p.sx), full(p.sy), full(p.sxy), p.fixed ? "true" : "false"};
         append(row, ellipse_cells(p.standard, adjusted.confidence_scale));
         row.push_back(p.computed);
         out += textio::csv_line(row);
@@ -53,8 +53,8 @@ std::string render_orientations_csv(const adjustment& adjusted)
 
 std::string render_relative_csv(const adjustment& adjusted)
 {
-    std::string out = textio::csv_line({"from", "to", "a", "b", "azimuth", "a_confidence", "b_confidence",
-                                        "sigma_distance", "sigma_azimuth"});
+    std::string out = textio::csv_line(
+        {"from", "to", "a", "b", "azimuth", "a_confidence", "b_confidence", "sigma_distance", "sigma_azimuth"});
     for (const relative_pair& r : adjusted.relative) {
         textio::text_row row{r.from, r.to};
         append(row, ellipse_cells(r.standard, adjusted.confidence_scale));
