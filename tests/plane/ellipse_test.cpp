@@ -46,7 +46,9 @@ observation distance(const std::string& name, const std::string& from, const std
 TEST(plane_ellipses, match_the_closed_form_of_three_distances_at_right_angles)
 {
     plane::network net;
-    net.points = {{"A", 0.0, 0.0, true, 0}, {"B", 100.0, 100.0, true, 0}, {"C", 100.0, 0.0, true, 0},
+    net.points = {{"A", 0.0, 0.0, true, 0},
+                  {"B", 100.0, 100.0, true, 0},
+                  {"C", 100.0, 0.0, true, 0},
                   {"P", 0.02, 99.97, false, 0}};
     net.observations = {distance("1", "A", "P", 100.0003, 1e-3), distance("2", "B", "P", 99.9998, 1e-3),
                         distance("3", "C", "P", 100.0 * std::sqrt(2.0) + 0.0002, 1e-3)};
@@ -163,13 +165,12 @@ TEST_P(random_network, agrees_with_the_dense_computation)
     for (int i = 0; i < n; ++i) {
         const observation& o = net.observations[static_cast<std::size_t>(i)];
         p[i] = 1.0 / (o.sigma * o.sigma);
-        const std::function<double(const std::map<std::string, std::pair<double, double>>&)> f =
-            [&](const auto& c) {
-                const auto [x1, y1] = c.at(o.from);
-                const auto [x2, y2] = c.at(o.to);
-                return o.kind == observation_kind::distance ? std::hypot(x2 - x1, y2 - y1)
-                                                            : azimuth_between(x1, y1, x2, y2);
-            };
+        const std::function<double(const std::map<std::string, std::pair<double, double>>&)> f = [&](const auto& c) {
+            const auto [x1, y1] = c.at(o.from);
+            const auto [x2, y2] = c.at(o.to);
+            return o.kind == observation_kind::distance ? std::hypot(x2 - x1, y2 - y1)
+                                                        : azimuth_between(x1, y1, x2, y2);
+        };
         for (const std::string& name : {o.from, o.to}) {
             if (!column.count(name)) {
                 continue;
