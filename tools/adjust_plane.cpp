@@ -17,6 +17,8 @@
 #include "workbench_plot/pictures.hpp"
 #include "workbench_plot/whole_file.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -88,9 +90,32 @@ workbench_svg::network_chart drawing_of(const plane::network& net, const plane::
     chart.scale_label = course ? tr_format("tau / critical tau ({})", textio::fixed(course->tau, digits))
                                : std::string(tr("no critical tau: the lines are not tested"));
     std::map<std::string, std::size_t> node_of;
+    double largest = 0;
+    double low = HUGE_VAL;
+    double high = -HUGE_VAL;
     for (const plane::adjusted_point& p : adjusted.points) {
         node_of.emplace(p.name, chart.nodes.size());
-        chart.nodes.push_back({p.name, p.x, p.y, p.fixed});
+        chart.nodes.push_back({p.name, p.x, p.y, p.fixed, std::nullopt});
+        if (p.standard) {
+            chart.nodes.back().ellipse = workbench_svg::node_ellipse{p.standard->a, p.standard->b, p.standard->azimuth};
+            largest = std::max(largest, p.standard->a);
+        }
+        low = std::min({low, p.x, p.y});
+        high = std::max({high, p.x, p.y});
+    }
+    // The largest ellipse drawn at about a twentieth of the network, the
+    // magnification a round 1, 2 or 5 times a power of ten, and the bar
+    // a round length near the largest semi-axis.
+    if (largest > 0.0 && high > low) {
+        const double wanted = (high - low) / 20.0 / largest;
+        const double decade = std::pow(10.0, std::floor(std::log10(wanted)));
+        chart.magnification = wanted >= 5 * decade ? 5 * decade : wanted >= 2 * decade ? 2 * decade : decade;
+        const double bar_decade = std::pow(10.0, std::floor(std::log10(largest)));
+        chart.scale_bar = largest >= 5 * bar_decade   ? 5 * bar_decade
+                          : largest >= 2 * bar_decade ? 2 * bar_decade
+                                                      : bar_decade;
+        chart.bar_label = tr_format("standard error ellipses magnified {} times; the bar is {} mm",
+                                    textio::shortest(chart.magnification), textio::shortest(chart.scale_bar * 1e3));
     }
     std::map<std::size_t, const engine::adjusted_observation*> tested;
     for (const engine::adjusted_observation& o : adjusted.observations) {

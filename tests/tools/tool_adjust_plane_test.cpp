@@ -51,6 +51,25 @@ TEST(critical_tau_adjust_plane, reproduces_a_published_network_in_every_format)
     }
 }
 
+// The drawing: the planted blunder's line thick and red, each unknown
+// point's ellipse, and the scale bar's label.
+TEST(critical_tau_adjust_plane, draws_the_network_with_its_ellipses_and_a_scale_bar)
+{
+    const scratch_folder folder;
+    const std::string plot = (folder.path() / "network.svg").string();
+    const tool_run run =
+        run_tool("adjust " PLANE_EXAMPLES "/observations.csv --points " PLANE_EXAMPLES "/points.csv --snoop --plot '" +
+                 plot + "'");
+    ASSERT_EQ(run.exit_status, 0) << run.errors;
+    const std::string svg = read_file(plot);
+    EXPECT_NE(svg.find("magnified 20000 times; the bar is 2 mm"), std::string::npos);
+    std::size_t ellipses = 0;
+    for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) {
+        ++ellipses;
+    }
+    EXPECT_EQ(ellipses, 4U);  // C, D, E and F
+}
+
 struct bad_plane {
     const char* name;
     std::string observations;
