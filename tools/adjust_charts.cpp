@@ -125,7 +125,7 @@ workbench_svg::network_chart network_drawing(const network& net, const adjustmen
             continue;
         }
         node_of.emplace(point.name, chart.nodes.size());
-        chart.nodes.push_back({point.name, found->second->x, found->second->y, point.fixed});
+        chart.nodes.push_back({point.name, found->second->x, found->second->y, point.fixed, std::nullopt});
     }
     if (!missing.empty()) {
         throw input_error(problem::missing_position, missing_message(missing), missing);

@@ -3,6 +3,7 @@
 // and a drawing of the network or a bar chart of its taus.
 
 #include "adjust_charts.hpp"
+#include "adjust_plane.hpp"
 #include "gsi_findings.hpp"
 #include "subcommand.hpp"
 #include "tool_output.hpp"
@@ -57,6 +58,7 @@ struct adjust_settings {
     std::string points;
     std::string output_dir;            // with --format csv: every table as a file there
     gsi::field_tolerances tolerances;  // the field checks of a GSI file
+    plane_adjust_settings plane;       // the plane network's own options
 };
 
 const format_names adjust_formats{
@@ -238,8 +240,43 @@ std::function<void()> picture_of(const levelling::network& net, const adjust_out
 // fail_on_outlier when one is flagged or removed, 1 when nothing could be
 // tested), 1 when the critical value cannot be computed or the arithmetic
 // fails its own check.
+// The plane network's run, with the options both kinds share.
+int run_plane(const adjust_settings& settings)
+{
+    if (!settings.fixed_file.empty() || !settings.fixes.empty() || settings.sigma_km || !settings.datum.empty()) {
+        throw textio::input_error(
+            tr("--fixed, --fix, --sigma-km and --datum are for levelling networks; a plane network's fixed points "
+               "are in its points file"));
+    }
+    check_picture_name(settings.plot);
+    check_picture_is_not_input(settings);
+    check_tables_are_not_input(settings);
+    with_decimal_marks("", settings.format, settings.decimal_comma);
+    plane_adjust_settings plane = settings.plane;
+    plane.file = settings.file;
+    plane.points = settings.points;
+    plane.plot = settings.plot;
+    plane.output_dir = settings.output_dir;
+    plane.sigma0 = settings.sigma0;
+    plane.alpha = settings.alpha;
+    plane.exact = settings.exact;
+    plane.snoop = settings.snoop;
+    plane.fail_on_outlier = settings.fail_on_outlier;
+    plane.decimal_comma = settings.decimal_comma;
+    plane.digits = settings.digits;
+    plane.format = settings.format;
+    return run_plane_adjust(plane);
+}
+
 int run_adjust(const adjust_settings& settings)
 {
+    if (is_plane_file(settings.file)) {
+        return run_plane(settings);
+    }
+    if (settings.plane.iterations || settings.plane.relative) {
+        throw textio::input_error(tr("--iterations and --relative are for plane networks (a file with a \"kind\" "
+                                     "column)"));
+    }
     check_picture_name(settings.plot);
     check_picture_is_not_input(settings);
     check_tables_are_not_input(settings);
@@ -295,7 +332,8 @@ int run_adjust(const adjust_settings& settings)
 
 subcommand add_adjust_command(CLI::App& app)
 {
-    CLI::App& adjust = add_subcommand(app, "adjust", tr("the adjustment of a levelling network, with the tau test"));
+    CLI::App& adjust =
+        add_subcommand(app, "adjust", tr("the adjustment of a levelling or plane network, with the tau test"));
     const auto settings = std::make_shared<adjust_settings>();
     adjust
         .add_option("FILE", settings->file,
@@ -336,10 +374,36 @@ subcommand add_adjust_command(CLI::App& app)
                        "nothing tested"));
     adjust.add_option("--plot", settings->plot,
                       tr("FILE.svg or FILE.png: the network drawn with --points, otherwise a bar per observation"));
-    adjust.add_option("--points", settings->points, tr("CSV with a header: point, x, y, for the drawing of --plot"));
+    adjust.add_option("--points", settings->points,
+                      tr("CSV with a header: point, x, y, for the drawing of --plot; for a plane network its points: "
+                         "name, x, y, status (fixed or approximate)"));
     adjust.add_option("--output-dir", settings->output_dir,
                       tr("with --format csv: every table also as a file in this folder: observations.csv, "
                          "heights.csv, summary.csv and, with --snoop, snooping.csv"));
+    adjust
+        .add_option("--iterations", settings->plane.iterations,
+                    tr("plane networks: stop after N steps (1: the linear adjustment by hand); by default iterate "
+                       "until the largest correction is below 0.1 mm, at most 20 steps"))
+        ->check(CLI::Range(1, 1000));
+    adjust.add_flag("--relative", settings->plane.relative,
+                    tr("plane networks: the relative error ellipse of every observed pair as well"));
+    adjust.add_option("--distance-unit", settings->plane.distance_unit,
+                      tr("plane networks: the unit of distances without a unit column (m, mm; default m)"));
+    adjust.add_option("--angle-unit", settings->plane.angle_unit,
+                      tr("plane networks: the unit of angles without a unit column (gon, mgon, cc, deg, dms, "
+                         "arcsec; default gon)"));
+    adjust.add_option("--distance-sigma-unit", settings->plane.distance_sigma_unit,
+                      tr("plane networks: the unit of distances' sigmas without a sigma_unit column (default mm)"));
+    adjust.add_option("--angle-sigma-unit", settings->plane.angle_sigma_unit,
+                      tr("plane networks: the unit of angles' sigmas without a sigma_unit column (default cc for "
+                         "gon, arcsec for degrees)"));
+    adjust
+        .add_option("--sigma-distance", settings->plane.sigma_distance,
+                    tr("plane networks: A,B: a distance's sigma A mm + B ppm where its sigma cell is empty"))
+        ->type_name("A,B");
+    taking_decimal_comma(
+        adjust.add_option("--sigma-angle", settings->plane.sigma_angle,
+                          tr("plane networks: the sigma of a direction, angle or azimuth whose sigma cell is empty")));
     adjust.footer(tr("Adjusts the heights by least squares and lists every observation with its tau,\n"
                      "largest first, \"*\" where it exceeds the critical tau.  Heights need a fixed height\n"
                      "in each group of points, or a datum (--datum).  Exit status 0 (3 with\n"

@@ -180,6 +180,7 @@ adjustment adjust(const linear_model& model, const adjustment_settings& settings
         result.unknowns.push_back(
             {model.unknowns[j].name, solution.value[j], result.sigma0_hat * std::sqrt(solution.qxx[j])});
     }
+    result.cofactors = solution.cofactors;
     if (!detail::finite(result)) {
         throw input_error(problem::not_finite,
                           textio::tr("the unknowns or residuals are too large to adjust in double precision"));

@@ -157,7 +157,15 @@ least_squares_solution solve(const linear_model& model)
     }
     solution.condition_estimate = std::max(1.0, largest_n * largest_qxx);
     // The residuals and their cofactors are the same in every datum (A G =
-    // 0): they are taken from the solution that holds the unknowns.
+    // 0): they are taken from the solution that holds the unknowns.  The
+    // cofactors of chosen pairs are not: a datum's would need the
+    // S-transformation of the pairs, which no network asks for yet.
+    if (!model.datum.defect.empty() && !model.cofactor_pairs.empty()) {
+        throw internal_error("the cofactors of pairs of unknowns are not S-transformed into a datum");
+    }
+    for (const auto& [j, k] : model.cofactor_pairs) {
+        solution.cofactors.push_back(cofactors(j, k));
+    }
     for (std::size_t i = 0; i < model.rows(); ++i) {
         // v_i = a_i^T dx - l_i and a_i^T Qxx a_i: the squares first, then
         // each pair of entries twice.

@@ -13,10 +13,11 @@ namespace engine::detail {
 
 struct least_squares_solution {
     std::size_t unknowns = 0;
-    std::vector<double> value;    // per unknown: x0 + dx
-    std::vector<double> qxx;      // per unknown: Qxx_jj
-    std::vector<double> v;        // per row: the residual
-    std::vector<double> a_qxx_a;  // per row: a_i^T Qxx a_i
+    std::vector<double> value;      // per unknown: x0 + dx
+    std::vector<double> qxx;        // per unknown: Qxx_jj
+    std::vector<double> v;          // per row: the residual
+    std::vector<double> a_qxx_a;    // per row: a_i^T Qxx a_i
+    std::vector<double> cofactors;  // per linear_model::cofactor_pairs: Qxx_jk
     // max_j N_jj times max_j Qxx_jj: a lower bound of cond(N) within a factor
     // of the number of unknowns, for the tolerance of the redundancy sum.
     double condition_estimate = 1;
@@ -25,7 +26,9 @@ struct least_squares_solution {
 };
 
 // Throws input_error (out_of_range) when the factorisation breaks down,
-// (datum_defect) for a datum that does not fix the model's defect.
+// (datum_defect) for a datum that does not fix the model's defect;
+// internal_error for a cofactor pair off the pattern of N, or asked of a
+// model with a datum.
 least_squares_solution solve(const linear_model& model);
 
 }  // namespace engine::detail

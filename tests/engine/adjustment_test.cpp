@@ -113,6 +113,12 @@ TEST(engine_adjustment, agrees_with_the_dense_computation_on_rows_of_several_coe
         l[i] = s * noise(random);
         model.observation_names.push_back("o" + std::to_string(i));
         model.add_row(static_cast<std::size_t>(i), row, p[i], l[i]);
+        // Every pair a row shares, and each unknown with itself.
+        for (std::size_t e = 0; e < row.size(); ++e) {
+            for (std::size_t f = e; f < row.size(); ++f) {
+                model.cofactor_pairs.emplace_back(row[e].unknown, row[f].unknown);
+            }
+        }
     }
     const engine::adjustment adjusted = engine::adjust(model, {});
     const Eigen::MatrixXd normal = a.transpose() * p.asDiagonal() * a;
@@ -131,6 +137,11 @@ TEST(engine_adjustment, agrees_with_the_dense_computation_on_rows_of_several_coe
         const double qvv = 1.0 / p[i] - a.row(i).dot(qxx * a.row(i).transpose());
         EXPECT_NEAR(adjusted.observations[i].v, v[i], 1e-10) << i;
         EXPECT_NEAR(adjusted.observations[i].qvv, std::max(qvv, 0.0), 1e-10 / p[i]) << i;
+    }
+    ASSERT_EQ(adjusted.cofactors.size(), model.cofactor_pairs.size());
+    for (std::size_t k = 0; k < model.cofactor_pairs.size(); ++k) {
+        const auto [j, m] = model.cofactor_pairs[k];
+        EXPECT_NEAR(adjusted.cofactors[k], qxx(static_cast<int>(j), static_cast<int>(m)), 1e-10) << j << "," << m;
     }
     // The last row alone determines x7: no redundancy, no tau, no MDB.
     EXPECT_FALSE(adjusted.observations[n - 1].controlled);

@@ -53,7 +53,7 @@ workbench_svg::network_chart triangle(std::vector<workbench_svg::chart_point> at
     workbench_svg::network_chart chart{"network", "tau / critical tau", {}, {}};
     const char* names[] = {"A", "B", "C"};
     for (std::size_t i = 0; i < at.size(); ++i) {
-        chart.nodes.push_back({names[i], at[i].x, at[i].y, i == 0});
+        chart.nodes.push_back({names[i], at[i].x, at[i].y, i == 0, std::nullopt});
     }
     chart.edges = {{0, 1, 0.2, false, true}, {1, 2, 1.4, true, true}, {2, 0, std::nullopt, false, false}};
     return chart;

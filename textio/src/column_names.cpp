@@ -34,7 +34,7 @@ struct column_aliases {
 // network file's sigma alike.
 // The English names are marked for the catalogue, whose messages name a
 // missing column in the user's language.
-const std::array<column_aliases, 9> aliases{{
+const std::array<column_aliases, 17> aliases{{
     {tr_noop("name"), {"nome"}},
     {tr_noop("from"), {"de"}},
     {tr_noop("to"), {"para"}},
@@ -44,6 +44,14 @@ const std::array<column_aliases, 9> aliases{{
     {tr_noop("distance"), {"distancia"}},
     {tr_noop("point"), {"ponto"}},
     {tr_noop("height"), {"altura", "cota"}},
+    {tr_noop("kind"), {"tipo"}},
+    {tr_noop("at"), {"estacao", "em"}},
+    {tr_noop("set"), {"serie", "conjunto"}},
+    {tr_noop("value"), {"valor"}},
+    {tr_noop("unit"), {"unidade"}},
+    {tr_noop("sigma_unit"), {"unidade_sigma", "unidade_desvio"}},
+    {tr_noop("status"), {"situacao", "estado"}},
+    {"id", {"ident"}},
 }};
 
 }  // namespace

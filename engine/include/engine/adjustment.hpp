@@ -111,6 +111,7 @@ struct adjustment {
     double delta0 = 0;                               // non-centrality of the minimal detectable bias
     std::vector<adjusted_unknown> unknowns;          // in the model's order
     std::vector<adjusted_observation> observations;  // in the model's row order
+    std::vector<double> cofactors;                   // per linear_model::cofactor_pairs: Qxx_jk
     std::size_t flagged = 0;
     redundancy_check redundancy;
 };

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -51,6 +52,12 @@ struct linear_model {
     std::vector<design_entry> entries;
     // Empty for a model whose observations determine every unknown.
     datum_definition datum;
+    // Pairs of unknowns (j, k) whose cofactor Qxx_jk the adjustment gives
+    // back (adjustment::cofactors): j == k, or two unknowns that one row in
+    // use shares, so that N_jk lies on the pattern of the normal equations
+    // (a plane network's x and y of a point, or the points of an observed
+    // pair, for their error ellipses).
+    std::vector<std::pair<std::size_t, std::size_t>> cofactor_pairs;
 
     void add_row(std::size_t number, std::span<const design_entry> coefficients, double p, double l)
     {

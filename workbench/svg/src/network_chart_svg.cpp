@@ -1,6 +1,7 @@
 // The drawing of a levelling network: every line between its two points,
 // coloured by its tau over the critical tau, the flagged ones thick and red,
-// the uncontrolled ones dashed, the fixed points as triangles.
+// the uncontrolled ones dashed, the fixed points as triangles; a plane
+// network's error ellipses magnified, with a scale bar.
 
 #include "chart_axes.hpp"
 #include "textio/translation.hpp"
@@ -74,6 +75,7 @@ public:
     double height() const { return std::max(fraction_y(high_y_), 1e-3); }
     double fraction_x(double x) const { return (x * halve_ - low_x_ * halve_) / span_; }
     double fraction_y(double y) const { return (y * halve_ - low_y_ * halve_) / span_; }
+    double fraction(double length) const { return length * halve_ / span_; }
 
 private:
     double low_x_ = HUGE_VAL;
@@ -96,6 +98,8 @@ public:
         return {area_.centre_x() + (extent_.fraction_x(node.x) - extent_.width() / 2) * scale_,
                 area_.centre_y() - (extent_.fraction_y(node.y) - extent_.height() / 2) * scale_};
     }
+    // A length of the network's units in pixels.
+    double pixels(double length) const { return extent_.fraction(length) * scale_; }
 
 private:
     box area_;
@@ -170,6 +174,32 @@ void draw_legend(svg_document& svg, const box& band, const std::string& scale_la
     svg.text({x + 24, baseline}, textio::tr("fixed height"), {size});
 }
 
+// Each node's ellipse, magnified, around it: x = a sin(t) ..., drawn as a
+// closed line of 72 points.
+void draw_ellipses(svg_document& svg, const workbench_svg::network_chart& chart, const network_frame& frame)
+{
+    constexpr int steps = 72;
+    for (const workbench_svg::network_node& node : chart.nodes) {
+        if (!node.ellipse) {
+            continue;
+        }
+        const point centre = frame.at(node);
+        const double a = frame.pixels(node.ellipse->a * chart.magnification);
+        const double b = frame.pixels(node.ellipse->b * chart.magnification);
+        const double s = std::sin(node.ellipse->azimuth);
+        const double c = std::cos(node.ellipse->azimuth);
+        std::vector<point> outline;
+        for (int k = 0; k <= steps; ++k) {
+            const double t = 2.0 * M_PI * k / steps;
+            // Along a (s, c) and across it (c, -s), y up in the network.
+            const double along = a * std::cos(t);
+            const double across = b * std::sin(t);
+            outline.push_back({centre.x + along * s + across * c, centre.y - (along * c - across * s)});
+        }
+        svg.polyline(outline, {detail::ink, 1.5});
+    }
+}
+
 }  // namespace
 
 std::string network_chart_svg(const workbench_svg::network_chart& chart)
@@ -190,6 +220,13 @@ std::string network_chart_svg(const workbench_svg::network_chart& chart)
                 svg.line(frame.at(chart.nodes.at(edge.from)), frame.at(chart.nodes.at(edge.to)), edge_pen(edge));
             }
         }
+    }
+    if (chart.magnification > 0) {
+        draw_ellipses(svg, chart, frame);
+        const double bar = frame.pixels(chart.scale_bar * chart.magnification);
+        const double y = height - bottom_margin / 2;
+        svg.line({side_margin, y}, {side_margin + bar, y}, {detail::ink, 2});
+        svg.text({side_margin + bar + 8, detail::centred_baseline(y, 13)}, chart.bar_label, {13});
     }
     constexpr double name_size = 14;
     for (const workbench_svg::network_node& node : chart.nodes) {

@@ -41,12 +41,21 @@ struct bar_chart {
     std::string threshold_label;
 };
 
+// An error ellipse in the network's units: semi-axes a >= b and the
+// azimuth of a (radians, clockwise from the y axis).
+struct node_ellipse {
+    double a = 0;
+    double b = 0;
+    double azimuth = 0;
+};
+
 // A point of a network drawing, in its own coordinates (y grows upwards).
 struct network_node {
     std::string label;
     double x = 0;
     double y = 0;
     bool fixed = false;  // drawn as a triangle
+    std::optional<node_ellipse> ellipse;
 };
 
 // A measured line between two nodes.
@@ -63,6 +72,12 @@ struct network_chart {
     std::string scale_label;  // what the colours of the lines mean
     std::vector<network_node> nodes;
     std::vector<network_edge> edges;
+    // The nodes' ellipses are drawn this many times their size (0: none),
+    // with a scale bar of scale_bar (network units, before magnification)
+    // labelled bar_label.
+    double magnification = 0;
+    double scale_bar = 0;
+    std::string bar_label;
 };
 
 }  // namespace workbench_svg

@@ -1,0 +1,211 @@
+// The adjustment of five published plane networks against the results
+// Krumm published and GNU Gama printed for them (peer_networks/README.md):
+// coordinates and their standard deviations, orientations, residuals,
+// redundancy numbers, tau and sigma0_hat.
+
+#include "plane/adjustment.hpp"
+#include "plane/input_error.hpp"
+#include "plane/network_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <numbers>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string folder = PLANE_PEER_NETWORKS;
+constexpr double gon = std::numbers::pi / 200.0;
+
+// The fields of each line after the header (the files quote nothing).
+std::vector<std::vector<std::string>> rows_of(const std::string& path)
+{
+    std::ifstream file(path);
+    std::vector<std::vector<std::string>> rows;
+    std::string line;
+    std::getline(file, line);
+    while (std::getline(file, line)) {
+        std::vector<std::string> fields;
+        std::stringstream stream(line);
+        std::string field;
+        while (std::getline(stream, field, ',')) {
+            fields.push_back(field);
+        }
+        fields.resize(20);
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+double summary_value(const std::string& name, const std::string& key)
+{
+    for (const std::vector<std::string>& row : rows_of(folder + "/" + name + "/summary.csv")) {
+        if (row[0] == key) {
+            return std::stod(row[1]);
+        }
+    }
+    ADD_FAILURE() << name << ": no " << key;
+    return NAN;
+}
+
+plane::network network_of(const std::string& name)
+{
+    return {plane::read_point_file(folder + "/" + name + "/points.csv"),
+            plane::read_observation_file(folder + "/" + name + "/observations.csv", {})};
+}
+
+// expected.csv's columns.
+enum column {
+    kind,
+    id,
+    at,
+    from,
+    to,
+    x,
+    y,
+    sx,
+    sy,
+    adjusted_value,
+    unit,
+    v,
+    v_unit,
+    r_from_f,
+    tau,
+    peer_sd,
+    peer_sd_unit,
+    peer_qrr,
+    peer_f,
+    source
+};
+
+struct peer_case {
+    const char* name;
+    // Gama's single linear step: its coordinates are compared with one
+    // iteration to 1e-8 m; otherwise with the converged run to 0.01 mm
+    // (its own stopping rule).
+    bool one_step;
+};
+
+class peer_network : public testing::TestWithParam<peer_case> {};
+
+TEST_P(peer_network, reproduces_krumm_coordinates_with_the_converged_run)
+{
+    const std::string name = GetParam().name;
+    const plane::adjustment adjusted = plane::adjust(network_of(name), {});
+    EXPECT_TRUE(adjusted.converged);
+    std::map<std::string, const plane::adjusted_point*> points;
+    for (const plane::adjusted_point& p : adjusted.points) {
+        points[p.name] = &p;
+    }
+    int checked = 0;
+    for (const std::vector<std::string>& row : rows_of(folder + "/" + name + "/expected.csv")) {
+        if (row[kind] != "point" || row[source] != "krumm_adj") {
+            continue;
+        }
+        ASSERT_TRUE(points.count(row[id])) << row[id];
+        const plane::adjusted_point& p = *points[row[id]];
+        // Published to 0.1 mm (coordinates) and 0.01 mm (sds): within half a
+        // unit of the last digit.
+        EXPECT_NEAR(p.x, std::stod(row[x]), 0.05e-3) << row[id];
+        EXPECT_NEAR(p.y, std::stod(row[y]), 0.05e-3) << row[id];
+        EXPECT_NEAR(p.sx, std::stod(row[sx]), 0.005e-3 + 1e-12) << row[id];
+        EXPECT_NEAR(p.sy, std::stod(row[sy]), 0.005e-3 + 1e-12) << row[id];
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST_P(peer_network, reproduces_gama_residuals_redundancy_and_tau)
+{
+    const peer_case c = GetParam();
+    const std::string name = c.name;
+    plane::adjustment_settings settings;
+    if (c.one_step) {
+        settings.iterations = 1;
+    }
+    const plane::network net = network_of(name);
+    const plane::adjustment adjusted = plane::adjust(net, settings);
+    EXPECT_EQ(adjusted.r, static_cast<std::int64_t>(summary_value(name, "degrees_of_freedom")));
+    const double sigma0_hat = summary_value(name, "sigma0_hat");
+    EXPECT_NEAR(adjusted.sigma0_hat, sigma0_hat, 1e-6 * sigma0_hat);
+    std::map<std::string, const plane::adjusted_point*> points;
+    for (const plane::adjusted_point& p : adjusted.points) {
+        points[p.name] = &p;
+    }
+    std::map<std::string, const plane::orientation*> orientations;
+    for (const plane::orientation& o : adjusted.orientations) {
+        orientations[o.set] = &o;
+    }
+    std::map<std::string, const plane::adjusted_observation*> observations;
+    for (const plane::adjusted_observation& o : adjusted.observations) {
+        observations[net.observations[o.index].name] = &o;
+    }
+    int checked = 0;
+    for (const std::vector<std::string>& row : rows_of(folder + "/" + name + "/expected.csv")) {
+        if (row[source] != "gama_xml") {
+            continue;
+        }
+        if (row[kind] == "point") {
+            const plane::adjusted_point& p = *points.at(row[id]);
+            const double tolerance = c.one_step ? 1e-8 : 1e-5;
+            EXPECT_NEAR(p.x, std::stod(row[x]), tolerance) << row[id];
+            EXPECT_NEAR(p.y, std::stod(row[y]), tolerance) << row[id];
+            // Printed to 7 significant digits.
+            EXPECT_NEAR(p.sx, std::stod(row[sx]), 1e-6 * std::stod(row[sx]) + 1e-12) << row[id];
+            EXPECT_NEAR(p.sy, std::stod(row[sy]), 1e-6 * std::stod(row[sy]) + 1e-12) << row[id];
+        } else if (row[kind] == "orientation") {
+            // Gama gives 100 gon - o, to 6 decimals, and its sd in cc to 7 digits.
+            const plane::orientation& o = *orientations.at(row[id]);
+            const double printed = (100.0 - std::stod(row[adjusted_value])) * gon;
+            EXPECT_NEAR(std::remainder(o.value - printed, 2.0 * std::numbers::pi), 0.0, 0.5e-6 * gon) << row[id];
+            EXPECT_NEAR(o.sigma / (1e-4 * gon), std::stod(row[peer_sd]), 1e-5 * std::stod(row[peer_sd])) << row[id];
+        } else if (row[kind] == "obs") {
+            const plane::adjusted_observation& o = *observations.at(row[id]);
+            const double scale = row[v_unit] == "gon" ? gon : 1.0;
+            // v to 1e-11 m or gon: Gama's v is the adjusted value, computed
+            // from the coordinates, minus the observed one, which for one
+            // linear step differs from the linear residual by the square of
+            // the step over the distance (below 1e-12 m here), and its 16
+            // decimals carry the rounding of coordinates of 7 digits.
+            EXPECT_NEAR(o.v / scale, std::stod(row[v]), 1e-11) << row[id];
+            EXPECT_NEAR(o.redundancy, std::stod(row[r_from_f]), 3e-5) << row[id];
+            if (row[tau].empty()) {
+                EXPECT_FALSE(o.tau.has_value()) << row[id];
+            } else {
+                ASSERT_TRUE(o.tau.has_value()) << row[id];
+                EXPECT_NEAR(*o.tau, std::stod(row[tau]), 0.5e-3 + 1e-9) << row[id];
+            }
+        } else {
+            continue;
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(published, peer_network,
+                         testing::Values(peer_case{"ghilani_14_5_trilateration", false},
+                                         peer_case{"ghilani_15_4_angles", false},
+                                         peer_case{"ghilani_16_2_dist_angle_azimuth", true},
+                                         peer_case{"grossmann_directions", true},
+                                         peer_case{"niemeier_dist_dir", false}),
+                         [](const testing::TestParamInfo<peer_case>& info) { return std::string(info.param.name); });
+
+TEST(peer_network_free, is_refused_for_its_datum_defect)
+{
+    try {
+        network_of("hoepke_free_trilateration");
+        FAIL() << "a free network was read";
+    } catch (const plane::input_error& error) {
+        EXPECT_EQ(error.kind(), plane::problem::datum_defect);
+        EXPECT_NE(std::string(error.what()).find("line 2"), std::string::npos) << error.what();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// critical-tau adjust with a plane network: a published network in every
+// format, and every network it cannot adjust refused with the line, column
+// or points concerned, exit status 2 and no file changed.
+
+#include "tool_run.hpp"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+using tool_support::read_file;
+using tool_support::run_tool;
+using tool_support::scratch_folder;
+using tool_support::tool_run;
+
+const std::string peer = PLANE_PEER_NETWORKS "/niemeier_dist_dir";
+
+// A fixed, B fixed, C new: two distances, a set of two directions at A and
+// an angle at B: n 5, u 3 (C and the orientation), r 2.
+const std::string points = "name,x,y,status\nA,0,0,fixed\nB,100,0,fixed\nC,50,80,approximate\n";
+const std::string header = "id,kind,at,from,to,set,value,unit,sigma,sigma_unit\n";
+const std::string distances = "1,distance,,A,C,,94.3418,m,2,mm\n2,distance,,B,C,,94.3386,m,2,mm\n";
+const std::string directions = "3,direction,,A,B,,0,gon,10,cc\n4,direction,,A,C,,335.5620,gon,10,cc\n";
+const std::string angle = "5,angle,B,C,A,,335.5610,gon,10,cc\n";
+
+TEST(critical_tau_adjust_plane, reproduces_a_published_network_in_every_format)
+{
+    const std::string files = "adjust " + peer + "/observations.csv --points " + peer + "/points.csv --relative";
+    const tool_run text = run_tool(files);
+    ASSERT_EQ(text.exit_status, 0) << text.errors;
+    // Krumm's published coordinates of Z108, to 0.1 mm.
+    EXPECT_NE(text.output.find("Z108   40759.37693  27816.11664"), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find("converged"), std::string::npos);
+    const tool_run json = run_tool(files + " --format json");
+    ASSERT_EQ(json.exit_status, 0) << json.errors;
+    for (const char* field :
+         {"\"ellipse\": {\"a\": ", "\"orientations\": [", "\"relative\": [", "\"corrections\": ["}) {
+        EXPECT_NE(json.output.find(field), std::string::npos) << field;
+    }
+    const tool_run csv = run_tool(files + " --format csv");
+    ASSERT_EQ(csv.exit_status, 0) << csv.errors;
+    EXPECT_EQ(csv.output.substr(0, csv.output.find('\n')),
+              "id,line,kind,at,from,to,set,value,sigma,v,qvv,r,tau,critical_tau,mdb,gross_error,controlled");
+    const tool_run markdown = run_tool(files + " --format markdown");
+    ASSERT_EQ(markdown.exit_status, 0) << markdown.errors;
+    for (const char* section : {"## Points", "## Error ellipses", "## Relative error ellipses", "## Orientations"}) {
+        EXPECT_NE(markdown.output.find(section), std::string::npos) << section;
+    }
+}
+
+// The drawing: the planted blunder's line thick and red, each unknown
+// point's ellipse, and the scale bar's label.
+TEST(critical_tau_adjust_plane, draws_the_network_with_its_ellipses_and_a_scale_bar)
+{
+    const scratch_folder folder;
+    const std::string plot = (folder.path() / "network.svg").string();
+    const tool_run run =
+        run_tool("adjust " PLANE_EXAMPLES "/observations.csv --points " PLANE_EXAMPLES "/points.csv --snoop --plot '" +
+                 plot + "'");
+    ASSERT_EQ(run.exit_status, 0) << run.errors;
+    const std::string svg = read_file(plot);
+    EXPECT_NE(svg.find("magnified 20000 times; the bar is 2 mm"), std::string::npos);
+    std::size_t ellipses = 0;
+    for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) {
+        ++ellipses;
+    }
+    EXPECT_EQ(ellipses, 4U);  // C, D, E and F
+}
+
+struct bad_plane {
+    const char* name;
+    std::string observations;
+    std::string points;
+    const char* options;
+    // Parts of the message on standard error.
+    std::vector<std::string> said;
+};
+
+std::ostream& operator<<(std::ostream& out, const bad_plane& row)
+{
+    return out << row.name;
+}
+
+class critical_tau_adjust_plane_refuses : public ::testing::TestWithParam<bad_plane> {};
+
+TEST_P(critical_tau_adjust_plane_refuses, naming_the_place_or_the_points)
+{
+    const bad_plane& row = GetParam();
+    const scratch_folder folder;
+    const std::string obs = folder.write("obs.csv", row.observations).string();
+    const std::string pts = folder.write("points.csv", row.points).string();
+    const std::string plot = (folder.path() / "network.svg").string();
+    const tool_run run = run_tool("adjust '" + obs + "' --points '" + pts + "' --plot '" + plot + "' " + row.options);
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.output, "");
+    for (const std::string& part : row.said) {
+        EXPECT_NE(run.errors.find(part), std::string::npos) << part << " in " << run.errors;
+    }
+    EXPECT_EQ(read_file(obs), row.observations);
+    EXPECT_EQ(read_file(pts), row.points);
+    EXPECT_FALSE(std::filesystem::exists(plot));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    critical_tau_adjust_plane, critical_tau_adjust_plane_refuses,
+    ::testing::Values(bad_plane{"unknown_kind",
+                                header + "1,distanse,,A,C,,94.3418,m,2,mm\n" + directions + angle,
+                                points,
+                                "",
+                                {"line 2, column 2 (kind)", "distanse"}},
+                      bad_plane{"unknown_unit",
+                                header + "1,distance,,A,C,,94.3418,km,2,mm\n" + directions + angle,
+                                points,
+                                "",
+                                {"line 2, column 8 (unit)", "km"}},
+                      bad_plane{"unit_of_the_wrong_kind",
+                                header + distances + "3,direction,,A,B,,0,m,10,cc\n" + angle,
+                                points,
+                                "",
+                                {"line 4, column 8 (unit)", "no unit of angle"}},
+                      bad_plane{"unreadable_angle",
+                                header + distances + directions + "5,angle,B,C,A,,123\u00b075',dms,10,arcsec\n",
+                                points,
+                                "",
+                                {"line 6, column 7 (value)", "cannot be read as an angle"}},
+                      bad_plane{"zero_sigma",
+                                header + "1,distance,,A,C,,94.3418,m,0,mm\n" + directions + angle,
+                                points,
+                                "",
+                                {"line 2, column 9 (sigma)", "greater than 0"}},
+                      bad_plane{"negative_distance",
+                                header + "1,distance,,A,C,,-94.3418,m,2,mm\n" + directions + angle,
+                                points,
+                                "",
+                                {"line 2, column 7 (value)", "greater than 0"}},
+                      bad_plane{"angle_repeating_a_point",
+                                header + distances + directions + "5,angle,B,C,B,,335.561,gon,10,cc\n",
+                                points,
+                                "",
+                                {"line 6", "repeat"}},
+                      bad_plane{"lonely_direction",
+                                header + distances + "3,direction,,A,B,,0,gon,10,cc\n" + angle,
+                                points,
+                                "",
+                                {"line 4", "one direction"}},
+                      bad_plane{"no_coordinates_computable",
+                                header + "1,distance,,A,C,,94.3418,m,2,mm\n3,distance,,A,B,,100,m,2,mm\n",
+                                "name,x,y,status\nA,0,0,fixed\nB,100,0,fixed\nC,,,approximate\n",
+                                "",
+                                {"no approximate coordinates for C"}},
+                      bad_plane{"point_missing",
+                                header + distances + directions + "5,angle,B,D,A,,335.561,gon,10,cc\n",
+                                points,
+                                "",
+                                {"line 6", "point D is missing from the points file"}},
+                      bad_plane{"point_twice",
+                                header + distances + directions + angle,
+                                points + "A,0,1,fixed\n",
+                                "",
+                                {"point A is given twice", "line 5"}},
+                      bad_plane{"not_converging",
+                                header + distances + directions + angle,
+                                "name,x,y,status\nA,0,0,fixed\nB,100,0,fixed\nC,1e5,1e5,approximate\n",
+                                "",
+                                {"does not converge", "20 steps"}},
+                      bad_plane{"diverging",
+                                header + distances + "3,distance,,A,B,,100,m,2,mm\n",
+                                "name,x,y,status\nA,0,0,fixed\nB,100,0,fixed\nC,50,1e-12,approximate\n",
+                                "",
+                                {"diverges"}},
+                      bad_plane{"datum_rotation_and_scale",
+                                header + "3,direction,,A,B,,0,gon,10,cc\n4,direction,,A,C,,335.5620,gon,10,cc\n" +
+                                    angle,
+                                "name,x,y,status\nA,0,0,fixed\nB,100,0,approximate\nC,50,80,approximate\n",
+                                "",
+                                {"datum defect", "rotation", "scale"}},
+                      bad_plane{"datum_translation",
+                                header + distances + directions + angle,
+                                "name,x,y,status\nA,0,0,approximate\nB,100,0,approximate\nC,50,80,approximate\n",
+                                "",
+                                {"datum defect", "translation"}},
+                      bad_plane{"levelling_options",
+                                header + distances + directions + angle,
+                                points,
+                                "--fix A=1",
+                                {"--fixed, --fix, --sigma-km and --datum are for levelling networks"}},
+                      bad_plane{"bad_unit_option",
+                                header + distances + directions + angle,
+                                points,
+                                "--angle-unit km",
+                                {"--angle-unit", "no unit of angle"}}),
+    [](const ::testing::TestParamInfo<bad_plane>& info) { return std::string(info.param.name); });
+
+}  // namespace

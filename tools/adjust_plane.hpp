@@ -1,0 +1,45 @@
+#pragma once
+// critical-tau adjust with a plane network: an observations file with a
+// "kind" column and a points file, the settings adjust_command.cpp reads.
+
+#include "textio/output_format.hpp"
+
+#include <optional>
+#include <string>
+
+namespace tool {
+
+struct plane_adjust_settings {
+    std::string file;
+    std::string points;
+    std::string plot;
+    std::string output_dir;
+    double sigma0 = 1.0;
+    double alpha = 0.05;
+    bool exact = false;
+    bool snoop = false;
+    bool fail_on_outlier = false;
+    bool decimal_comma = false;
+    int digits = 2;
+    textio::output_format format = textio::output_format::text;
+    // The plane network's own.
+    std::optional<int> iterations;
+    bool relative = false;
+    std::string distance_unit;
+    std::string angle_unit;
+    std::string distance_sigma_unit;
+    std::string angle_sigma_unit;
+    std::string sigma_distance;  // "A,B": A mm + B ppm
+    std::optional<double> sigma_angle;
+};
+
+// Whether the observations file names a "kind" column (a file that cannot
+// be read is left to the levelling reader to report).
+bool is_plane_file(const std::string& file);
+
+// Exit status as adjust_command.cpp's run: 0, 3 with fail_on_outlier and a
+// gross error, 1 when the critical value cannot be computed; throws
+// textio::input_error for bad input.
+int run_plane_adjust(const plane_adjust_settings& settings);
+
+}  // namespace tool
