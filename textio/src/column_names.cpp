@@ -43,7 +43,7 @@ const std::array<column_aliases, 9> aliases{{
     {"sigma", {"desvio"}},
     {tr_noop("distance"), {"distancia"}},
     {tr_noop("point"), {"ponto"}},
-    {tr_noop("height"), {"altura", "cota"}},
+    {tr_noop("height"), {"altura", "cota", "altitude"}},
 }};
 
 }  // namespace
