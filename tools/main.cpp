@@ -16,8 +16,10 @@
 
 #include "textio/input_error.hpp"
 #include "textio/translation.hpp"
+#include "textio/windows_1252.hpp"
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -32,6 +34,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -112,6 +115,11 @@ int run(int argc, char** argv)
         return tool::usage_error(name,
                                  textio::tr("ALPHA N R and --exact before a subcommand belong to the plain form"));
     }
+    // Notes of the file readers (a file read as Windows-1252) go to standard
+    // error beside the messages, the results staying as they are.
+    textio::set_note_sink([&name](std::string_view note) {
+        std::fputs(fmt::format("critical-tau {}: {}\n", name, note).c_str(), stderr);
+    });
     try {
         return subcommand->run();
     } catch (const textio::input_error& error) {

@@ -300,8 +300,9 @@ INSTANTIATE_TEST_SUITE_P(
         bad_file{"text_after_quote", "name,v,sigma_v\n\"a\"b,1,2\n", "",
                  "line 2, column 1: text after the closing quote",
                  "linha 2, coluna 1: texto depois das aspas de fecho"},
-        bad_file{"latin1_name", "name,v,sigma_v\nEsta\xe7\xe3o,1,2\n", "", "line 2, column 1: the text is not UTF-8",
-                 "linha 2, coluna 1: o texto não é UTF-8"}),
+        bad_file{"nul_in_name", std::string("name,v,sigma_v\na\0b,1,2\n", 23), "",
+                 "line 2, column 1: a NUL byte, which no text holds",
+                 "linha 2, coluna 1: um byte NUL, que nenhum texto contém"}),
     [](const ::testing::TestParamInfo<bad_file>& info) { return std::string(info.param.name); });
 
 // The levelling files follow the same rules, and their errors the language.

@@ -197,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "line 2, column 1: the quote is not closed on this line"},
         bad_file{"text_after_quote", "name,v,sigma_v\n\"a\"b,1,2\n", "",
                  "line 2, column 1: text after the closing quote"},
-        bad_file{"latin1_name", "name,v,sigma_v\nEsta\xe7\xe3o,1,2\n", "", "line 2, column 1: the text is not UTF-8"}),
+        bad_file{"nul_in_name", std::string("name,v,sigma_v\na\0b,1,2\n", 23), "",
+                 "line 2, column 1: a NUL byte, which no text holds"}),
     [](const ::testing::TestParamInfo<bad_file>& info) { return std::string(info.param.name); });
 
 TEST(critical_tau_test, refuses_a_file_it_cannot_open)

@@ -43,7 +43,7 @@ const std::array<column_aliases, 17> aliases{{
     {"sigma", {"desvio"}},
     {tr_noop("distance"), {"distancia"}},
     {tr_noop("point"), {"ponto"}},
-    {tr_noop("height"), {"altura", "cota"}},
+    {tr_noop("height"), {"altura", "cota", "altitude"}},
     {tr_noop("kind"), {"tipo"}},
     {tr_noop("at"), {"estacao", "em"}},
     {tr_noop("set"), {"serie", "conjunto"}},

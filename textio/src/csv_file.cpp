@@ -7,6 +7,7 @@
 
 #include "compat/charconv.hpp"
 #include "textio/translation.hpp"
+#include "textio/windows_1252.hpp"
 
 #include <fmt/format.h>
 
@@ -200,6 +201,14 @@ std::string read_text_file(const std::filesystem::path& path, std::uintmax_t max
     }
     if (file.bad()) {
         throw input_error(tr_format("{}: cannot be read", path.string()));
+    }
+    // A file that is not UTF-8 is nearly always a spreadsheet's CSV saved in
+    // the Windows code page, whose every byte is a character: read as such,
+    // with a note, rather than refused.
+    if (detail::invalid_utf8_at(text) != std::string::npos) {
+        text = windows_1252_to_utf8(text);
+        leave_note(tr_format("{}: the text is not UTF-8; it was read as Windows-1252 (as Excel saves CSV files)",
+                             path.string()));
     }
     return text;
 }

@@ -26,6 +26,18 @@ TEST(count_list, reads_numbers_ranges_and_stepped_ranges_in_the_order_written)
     EXPECT_EQ(parse_count_list("--n", "2147483646..2147483647:5"), (std::vector<std::int32_t>{2147483646}));
 }
 
+// Blanks around items and the parts of a range, as people and spreadsheets
+// write lists: "5, 10, 20"; blanks inside a number still part two numbers.
+TEST(count_list, reads_blanks_around_items)
+{
+    EXPECT_EQ(parse_count_list("--n", "5, 10, 20"), (std::vector<std::int32_t>{5, 10, 20}));
+    EXPECT_EQ(parse_count_list("--n", " 5 ,\t10 "), (std::vector<std::int32_t>{5, 10}));
+    EXPECT_EQ(parse_count_list("--r", "2 .. 6 : 2, 9"), (std::vector<std::int32_t>{2, 4, 6, 9}));
+    for (const char* text : {"1 0", "5, ,6", " ", "5, "}) {
+        EXPECT_THROW(parse_count_list("--n", text), textio::input_error) << text;
+    }
+}
+
 TEST(count_list, refuses_what_it_cannot_read_naming_the_option)
 {
     for (const char* text : {"", "5,", ",5", "5,,6", "x", "1.5", "5..", "..5", "5..1", "1..5:0", "1..5:-1", "1..5:x",
@@ -43,6 +55,9 @@ TEST(level_list, reads_decimal_numbers_as_the_plain_form_does)
 {
     EXPECT_EQ(parse_level_list("--alpha", "0.05,0.01,1e-3,0"), (std::vector<double>{0.05, 0.01, 0.001, 0.0}));
     EXPECT_EQ(parse_level_list("--alpha", "-0.1"), (std::vector<double>{-0.1}));
+    EXPECT_EQ(parse_level_list("--alpha", "0.05, 0.01"), (std::vector<double>{0.05, 0.01}));
+    EXPECT_EQ(parse_level_list("--alpha", " 0,05 ; 0,01 "), (std::vector<double>{0.05, 0.01}));
+    EXPECT_EQ(parse_level_list("--alpha", " 0,05 "), std::vector<double>{0.05});
 }
 
 TEST(level_list, refuses_words_gaps_infinities_and_nan)

@@ -2,8 +2,9 @@
 // The reading rules every CSV file of the tool follows, for the readers of
 // residual files and of levelling networks alike.
 //
-// A file is UTF-8 text with a header line; fields are separated by the first
-// comma or semicolon of the header (outside quotes) and may be quoted ("" in
+// A file is UTF-8 text (or Windows-1252: read_text_file) with a header line;
+// fields are separated by the first comma or semicolon of the header (outside
+// quotes) and may be quoted ("" in
 // quotes stands for one quote); decimals are written with a point, or, in a
 // file separated by semicolons (as spreadsheets set to Portuguese save it),
 // with a comma as well; there are no thousands separators.  A byte order mark
@@ -82,9 +83,10 @@ std::string not_a_number_text(std::string_view field, char separator);
 // The number of a cell; throws cell_error with not_a_number_text.
 double read_csv_number(std::string_view field, const cell_place& place, char separator);
 
-// The whole of a file of at most max_bytes; throws input_error whose message
-// begins with the path when it is a folder, cannot be opened or read, or is
-// larger.
+// The whole of a file of at most max_bytes, as UTF-8: a file that is not
+// UTF-8 is decoded as Windows-1252, with a note (windows_1252.hpp).  Throws
+// input_error whose message begins with the path when it is a folder, cannot
+// be opened or read, or is larger.
 std::string read_text_file(const std::filesystem::path& path, std::uintmax_t max_bytes);
 
 }  // namespace textio

@@ -19,13 +19,25 @@ using textio::with_decimal_point;
 
 namespace {
 
+// Blanks around an item are no part of it: "5, 10, 20" as a spreadsheet or a
+// person writes a list.
+std::string_view without_blanks(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 std::vector<std::string_view> split_items(std::string_view option, std::string_view text, char separator = ',')
 {
     std::vector<std::string_view> items;
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = text.find(separator, start);
-        const std::string_view item = text.substr(start, comma == std::string_view::npos ? comma : comma - start);
+        const std::string_view item =
+            without_blanks(text.substr(start, comma == std::string_view::npos ? comma : comma - start));
         if (item.empty()) {
             throw input_error(tr_format("{}: empty item in \"{}\"", option, text));
         }
@@ -39,7 +51,7 @@ std::vector<std::string_view> split_items(std::string_view option, std::string_v
 
 std::int32_t parse_count(std::string_view option, std::string_view item, std::string_view part)
 {
-    const std::optional<std::int32_t> value = parse_number<std::int32_t>(part);
+    const std::optional<std::int32_t> value = parse_number<std::int32_t>(without_blanks(part));
     if (!value) {
         throw input_error(tr_format("{}: \"{}\" in \"{}\" is not a whole number", option, part, item));
     }
@@ -105,8 +117,8 @@ std::vector<double> parse_level_list(std::string_view option, std::string_view t
     std::vector<std::string_view> items;
     if (semicolons) {
         items = split_items(option, text, ';');
-    } else if (one_level_with_decimal_comma(text)) {
-        items = {text};
+    } else if (one_level_with_decimal_comma(without_blanks(text))) {
+        items = {without_blanks(text)};
     } else {
         items = split_items(option, text);
     }

@@ -12,9 +12,17 @@
 //   answer(t)   types t in the input line and presses Enter
 // The page's elements: #console (the rows), #answer (the input line),
 // #box (the dialog) with #box-caption, #box-text and its buttons
-// #box-yes, #box-no, #box-ok; #copy, #save and #run-again.
+// #box-yes, #box-no, #box-ok; #copy, #save and #run-again; #announcements
+// (what a screen reader hears), #question (the question being answered) and
+// #comma-hint with its offer #comma-fix.
 //
 // runCalculator(page) is the page-free core, also used by the node tests.
+
+import {t} from './i18n.js';
+import {ConsoleView} from './console_view.js';
+import {watchDecimalCommas} from './comma_hint.js';
+import {copyText} from './copy_text.js';
+import {installAfter} from './shell.js';
 
 const isNode = typeof process === 'object' && typeof process.versions?.node === 'string';
 const moduleUrl = new URL('../wasm/calculator.js', import.meta.url);
@@ -34,10 +42,35 @@ export async function runCalculator(page) {
     options.quit = (status, toThrow) => {
         throw toThrow;
     };
+    // The code the page began to compile while its scripts loaded (calculator.html); where that failed, compiled
+    // here from its bytes.
+    const compiling = isNode ? null : globalThis.testetauCalculatorCode;
+    if (compiling) {
+        const wasmUrl = new URL('calculator.wasm', moduleUrl);
+        options.instantiateWasm = (imports, receive) => {
+            compiling
+                .catch(() => fetch(wasmUrl).then((response) => response.arrayBuffer()).then(WebAssembly.compile))
+                .then((compiled) => WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled)));
+            return {};
+        };
+    }
     const { default: createModule } = await import(moduleUrl.href);
     const module = await createModule(options);
     module.callMain([]);
     return module;
+}
+
+// The closing question in the page's language: "Program Terminated with exit
+// code N" and "Exit Window?", each line the program's own where it has no
+// translation.
+function closingQuestion(text) {
+    return text.split('\n').map((line) => {
+        const code = /^Program Terminated with exit code (\d+)$/.exec(line);
+        if (code) {
+            return t('Program Terminated with exit code {}', code[1]);
+        }
+        return line === 'Exit Window?' ? t('Exit Window?') : line;
+    }).join('\n');
 }
 
 // RGB with red in the low byte, as the program sets it, to CSS.
@@ -51,11 +84,14 @@ function startPage() {
     const frame = consoleElement.parentElement;
     const answer = document.getElementById('answer');
     const box = document.getElementById('box');
-    const buttons = { yes: 'box-yes', no: 'box-no', ok: 'box-ok', copy: 'copy', save: 'save', again: 'run-again' };
+    const buttons = {yes: 'box-yes', no: 'box-no', ok: 'box-ok', copy: 'copy', save: 'save', again: 'run-again',
+        offer: 'comma-fix'};
     for (const [key, id] of Object.entries(buttons)) {
         buttons[key] = document.getElementById(id);
     }
-    const state = { rows: '', cursorRow: 1, cursorColumn: 1, waiting: '', exitCode: null, line: null, box: null };
+    const view = new ConsoleView(frame, consoleElement, document.getElementById('announcements'));
+    const question = document.getElementById('question');
+    const state = {rows: '', cursorRow: 1, cursorColumn: 1, waiting: '', exitCode: null, line: null, box: null};
     let signalReady;
     const ready = new Promise((resolve) => {
         signalReady = resolve;
@@ -77,11 +113,15 @@ function startPage() {
             rows[state.cursorRow - 1] = row.slice(0, state.cursorColumn - 1) + answer.value + '\u2581';
         }
         consoleElement.textContent = rows.join('\n');
-        frame.scrollTop = frame.scrollHeight;
+        view.follow(state.cursorColumn + (state.waiting === 'line' ? answer.value.length : 0));
     }
 
     function setWaiting(kind) {
         state.waiting = kind;
+        // What the program wrote since it last waited is said at once, when it waits again.
+        if (kind !== '') {
+            view.announce(rowsList());
+        }
         answer.disabled = kind !== 'line';
         document.body.dataset.waiting = kind;
         if (kind === 'line') {
@@ -93,8 +133,9 @@ function startPage() {
 
     const page = {
         changed(rows, cursorRow, cursorColumn, background) {
-            Object.assign(state, { rows, cursorRow, cursorColumn });
+            Object.assign(state, {rows, cursorRow, cursorColumn});
             consoleElement.style.backgroundColor = frame.style.backgroundColor = cssColour(background);
+            question.textContent = (rowsList()[cursorRow - 1] ?? '').slice(0, cursorColumn - 1).trim();
             render();
         },
         readLine() {
@@ -106,8 +147,9 @@ function startPage() {
         },
         ask(kind, caption, text) {
             return new Promise((resolve) => {
-                document.getElementById('box-caption').textContent = kind === 'question' ? 'testetau' : caption;
-                document.getElementById('box-text').textContent = text;
+                const captionText = kind === 'question' ? 'testetau' : caption.replace('run-time error', t('run-time error'));
+                document.getElementById('box-caption').textContent = captionText;
+                document.getElementById('box-text').textContent = kind === 'question' ? closingQuestion(text) : text;
                 box.dataset.kind = kind;
                 buttons.yes.hidden = buttons.no.hidden = kind !== 'question';
                 buttons.ok.hidden = kind === 'question';
@@ -131,6 +173,7 @@ function startPage() {
     };
 
     answer.addEventListener('input', render);
+    watchDecimalCommas(answer, document.getElementById('comma-hint'), buttons.offer, render);
     answer.addEventListener('keydown', (event) => {
         if (event.key === 'Enter' && state.line) {
             event.preventDefault();
@@ -138,6 +181,7 @@ function startPage() {
             state.line = null;
             const typed = answer.value;
             answer.value = '';
+            answer.dispatchEvent(new Event('input'));
             setWaiting('');
             resolve(typed);
         }
@@ -150,7 +194,8 @@ function startPage() {
         event.preventDefault();
         state.box?.(box.dataset.kind === 'question' ? 0 : 1);
     });
-    buttons.copy.addEventListener('click', () => navigator.clipboard?.writeText(state.rows));
+    buttons.copy.addEventListener('click', () => copyText(state.rows, consoleElement,
+        document.getElementById('copy-status')));
     buttons.save.addEventListener('click', () => {
         const link = document.createElement('a');
         link.href = URL.createObjectURL(new Blob([state.rows], { type: 'text/plain;charset=utf-8' }));
@@ -160,6 +205,7 @@ function startPage() {
     });
     buttons.again.addEventListener('click', () => window.location.reload());
 
+    installAfter(ready);
     window.testetauCalculator = {
         rows: rowsList,
         ready,

@@ -53,7 +53,22 @@ function labelSwitch(switcher) {
     switcher.setAttribute('aria-label', t('Switch the language to {}', switcher.textContent));
 }
 
-function registerWorker() {
+// Work a page holds the offline copy's installation back for: on a first visit the worker downloads the whole
+// site, which must not compete with the page's own first work (the calculator's first prompt).
+const holds = [];
+export function installAfter(work) {
+    holds.push(work);
+}
+
+function loaded() {
+    return document.readyState === 'complete'
+        ? Promise.resolve()
+        : new Promise((resolve) => window.addEventListener('load', resolve, {once: true}));
+}
+
+async function registerWorker() {
+    await loaded();
+    await Promise.allSettled(holds);
     if (!('serviceWorker' in navigator)) {
         return;
     }
@@ -70,7 +85,10 @@ async function start() {
     } finally {
         document.documentElement.removeAttribute('data-translating');
     }
-    registerWorker();
+    await registerWorker();
 }
 
-start().catch((error) => console.error('the page could not be put in its language:', error));
+// Not under node, where the calculator's tests load the page's scripts.
+if (typeof document !== 'undefined') {
+    start().catch((error) => console.error('the page could not be put in its language:', error));
+}
