@@ -147,8 +147,7 @@ std::string defect_explanation(const prepared_network& net, const std::vector<st
     return textio::tr_format(
         "The network has a datum defect of {}: height differences tell how much higher one point lies than "
         "another, never how high a point lies, so the heights of each group below could all be raised by the "
-        "same amount without changing any measured difference ({}). Fix one height in each group, or give a "
-        "datum (a free network) that chooses the heights whose corrections are kept least.",
+        "same amount without changing any measured difference ({}).",
         groups.size(), group_list(net, groups));
 }
 
@@ -168,7 +167,9 @@ input_error unconnected_error(const prepared_network& net, const std::vector<std
         return input_error(problem::bad_datum, message, std::move(names));
     }
     if (!groups.empty()) {
-        message += ". " + defect_explanation(net, groups);
+        message += ". " + defect_explanation(net, groups) + ' ' +
+                   textio::tr("Fix one height in each group, or give a datum (a free network) that chooses the "
+                              "heights whose corrections are kept least.");
     }
     return input_error(problem::unconnected_points, message, std::move(names));
 }

@@ -130,13 +130,13 @@ loop_misclosure loop_of(const detail::prepared_network& net, const spanning_fore
     } else {
         nodes.push_back(nodes.front());
     }
+    bool closed = false;  // observation i taken: a pair it joins again is a tree step
     for (std::size_t k = 0; k + 1 < nodes.size(); ++k) {
         const std::size_t a = nodes[k];
         const std::size_t b = nodes[k + 1];
         const bool closing = (net.from[i] == a && net.to[i] == b) || (net.from[i] == b && net.to[i] == a);
-        const bool closing_here = closing && std::none_of(loop.steps.begin(), loop.steps.end(),
-                                                          [i](const loop_step& s) { return s.observation == i; });
-        loop.steps.push_back(closing_here ? loop_step{i, net.from[i] == a} : step_between(net, forest, a, b));
+        loop.steps.push_back(closing && !closed ? loop_step{i, net.from[i] == a} : step_between(net, forest, a, b));
+        closed = closed || closing;
     }
     const std::vector<height_difference>& observations = net.source->observations;
     double length = 0;
