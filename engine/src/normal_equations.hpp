@@ -27,4 +27,7 @@ struct least_squares_solution {
 // internal_error for a cofactor pair off the pattern of N.
 least_squares_solution solve(const linear_model& model);
 
+// x0 + dx alone; throws as solve() does.
+std::vector<double> solve_values(const linear_model& model);
+
 }  // namespace engine::detail
