@@ -188,4 +188,9 @@ adjustment adjust(const linear_model& model, const adjustment_settings& settings
     return result;
 }
 
+std::vector<double> adjusted_values(const linear_model& model)
+{
+    return detail::solve_values(model);
+}
+
 }  // namespace engine

@@ -133,6 +133,26 @@ private:
 
 }  // namespace
 
+std::vector<double> solve_values(const linear_model& model)
+{
+    const normal_system system = normal_equations(model);
+    std::vector<double> values(model.unknowns.size(), 0.0);
+    if (values.empty()) {
+        return values;
+    }
+    const sparse_factor factor(system.n);
+    if (factor.info() != Eigen::Success || !(factor.vectorD().minCoeff() > 0.0)) {
+        throw input_error(problem::out_of_range,
+                          textio::tr("the normal equations cannot be factorised: the standard deviations of "
+                                     "the observations span too wide a range"));
+    }
+    const Eigen::VectorXd dx = factor.solve(system.rhs);
+    for (std::size_t j = 0; j < values.size(); ++j) {
+        values[j] = model.unknowns[j].approximate + dx[static_cast<int>(j)];
+    }
+    return values;
+}
+
 least_squares_solution solve(const linear_model& model)
 {
     const normal_system system = normal_equations(model);

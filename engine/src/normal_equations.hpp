@@ -31,4 +31,7 @@ struct least_squares_solution {
 // model with a datum.
 least_squares_solution solve(const linear_model& model);
 
+// x0 + dx alone; throws as solve() does.
+std::vector<double> solve_values(const linear_model& model);
+
 }  // namespace engine::detail

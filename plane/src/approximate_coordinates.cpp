@@ -188,7 +188,11 @@ void compute_approximate_coordinates(prepared_network& net, const std::vector<ch
     for (std::size_t i = 0; i < net.from.size(); ++i) {
         used[net.at[i]] = used[net.from[i]] = used[net.to[i]] = 1;
     }
-    for (bool progress = true; progress;) {
+    bool missing_any = false;
+    for (std::size_t p = 0; p < net.names.size(); ++p) {
+        missing_any = missing_any || (known[p] == 0 && used[p] != 0);
+    }
+    for (bool progress = missing_any; progress;) {
         progress = false;
         const line_values lines = lines_from_known(net, known);
         for (std::size_t p = 0; p < net.names.size(); ++p) {

@@ -170,25 +170,25 @@ iteration iterate(const prepared_network& net, linearisation_point start, const 
     for (int step = 0; step < steps && !done.converged; ++step) {
         const engine::linear_model model = linearised(net, done.at, active, settings.relative);
         linearisation_point next = done.at;
+        std::vector<double> values;
         try {
-            done.adjusted = engine::adjust(model, settings.engine);
+            values = engine::adjusted_values(model);
         } catch (const engine::input_error& error) {
             say_again(error, model.rows(), model.unknowns.size());
         }
         double largest = 0;
         for (std::size_t k = 0; k < net.names.size(); ++k) {
             if (const int c = columns.point[k]; c != not_unknown) {
-                next.x[k] = done.adjusted.unknowns[static_cast<std::size_t>(c)].value;
-                next.y[k] = done.adjusted.unknowns[static_cast<std::size_t>(c) + 1].value;
+                next.x[k] = values[static_cast<std::size_t>(c)];
+                next.y[k] = values[static_cast<std::size_t>(c) + 1];
                 largest = std::max({largest, std::abs(next.x[k] - done.at.x[k]), std::abs(next.y[k] - done.at.y[k])});
             }
         }
         for (std::size_t k = 0; k < net.set_names.size(); ++k) {
             if (const int c = columns.set[k]; c != not_unknown) {
-                next.orientation[k] = done.adjusted.unknowns[static_cast<std::size_t>(c)].value;
+                next.orientation[k] = values[static_cast<std::size_t>(c)];
             }
         }
-        done.cofactor_pairs = model.cofactor_pairs;
         done.corrections.push_back(largest);
         if (!(largest <= largest_sensible)) {
             throw input_error(problem::not_converging,
@@ -197,6 +197,16 @@ iteration iterate(const prepared_network& net, linearisation_point start, const 
                                         step + 1, largest));
         }
         done.converged = largest < converged_correction;
+        // The step that ends the iteration is the one adjusted and tested:
+        // its inverse, qvv and tests are computed once.
+        if (done.converged || step + 1 == steps) {
+            try {
+                done.adjusted = engine::adjust(model, settings.engine);
+            } catch (const engine::input_error& error) {
+                say_again(error, model.rows(), model.unknowns.size());
+            }
+            done.cofactor_pairs = model.cofactor_pairs;
+        }
         done.at = std::move(next);
     }
     if (!done.converged && !settings.iterations) {

@@ -130,4 +130,10 @@ void check_settings(const adjustment_settings& settings);
 // the redundancy numbers do not add up.
 adjustment adjust(const linear_model& model, const adjustment_settings& settings);
 
+// The unknowns' adjusted values x0 + dx alone, the normal equations solved
+// without their inverse: the steps of an iteration (a plane network's)
+// before the one that is tested.  Throws input_error (out_of_range) when
+// the factorisation breaks down.
+std::vector<double> adjusted_values(const linear_model& model);
+
 }  // namespace engine
