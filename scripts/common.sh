@@ -20,9 +20,10 @@ test_packages=(
   python3 python3-mpmath python3-polib
   xvfb xdotool xclip x11-utils imagemagick openbox
 )
-# The browser edition: Emscripten, node, and headless Chromium for its tests.
+# The browser edition: Emscripten, node, and headless Chromium for its tests
+# (npm fetches their accessibility check, axe-core, as tests/web/package-lock.json pins it).
 browser_packages=(
-  emscripten nodejs python3 python3-polib
+  emscripten nodejs npm python3 python3-polib
   chromium chromium-driver python3-selenium
 )
 # The checks of the installed files and of the Debian package.

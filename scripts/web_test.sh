@@ -7,7 +7,9 @@
 #   3. the size and speed budgets;
 #   4. the pages in headless Chromium (tests/web/browser_test.py, which starts
 #      its own server on a free port of 127.0.0.1): their results against the
-#      native programs, the language switch, offline use, phones' width.
+#      native programs, the language switch, offline use, phones' width;
+#      then tests/web/phone_test.py: the pages at a phone's 360 px in both
+#      languages, and the accessibility check (axe-core, level AA) on each.
 # Each step prints its figures; the script fails when any step fails.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -40,9 +42,15 @@ print(min(b["real_time"] * {"us": 1, "ns": 1e-3, "ms": 1e3}[b["time_unit"]] for 
 "${node[@]}" "$repo_root/tests/web/budgets.mjs" "$site" "$native_microseconds" || status=1
 
 echo "== web: the pages in headless Chromium =="
+# The accessibility check the page tests run in Chromium, at the version the lock file pins.
+if [[ ! -f "$repo_root/tests/web/node_modules/axe-core/axe.min.js" ]]; then
+  npm ci --prefix "$repo_root/tests/web" --no-audit --no-fund --ignore-scripts || status=1
+fi
 # Debian's python3, for its selenium and polib.  (The test of
 # web/page_strings.py needs no build: test.sh runs it among its first checks.)
 TESTETAU_WEB_SITE="$site" TESTETAU_NATIVE_BIN="$native_bin" \
   /usr/bin/python3 "$repo_root/tests/web/browser_test.py" || status=1
+TESTETAU_WEB_SITE="$site" TESTETAU_NATIVE_BIN="$native_bin" \
+  /usr/bin/python3 "$repo_root/tests/web/phone_test.py" || status=1
 
 exit "$status"

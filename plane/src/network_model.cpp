@@ -233,6 +233,7 @@ void say_again(const engine::input_error& error, std::size_t n, std::size_t u)
         throw input_error(problem::out_of_range,
                           tr("the coordinates or observations are too large to adjust in double precision"));
     case engine::problem::out_of_range:
+    case engine::problem::datum_defect:  // a plane model carries no datum of the engine's
         break;
     }
     throw input_error(problem::out_of_range, error.what());

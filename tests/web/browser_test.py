@@ -1,151 +1,22 @@
 #!/usr/bin/python3
 """The browser edition in headless Chromium: its pages' results against the native programs, language, offline use.
 
-Environment: TESTETAU_WEB_SITE (the built site, default build-web/site), TESTETAU_NATIVE_BIN (the native
-build's bin/, default build/bin), TESTETAU_WEB_SCREENSHOTS (a folder for the pages' screenshots; none without it).
+Environment: as browser_kit.py says.
 """
-import base64
-import os
 import pathlib
-import shutil
 import statistics
 import subprocess
 import sys
-import tempfile
-import time
 import unittest
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
+from browser_kit import EXAMPLES, NATIVE_BIN, PAGES, REPO, SITE, BrowserCase, native, native_picture  # noqa: E402
 from site_server import SiteServer  # noqa: E402
 
-REPO = pathlib.Path(__file__).resolve().parents[2]
-SITE = pathlib.Path(os.environ.get("TESTETAU_WEB_SITE", REPO / "build-web" / "site")).resolve()
-NATIVE_BIN = pathlib.Path(os.environ.get("TESTETAU_NATIVE_BIN", REPO / "build" / "bin")).resolve()
-SCREENSHOTS = os.environ.get("TESTETAU_WEB_SCREENSHOTS")
-EXAMPLES = REPO / "examples"
 
-# Without the background-networking flags Chromium waits on a closed network.
-CHROMIUM_FLAGS = [
-    "--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage",
-    "--window-size=1000,1000",
-]
-TIMEOUT = 30
-PAGES = ["index.html", "calculator.html", "table.html", "test.html", "adjust.html"]
-
-
-def native(program, *args, lang="en"):
-    """The native program's standard output and error for the arguments, in the given language."""
-    environment = {**os.environ, "LANG": "pt_BR.UTF-8" if lang == "pt" else "C", "LC_ALL": "", "LANGUAGE": ""}
-    environment.pop("LC_MESSAGES", None)
-    return subprocess.run([str(NATIVE_BIN / program), *args], capture_output=True, env=environment, cwd=REPO,
-                          check=False)
-
-
-def native_picture(*args, lang="en"):
-    """The SVG picture critical-tau draws with --plot for the arguments."""
-    with tempfile.TemporaryDirectory() as folder:
-        picture = pathlib.Path(folder) / "picture.svg"
-        result = native("critical-tau", *args, "--plot", str(picture), lang=lang)
-        if result.returncode != 0:
-            raise AssertionError(result.stderr.decode())
-        return picture.read_bytes()
-
-
-class BrowserTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.home = tempfile.mkdtemp(prefix="testetau-browser-")
-        options = webdriver.ChromeOptions()
-        options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-        for flag in CHROMIUM_FLAGS + [f"--user-data-dir={cls.home}/profile"]:
-            options.add_argument(flag)
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        service = Service(executable_path=shutil.which("chromedriver") or "/usr/bin/chromedriver",
-                          env={**os.environ, "HOME": cls.home})
-        cls.driver = webdriver.Chrome(service=service, options=options)
-        cls.server = SiteServer(SITE)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-        cls.server.stop()
-        shutil.rmtree(cls.home, ignore_errors=True)
-
-    # --- helpers ---------------------------------------------------------------------------------------------
-
-    def open(self, page, language="pt", server=None):
-        """Loads a page in a language and waits until it is translated."""
-        base = (server or self.server).url
-        self.driver.get(base + "index.html")
-        self.driver.execute_script("localStorage.setItem('testetau.language', arguments[0]);", language)
-        self.driver.get(base + page)
-        self.wait_for("!document.documentElement.hasAttribute('data-translating')")
-
-    def wait_for(self, condition, timeout=TIMEOUT):
-        """Waits until a JavaScript expression is true."""
-        WebDriverWait(self.driver, timeout).until(lambda d: d.execute_script(f"return Boolean({condition});"),
-                                                  message=condition)
-
-    def element(self, selector):
-        return self.driver.find_element(By.CSS_SELECTOR, selector)
-
-    def fill(self, values):
-        for selector, value in values.items():
-            field = self.element(selector)
-            field.clear()
-            field.send_keys(value)
-
-    def run_and_wait(self, start):
-        """Starts a run of the page (a callable) and waits until the result region has finished it."""
-        before = int(self.element("#result").get_attribute("data-runs") or 0)
-        start()
-        self.wait_for(f"Number(document.getElementById('result').dataset.runs ?? 0) > {before}", timeout=60)
-
-    def download(self, selector):
-        """The bytes a download link carries."""
-        self.assertTrue(self.element(selector).get_attribute("href"), f"{selector} carries no data")
-        encoded = self.driver.execute_async_script(
-            """const done = arguments[arguments.length - 1];
-               fetch(document.querySelector(arguments[0]).href).then((r) => r.arrayBuffer()).then((buffer) => {
-                   let text = '';
-                   for (const byte of new Uint8Array(buffer)) { text += String.fromCharCode(byte); }
-                   done(btoa(text));
-               });""", selector)
-        return base64.b64decode(encoded)
-
-    def report(self):
-        """The tool's report as the page shows it."""
-        return self.driver.execute_script("return document.querySelector('#result .report').textContent;")
-
-    def screenshot(self, name):
-        """The whole page as a PNG in the screenshot folder, when one is given."""
-        if SCREENSHOTS:
-            height = self.driver.execute_script("return document.documentElement.scrollHeight;")
-            self.driver.set_window_size(1000, min(height + 140, 2400))
-            try:
-                path = pathlib.Path(SCREENSHOTS) / name
-                self.assertTrue(self.driver.save_screenshot(str(path)), path)
-            finally:
-                self.driver.set_window_size(1000, 1000)
-
-    def calculator(self, answers):
-        """Loads the calculator, answers its questions and waits for its box: the rows, the box's kind and text."""
-        self.open("calculator.html")
-        for answer in answers:
-            self.wait_for("window.testetauCalculator?.waiting() === 'line'")
-            self.driver.execute_script("testetauCalculator.answer(arguments[0]);", answer)
-        self.wait_for("['question', 'error'].includes(testetauCalculator.waiting())")
-        return self.driver.execute_script(
-            """return [testetauCalculator.rows(), testetauCalculator.waiting(),
-                       document.getElementById('box-caption').textContent + document.getElementById('box-text').textContent];""")
-
+class BrowserTest(BrowserCase):
     # --- the pages -------------------------------------------------------------------------------------------
 
     def test_calculator_rows_and_run_time_error_as_natively(self):
@@ -155,37 +26,55 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(rows, [line.rstrip(" ") for line in golden.rstrip("\n").split("\n")])
         self.assertEqual(kind, "question")
         self.screenshot("web-calculator.png")
-        rows, kind, text = self.calculator(["0.05", "12a"])
+        # The program's own words in its box in English; in Portuguese the caption is the page's.
+        rows, kind, text = self.calculator(["0.05", "12a"], "en")
         terminal = subprocess.run([str(NATIVE_BIN / "testetau")], input=b"0.05\n12a\n", capture_output=True,
                                   cwd=self.home, check=False)
         self.assertEqual(kind, "error")
         self.assertEqual(text + "\n", terminal.stderr.decode())
+        _, _, portuguese = self.calculator(["0.05", "12a"])
+        self.assertTrue(terminal.stderr.startswith(b"run-time error "), terminal.stderr)
+        self.assertEqual(portuguese + "\n", "erro de execução" + terminal.stderr.decode()[len("run-time error"):])
         self.assertEqual("\n".join(rows) + "\n", "\n".join(l.rstrip(" ") for l in terminal.stdout.decode().split("\n")))
 
     def test_calculator_reaches_its_first_prompt_on_every_load(self):
         # How long it takes is measured and printed against its budget of
         # 300 ms, not failed on: a timing depends on what else the machine does.
-        # The page's promise of its first prompt, caught as the page sets it up.
+        # The page's promise of its first prompt, caught as the page sets it up;
+        # performance.now() counts from the start of the navigation.
         hook = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
             Object.defineProperty(window, 'testetauCalculator', {configurable: true, set(calculator) {
                 Object.defineProperty(window, 'testetauCalculator', {value: calculator, writable: true});
                 calculator.ready.then(() => { window.firstPrompt = performance.now(); });
             }});"""})
+
+        def first_prompt(url):
+            self.driver.get(url)
+            self.wait_for("window.firstPrompt !== undefined")
+            return self.driver.execute_script("return window.firstPrompt;")
+
         try:
-            figures = []
-            # The first visit installs the offline copy; the figure is the median of the three visits after it.
-            for _ in range(4):
-                self.open("calculator.html")
-                self.wait_for("window.firstPrompt !== undefined")
-                figures.append(self.driver.execute_script("return window.firstPrompt;"))
+            # A first visit: a site this browser has never seen (a new origin, no offline copy, the HTTP cache
+            # emptied), in a browser already running.
+            first = []
+            for _ in range(5):
+                server = SiteServer(SITE)
+                try:
+                    self.driver.execute_cdp_cmd("Network.clearBrowserCache", {})
+                    first.append(first_prompt(server.url + "calculator.html"))
+                    self.wait_for("navigator.serviceWorker.controller !== null")
+                finally:
+                    server.stop()
+            # Visits after the first, answered by the offline copy.
+            again = [first_prompt(self.server.url + "calculator.html") for _ in range(4)]
         finally:
             self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", hook)
-        median = statistics.median(figures[1:])
-        print(f"\ncalculator: first prompt {', '.join(f'{f:.0f}' for f in figures)} ms from the start of each of four "
-              f"loads; median of the last three {median:.0f} ms (budget 300 ms): "
-              f"{'ok' if median <= 300 else 'EXCEEDED'}", file=sys.stderr)
-        self.assertEqual(len(figures), 4)
-        self.assertTrue(all(f > 0 for f in figures))
+        for name, figures in [("first visit", first), ("visit again", again[1:])]:
+            median = statistics.median(figures)
+            print(f"\ncalculator, {name}: first prompt {', '.join(f'{f:.0f}' for f in figures)} ms from navigation "
+                  f"start; median {median:.0f} ms (budget 300 ms): {'ok' if median <= 300 else 'EXCEEDED'}",
+                  file=sys.stderr)
+        self.assertTrue(all(f > 0 for f in first + again))
 
     def test_table_downloads_are_the_tools_output(self):
         self.open("table.html")
@@ -196,22 +85,32 @@ class BrowserTest(unittest.TestCase):
         self.wait_for("!document.getElementById('download-json').hidden")
         command = ["table", "--alpha", "0.05,0.01", "--n", "5,10,20..40:10", "--r", "1..6", "--digits", "3"]
         self.assertEqual(self.report(), native("critical-tau", *command, lang="pt").stdout.decode())
+        # In Portuguese the CSV comes for a Portuguese spreadsheet: semicolons, decimal commas and the level's
+        # column named in Portuguese; every other byte is the tool's.
         for link, fmt in [("csv", "csv"), ("markdown", "markdown"), ("latex", "latex"), ("json", "json")]:
             with self.subTest(format=fmt):
-                expected = native("critical-tau", *command, "--format", fmt, lang="pt")
-                self.assertEqual(self.download(f"#download-{link}"), expected.stdout)
+                comma = ["--decimal-comma"] if fmt == "csv" else []
+                expected = native("critical-tau", *command, "--format", fmt, *comma, lang="pt").stdout
+                if fmt == "csv":
+                    self.assertTrue(expected.startswith(b"alpha;n;r=1;"), expected)
+                    expected = b"alfa" + expected[len(b"alpha"):]
+                self.assertEqual(self.download(f"#download-{link}"), expected)
+        self.assertEqual(self.element("#download-csv").get_attribute("download"), "tabela-tau-critico.csv")
         self.assertTrue(self.element("#plot").is_displayed())
         self.assertEqual(self.download("#download-svg"), native_picture(*command, lang="pt"))
         self.screenshot("web-table.png")
         self.element("#decimal-comma").click()
         self.run_and_wait(lambda: self.element("#compute").click())
-        expected = native("critical-tau", *command, "--format", "csv", "--decimal-comma", lang="pt")
-        self.assertEqual(self.download("#download-csv"), expected.stdout)
-        # A bad list gets the tool's own message, in the page's language, and no table nor download.
+        expected = native("critical-tau", *command, "--format", "csv", lang="pt").stdout
+        self.assertEqual(self.download("#download-csv"), b"alfa" + expected[len(b"alpha"):])
+        # A bad list gets the tool's reason, in the page's language, the option named by the field's label; no
+        # table nor download.
         self.fill({"#n": "5,x"})
         self.run_and_wait(lambda: self.element("#compute").click())
         message = self.driver.execute_script("return document.querySelector('#result .messages').textContent;")
-        self.assertEqual(message, native("critical-tau", "table", "--n", "5,x", "--r", "1..6", lang="pt").stderr.decode())
+        tool = native("critical-tau", "table", "--n", "5,x", "--r", "1..6", lang="pt").stderr.decode()
+        reason = tool.split("\n")[0].split("--n: ", 1)[1]
+        self.assertEqual(message, f'"Números de observações n": {reason}\n')
         self.assertFalse(self.element("#result .report").is_displayed())
         self.assertFalse(self.element("#download-csv").is_displayed())
 

@@ -1,21 +1,23 @@
 // The adjustment page: runs `critical-tau adjust` on the network given, with its drawing and snooping rounds.
 import './shell.js';
-import {t} from './i18n.js';
 import {showFlagged} from './flagged.js';
-import {CsvSource, busy, offerDownload, runTool, showPicture, showReport, withdrawDownloads} from './page_kit.js';
+import {CsvSource, busy, csvForLanguage, emptyField, followLanguage, offerDownload, runTool, showPicture, showReport, withdrawDownloads} from './page_kit.js';
+import {marked, t} from './i18n.js';
 
 const form = document.getElementById('adjust-form');
 const region = document.getElementById('result');
 const submit = document.getElementById('run-adjust');
 const flagged = document.getElementById('flagged');
 const figure = document.getElementById('plot');
-const source = (name) => new CsvSource(document.getElementById(name), document.getElementById(`${name}-file`));
-const observations = source('observations');
-const fixed = source('fixed');
-const points = source('points');
-const paths = {observations: '/work/observations.csv', fixed: '/work/fixed_heights.csv', points: '/work/positions.csv'};
+// A pasted text is named after its part of the form.
+const source = (name, title) =>
+    new CsvSource(document.getElementById(name), document.getElementById(`${name}-file`), () => t(title));
+const observations = source('observations', marked('Observations'));
+const fixed = source('fixed', marked('Fixed heights'));
+const points = source('points', marked('Point positions'));
 const plotPath = '/work/network.svg';
 const link = (id) => document.getElementById(id);
+followLanguage(form.elements['decimal-comma']);
 const links = ['download-text', 'download-csv', 'download-markdown', 'download-json', 'download-svg'].map(link);
 
 async function loadExample() {
@@ -30,15 +32,19 @@ async function loadExample() {
 // The files written for the tool and the command line that reads them, without the format.
 function adjustRun() {
     const value = (name) => form.elements[name].value.trim();
-    const files = {[paths.observations]: observations.content()};
-    const args = ['adjust', paths.observations, '--alpha', value('alpha'), '--sigma0', value('sigma0')];
+    const files = {[observations.name()]: observations.content()};
+    const args = ['adjust', observations.name(), '--alpha', value('alpha'), '--sigma0', value('sigma0')];
     args.push('--digits', value('digits'));
     if (!fixed.isEmpty()) {
-        files[paths.fixed] = fixed.content();
-        args.push('--fixed', paths.fixed);
+        files[fixed.name()] = fixed.content();
+        args.push('--fixed', fixed.name());
     }
-    for (const entry of value('fix').split(/\s+/).filter((e) => e !== '')) {
-        args.push('--fix', entry);
+    // POINT=HEIGHT entries, one per line or several to a line, blanks around "=" allowed: "BM1 = 100".
+    for (const line of value('fix').split('\n')) {
+        const entries = line.match(/[^\s=]+\s*=\s*[^\s=]*|\S+/g) ?? [];
+        for (const entry of entries) {
+            args.push('--fix', entry);
+        }
     }
     if (value('sigma-km') !== '') {
         args.push('--sigma-km', value('sigma-km'));
@@ -57,22 +63,26 @@ async function adjust() {
     withdrawDownloads(links);
     showPicture(figure, null, '');
     flagged.hidden = true;
-    if (observations.isEmpty()) {
-        showReport(region, {code: 2, stdout: '', stderr: t('Paste the observations, open their file or load the example first.')});
+    const missing = observations.isEmpty()
+        ? t('Paste the observations, open their file or load the example first.')
+        : emptyField(form, ['alpha', 'sigma0', 'digits']);
+    if (missing) {
+        showReport(region, {code: 2, stdout: '', stderr: missing});
         return;
     }
     const {files, args} = adjustRun();
     const report = await runTool(args, files);
-    showReport(region, report);
+    showReport(region, report, form);
     shown = true;
     if (report.stdout === '') {
         return;
     }
-    offerDownload(link('download-text'), report.stdout, 'adjustment.txt', 'text/plain');
+    const stem = t('adjustment');
+    offerDownload(link('download-text'), report.stdout, `${stem}.txt`, 'text/plain');
     const formats = [
-        {format: 'json', id: 'download-json', file: 'adjustment.json', type: 'application/json'},
-        {format: 'csv', id: 'download-csv', file: 'adjustment.csv', type: 'text/csv'},
-        {format: 'markdown', id: 'download-markdown', file: 'adjustment.md', type: 'text/markdown'},
+        {format: 'json', id: 'download-json', file: `${stem}.json`, type: 'application/json'},
+        {format: 'csv', id: 'download-csv', file: `${stem}.csv`, type: 'text/csv'},
+        {format: 'markdown', id: 'download-markdown', file: `${stem}.md`, type: 'text/markdown'},
     ];
     for (const {format, id, file, type} of formats) {
         const comma = format === 'csv' && form.elements['decimal-comma'].checked ? ['--decimal-comma'] : [];
@@ -80,21 +90,26 @@ async function adjust() {
         if (format === 'json') {
             showFlagged(flagged, formatted.stdout);
         }
-        offerDownload(link(id), formatted.stdout, file, type);
+        offerDownload(link(id), format === 'csv' ? csvForLanguage(formatted.stdout) : formatted.stdout, file, type);
     }
     const plotFiles = {...files};
     const plotArgs = [...args, '--plot', plotPath];
     if (!points.isEmpty()) {
-        plotFiles[paths.points] = points.content();
-        plotArgs.push('--points', paths.points);
+        plotFiles[points.name()] = points.content();
+        plotArgs.push('--points', points.name());
     }
     const plotted = await runTool(plotArgs, plotFiles, [plotPath]);
     const svg = plotted.files?.[plotPath];
     if (plotted.code === 0 && svg) {
-        showPicture(figure, svg, t('The network: each line coloured by its tau over the critical tau, flagged lines thick and red.'));
-        offerDownload(link('download-svg'), svg, 'network.svg', 'image/svg+xml');
+        // Without positions the tool draws a bar per observation, not the network.
+        const caption = points.isEmpty()
+            ? t('A bar per observation: its tau against the critical tau.')
+            : t('The network: each line coloured by its tau over the critical tau, flagged lines thick and red.');
+        figure.querySelector('figcaption').textContent = caption;
+        showPicture(figure, svg, caption);
+        offerDownload(link('download-svg'), svg, `${t('network')}.svg`, 'image/svg+xml');
     } else if (plotted.stderr !== '') {
-        showReport(region, {code: plotted.code, stdout: report.stdout, stderr: report.stderr + plotted.stderr});
+        showReport(region, {code: plotted.code, stdout: report.stdout, stderr: report.stderr + plotted.stderr}, form);
     }
 }
 

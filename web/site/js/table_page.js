@@ -1,19 +1,20 @@
 // The table page: runs `critical-tau table` with the form's options, shows its table and offers each format.
 import './shell.js';
 import {t} from './i18n.js';
-import {busy, offerDownload, runTool, showPicture, showReport, withdrawDownloads} from './page_kit.js';
+import {busy, csvForLanguage, emptyField, followLanguage, offerDownload, runTool, showPicture, showReport, withdrawDownloads} from './page_kit.js';
 
 const form = document.getElementById('table-form');
 const region = document.getElementById('result');
 const plotPath = '/work/plot.svg';
 
-// Each download: the tool's format, the file name and its media type.
+// Each download: the tool's format, the file name's ending and its media type.
 const downloads = [
-    {id: 'download-csv', format: 'csv', file: 'critical-tau-table.csv', type: 'text/csv'},
-    {id: 'download-markdown', format: 'markdown', file: 'critical-tau-table.md', type: 'text/markdown'},
-    {id: 'download-latex', format: 'latex', file: 'critical-tau-table.tex', type: 'application/x-tex'},
-    {id: 'download-json', format: 'json', file: 'critical-tau-table.json', type: 'application/json'},
+    {id: 'download-csv', format: 'csv', ending: 'csv', type: 'text/csv'},
+    {id: 'download-markdown', format: 'markdown', ending: 'md', type: 'text/markdown'},
+    {id: 'download-latex', format: 'latex', ending: 'tex', type: 'application/x-tex'},
+    {id: 'download-json', format: 'json', ending: 'json', type: 'application/json'},
 ];
+followLanguage(form.elements['decimal-comma']);
 const svgLink = document.getElementById('download-svg');
 const allLinks = [...downloads.map((d) => document.getElementById(d.id)), svgLink];
 
@@ -40,24 +41,32 @@ let shown = false;
 async function compute() {
     withdrawDownloads(allLinks);
     showPicture(document.getElementById('plot'), null, '');
+    const missing = emptyField(form, ['alpha', 'n', 'r', 'digits']);
+    if (missing) {
+        showReport(region, {code: 2, stdout: '', stderr: missing});
+        return;
+    }
     const args = tableArguments();
     const result = await runTool([...args, '--format', 'text']);
-    showReport(region, result);
+    showReport(region, result, form);
     shown = true;
     if (result.stdout === '') {
         return;
     }
+    const stem = t('critical-tau-table');
     for (const download of downloads) {
         const formatted = await runTool([...args, ...formatArguments(download.format)]);
         if (formatted.stdout !== '') {
-            offerDownload(document.getElementById(download.id), formatted.stdout, download.file, download.type);
+            const data = download.format === 'csv' ? csvForLanguage(formatted.stdout) : formatted.stdout;
+            offerDownload(document.getElementById(download.id), data, `${stem}.${download.ending}`,
+                download.type);
         }
     }
     const plotted = await runTool([...args, '--plot', plotPath], {}, [plotPath]);
     const svg = plotted.files?.[plotPath];
     if (plotted.code === 0 && svg) {
         showPicture(document.getElementById('plot'), svg, t('Critical tau against n.'));
-        offerDownload(svgLink, svg, 'critical-tau-table.svg', 'image/svg+xml');
+        offerDownload(svgLink, svg, `${stem}.svg`, 'image/svg+xml');
     }
 }
 

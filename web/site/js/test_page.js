@@ -2,17 +2,18 @@
 import './shell.js';
 import {language, t} from './i18n.js';
 import {showFlagged} from './flagged.js';
-import {CsvSource, busy, offerDownload, runTool, showPicture, showReport, withdrawDownloads} from './page_kit.js';
+import {CsvSource, busy, csvForLanguage, emptyField, followLanguage, offerDownload, runTool, showPicture, showReport, withdrawDownloads} from './page_kit.js';
 
 const form = document.getElementById('test-form');
 const region = document.getElementById('result');
 const submit = document.getElementById('run-test');
 const flagged = document.getElementById('flagged');
 const figure = document.getElementById('plot');
-const residuals = new CsvSource(document.getElementById('residuals'), document.getElementById('residuals-file'));
-const inputPath = '/work/residuals.csv';
+const residuals = new CsvSource(document.getElementById('residuals'), document.getElementById('residuals-file'),
+    () => t('Residuals'));
 const plotPath = '/work/plot.svg';
 const link = (id) => document.getElementById(id);
+followLanguage(form.elements['decimal-comma']);
 const links = ['download-text', 'download-csv', 'download-json', 'download-svg'].map(link);
 
 // The example in the page's language: the Portuguese spreadsheet's file or the English one.
@@ -25,7 +26,7 @@ async function loadExample() {
 
 function testArguments() {
     const value = (name) => form.elements[name].value.trim();
-    const args = ['test', inputPath, '--alpha', value('alpha'), '--r', value('r'), '--digits', value('digits')];
+    const args = ['test', residuals.name(), '--alpha', value('alpha'), '--r', value('r'), '--digits', value('digits')];
     for (const name of ['n', 'sigma0']) {
         if (value(name) !== '') {
             args.push(`--${name}`, value(name));
@@ -40,30 +41,34 @@ async function runTest() {
     withdrawDownloads(links);
     showPicture(figure, null, '');
     flagged.hidden = true;
-    if (residuals.isEmpty()) {
-        showReport(region, {code: 2, stdout: '', stderr: t('Paste residuals, open a CSV file or load the example first.')});
+    const missing = residuals.isEmpty()
+        ? t('Paste residuals, open a CSV file or load the example first.')
+        : emptyField(form, ['alpha', 'r', 'digits']);
+    if (missing) {
+        showReport(region, {code: 2, stdout: '', stderr: missing});
         return;
     }
-    const files = {[inputPath]: residuals.content()};
     const args = testArguments();
+    const files = {[args[1]]: residuals.content()};
     const report = await runTool(args, files);
-    showReport(region, report);
+    showReport(region, report, form);
     shown = true;
     if (report.stdout === '') {
         return;
     }
-    offerDownload(link('download-text'), report.stdout, 'tau-test.txt', 'text/plain');
+    const stem = t('tau-test');
+    offerDownload(link('download-text'), report.stdout, `${stem}.txt`, 'text/plain');
     const json = await runTool([...args, '--format', 'json'], files);
     showFlagged(flagged, json.stdout);
-    offerDownload(link('download-json'), json.stdout, 'tau-test.json', 'application/json');
+    offerDownload(link('download-json'), json.stdout, `${stem}.json`, 'application/json');
     const csvArgs = ['--format', 'csv', ...(form.elements['decimal-comma'].checked ? ['--decimal-comma'] : [])];
     const csv = await runTool([...args, ...csvArgs], files);
-    offerDownload(link('download-csv'), csv.stdout, 'tau-test.csv', 'text/csv');
+    offerDownload(link('download-csv'), csvForLanguage(csv.stdout), `${stem}.csv`, 'text/csv');
     const plotted = await runTool([...args, '--plot', plotPath], files, [plotPath]);
     const svg = plotted.files?.[plotPath];
     if (plotted.code === 0 && svg) {
         showPicture(figure, svg, t('A bar per observation: its tau against the critical tau.'));
-        offerDownload(link('download-svg'), svg, 'tau-test.svg', 'image/svg+xml');
+        offerDownload(link('download-svg'), svg, `${stem}.svg`, 'image/svg+xml');
     }
 }
 
