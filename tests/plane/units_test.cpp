@@ -42,25 +42,23 @@ TEST_P(angle_text, is_read_and_written_back_the_same_way)
 
 INSTANTIATE_TEST_SUITE_P(
     forms, angle_text,
-    testing::Values(written_angle{"123\u00b045'12.3\"", unit::dms, 123.0 + 45.0 / 60 + 12.3 / 3600, dms_style::symbols,
-                                  "123\u00b045'12.3\""},
-                    written_angle{"123-45-12.3", unit::dms, 123.0 + 45.0 / 60 + 12.3 / 3600, dms_style::dashes,
-                                  "123-45-12.3"},
-                    written_angle{"123 45 12.3", unit::degree, 123.0 + 45.0 / 60 + 12.3 / 3600, dms_style::spaces,
-                                  "123 45 12.3"},
-                    written_angle{"0-6-24.5", unit::dms, 6.0 / 60 + 24.5 / 3600, dms_style::dashes, "0-06-24.5"},
-                    // 59.96" rounds to 60.0": the minutes and degrees carry.
-                    written_angle{"9-59-59.96", unit::dms, 9.0 + 59.0 / 60 + 59.96 / 3600, dms_style::dashes,
-                                  "10-00-00.0"},
-                    written_angle{"100", unit::gon, 90.0, dms_style::dashes, "100.0"},
-                    written_angle{"5000", unit::cc, 0.45, dms_style::dashes, "5000.0"},
-                    written_angle{"250", unit::milligon, 0.225, dms_style::dashes, "250.0"},
-                    written_angle{"36", unit::arcsecond, 0.01, dms_style::dashes, "36.0"}));
+    testing::Values(
+        written_angle{"123\u00b045'12.3\"", unit::dms, 123.0 + 45.0 / 60 + 12.3 / 3600, dms_style::symbols,
+                      "123\u00b045'12.3\""},
+        written_angle{"123-45-12.3", unit::dms, 123.0 + 45.0 / 60 + 12.3 / 3600, dms_style::dashes, "123-45-12.3"},
+        written_angle{"123 45 12.3", unit::degree, 123.0 + 45.0 / 60 + 12.3 / 3600, dms_style::spaces, "123 45 12.3"},
+        written_angle{"0-6-24.5", unit::dms, 6.0 / 60 + 24.5 / 3600, dms_style::dashes, "0-06-24.5"},
+        // 59.96" rounds to 60.0": the minutes and degrees carry.
+        written_angle{"9-59-59.96", unit::dms, 9.0 + 59.0 / 60 + 59.96 / 3600, dms_style::dashes, "10-00-00.0"},
+        written_angle{"100", unit::gon, 90.0, dms_style::dashes, "100.0"},
+        written_angle{"5000", unit::cc, 0.45, dms_style::dashes, "5000.0"},
+        written_angle{"250", unit::milligon, 0.225, dms_style::dashes, "250.0"},
+        written_angle{"36", unit::arcsecond, 0.01, dms_style::dashes, "36.0"}));
 
 TEST(angle_text, refuses_what_cannot_be_an_angle)
 {
-    for (const char* text : {"123\u00b075'", "123-60-00", "123-45-60", "12.5-30-00", "123-45", "1-2-3-4", "abc",
-                             "123\u00b045'12.3", ""}) {
+    for (const char* text :
+         {"123\u00b075'", "123-60-00", "123-45-60", "12.5-30-00", "123-45", "1-2-3-4", "abc", "123\u00b045'12.3", ""}) {
         EXPECT_FALSE(plane::read_in_unit(text, unit::dms, false).has_value()) << text;
     }
     // A sexagesimal angle is read only in degrees.
