@@ -214,8 +214,13 @@ TEST(svg_charts, numbers_have_two_decimals_even_for_extreme_values)
         workbench_svg::bar_chart_svg({"t", "tau", {}, 1e-300, ""}),
         workbench_svg::curve_chart_svg({"t", "n", "tau", {{"c", {{{0, 1e300}, {max, -max}}}}}}),
         workbench_svg::curve_chart_svg({"t", "n", "tau", {}}),
-        workbench_svg::network_chart_svg(
-            {"t", "s", {{"A", -max, -max, true, {}}, {"B", max, max, false, {}}}, {{0, 1, inf, false, true}}, 0, 0, ""}),
+        workbench_svg::network_chart_svg({"t",
+                                          "s",
+                                          {{"A", -max, -max, true, std::nullopt}, {"B", max, max, false, std::nullopt}},
+                                          {{0, 1, inf, false, true}},
+                                          0,
+                                          0,
+                                          ""}),
     };
     const std::regex decimal("-?[0-9]+\\.[0-9]{2}");
     for (std::size_t d = 0; d < documents.size(); ++d) {

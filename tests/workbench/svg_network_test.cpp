@@ -28,16 +28,17 @@ TEST(svg_network_chart, every_line_in_the_colour_of_its_test_and_the_fixed_point
 {
     // A right triangle, A fixed: A-B tested, B-C flagged, C-A uncontrolled,
     // and A-B measured twice.
-    const workbench_svg::network_chart chart{"network",
-                                             "tau / critical tau",
-                                             {{"A", 0, 0, true, {}}, {"B", 3, 0, false, {}}, {"C", 0, 4, false, {}}},
-                                             {{0, 1, 0.2, false, true},
-                                              {1, 2, 1.4, true, true},
-                                              {2, 0, std::nullopt, false, false},
-                                              {1, 0, std::nullopt, false, true}},
-                                             0,
-                                             0,
-                                             ""};
+    const workbench_svg::network_chart chart{
+        "network",
+        "tau / critical tau",
+        {{"A", 0, 0, true, std::nullopt}, {"B", 3, 0, false, std::nullopt}, {"C", 0, 4, false, std::nullopt}},
+        {{0, 1, 0.2, false, true},
+         {1, 2, 1.4, true, true},
+         {2, 0, std::nullopt, false, false},
+         {1, 0, std::nullopt, false, true}},
+        0,
+        0,
+        ""};
     const svg_document_read svg = read_svg_elements(workbench_svg::network_chart_svg(chart));
     ASSERT_TRUE(svg.parsed) << svg.error;
     const std::vector<svg_element> lines = svg.named("line");
@@ -106,8 +107,14 @@ TEST(svg_charts, names_are_escaped_into_well_formed_xml)
         const std::string bars = workbench_svg::bar_chart_svg({c.name, c.name, {{c.name, 1.0, false}}, 2.0, c.name});
         const std::string curves =
             workbench_svg::curve_chart_svg({c.name, c.name, c.name, {{c.name, {{{1, 1}, {2, 2}}}}}});
-        const std::string network = workbench_svg::network_chart_svg(
-            {c.name, c.name, {{c.name, 0, 0, true, {}}, {"B", 1, 1, false, {}}}, {{0, 1, 0.5, false, true}}, 0, 0, ""});
+        const std::string network =
+            workbench_svg::network_chart_svg({c.name,
+                                              c.name,
+                                              {{c.name, 0, 0, true, std::nullopt}, {"B", 1, 1, false, std::nullopt}},
+                                              {{0, 1, 0.5, false, true}},
+                                              0,
+                                              0,
+                                              ""});
         for (const std::string* document : {&bars, &curves, &network}) {
             const svg_document_read svg = read_svg_elements(*document);
             ASSERT_TRUE(svg.parsed) << c.name << ": " << svg.error;
