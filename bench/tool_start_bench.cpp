@@ -6,11 +6,11 @@
 // used (user and system, from wait4), which a busy machine does not
 // inflate, and the same for /bin/true: what any program's start costs here.
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -70,7 +70,8 @@ run_time run_once(std::string program, const std::vector<std::string>& arguments
     if (!waited || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         return {};
     }
-    return {std::chrono::duration<double, std::milli>(end - start).count(), ms_of(usage.ru_utime) + ms_of(usage.ru_stime)};
+    return {std::chrono::duration<double, std::milli>(end - start).count(),
+            ms_of(usage.ru_utime) + ms_of(usage.ru_stime)};
 }
 
 double median(std::vector<double> values)
@@ -83,7 +84,8 @@ double median(std::vector<double> values)
 
 int main()
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("tool-start-" + std::to_string(getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tool-start-" + std::to_string(getpid()));
     std::filesystem::create_directory(folder);
     const std::string levelling = EXAMPLES "/levelling/";
     const std::array<form, 6> forms{{
@@ -91,8 +93,11 @@ int main()
         {"critical-tau 0.01 50 30", {"0.01", "50", "30"}, false},
         {"table --n 5..50:5 --r 2..10", {"table", "--n", "5..50:5", "--r", "2..10"}, false},
         {"test residuals.csv --r 8", {"test", EXAMPLES "/residuals.csv", "--r", "8"}, false},
-        {"adjust (example network)", {"adjust", levelling + "observations.csv", "--fixed", levelling + "fixed_heights.csv"}, false},
-        {"table ... --plot tau.png (Qt)", {"table", "--n", "5,10", "--r", "3", "--plot", (folder / "tau.png").string()},
+        {"adjust (example network)",
+         {"adjust", levelling + "observations.csv", "--fixed", levelling + "fixed_heights.csv"},
+         false},
+        {"table ... --plot tau.png (Qt)",
+         {"table", "--n", "5,10", "--r", "3", "--plot", (folder / "tau.png").string()},
          false},
     }};
     std::printf("whole runs of %s, median of %d runs in ms: wall time (its least), CPU time of the child\n",

@@ -16,6 +16,16 @@
 // its neighbours, so the flag is seen exactly after the operation that set
 // it.  The library is also compiled with -frounding-math -ffp-contract=off:
 // no constant folding under an assumed rounding mode, no fused multiply-add.
+//
+// A flag test waits for every floating-point operation before it to finish
+// (the processor cannot tell the sticky flags earlier), so a test after each
+// operation of a chain costs the chain's whole latency each time.  A stretch
+// of operations may therefore run with its tests deferred (run_stretch): the
+// flags are tested once at its end, and only when one of them is raised, or
+// a function refuses its argument, does the stretch run again with a test
+// after each operation, which then ends it with the first operation's
+// failure, exactly as if nothing had been deferred.  A stretch computes the
+// same values either way, and only from values that existed before it.
 
 #include "critical/critical_value.hpp"
 
@@ -130,26 +140,49 @@ inline void check_point_flags(int classified)
 #endif
 }
 
+// Whether the checked operations of this thread leave their flag tests to
+// the end of a stretch (run_stretch), instead of testing after each one.
+inline thread_local bool flag_tests_deferred = false;
+
+// The flag test of one operation, unless tests are deferred.
+inline void check_operation_flags()
+{
+    if (!flag_tests_deferred) {
+        check_floating_point_flags();
+    }
+}
+
+// Clears the trapped flags that a computation outside the checked
+// arithmetic may leave (the prediction of the search), unless tests are
+// deferred: the end of the stretch then finds them and runs the stretch
+// again with its tests, and there they are cleared here.
+inline void clear_flags_left_behind()
+{
+    if (!flag_tests_deferred) {
+        clear_floating_point_flags();
+    }
+}
+
 class checked_double {
 public:
-    checked_double() = default;
+    checked_double() noexcept : value_(0.0) {}
     // Implicit, so that the constants of the computation read naturally.
-    checked_double(double value) noexcept { store(value); }  // NOLINT(google-explicit-constructor)
-    explicit checked_double(std::int32_t value) noexcept { store(static_cast<double>(value)); }
+    // Each constructor initialises the storage once: a second volatile store
+    // would lengthen every chain of operations.
+    checked_double(double value) noexcept : value_(value) {}  // NOLINT(google-explicit-constructor)
+    explicit checked_double(std::int32_t value) noexcept : value_(static_cast<double>(value)) {}
 
-    checked_double(const checked_double& other) noexcept { store(other.value()); }
+    checked_double(const checked_double& other) noexcept : value_(other.value()) {}
     checked_double& operator=(const checked_double& other) noexcept
     {
-        store(other.value());
+        value_ = other.value();
         return *this;
     }
 
     double value() const noexcept { return value_; }
 
 private:
-    void store(double value) noexcept { value_ = value; }
-
-    volatile double value_ = 0.0;
+    volatile double value_;
 };
 
 #if !TESTETAU_FLOATING_POINT_FLAGS
@@ -164,7 +197,7 @@ inline checked_double checked_result(double result)
 {
     const checked_double stored(result);
 #if TESTETAU_FLOATING_POINT_FLAGS
-    check_floating_point_flags();
+    check_operation_flags();
 #else
     const int flags = flags_of_function_result(stored.value());
     if (flags != 0) {
@@ -183,7 +216,7 @@ inline checked_double checked_result(double result, double a, double b, bool div
     static_cast<void>(a);
     static_cast<void>(b);
     static_cast<void>(division);
-    check_floating_point_flags();
+    check_operation_flags();
 #else
     const int flags = flags_of_result(a, b, stored.value(), division);
     if (flags != 0) {
@@ -235,5 +268,42 @@ checked_double checked_atan(const checked_double& x);
 checked_double checked_tan(const checked_double& x);
 // Truncation toward zero; it cannot fail.
 checked_double checked_trunc(const checked_double& x);
+
+// The flag tests of this thread deferred while it lives.
+class deferred_flag_tests {
+public:
+    deferred_flag_tests() noexcept { flag_tests_deferred = true; }
+    deferred_flag_tests(const deferred_flag_tests&) = delete;
+    deferred_flag_tests& operator=(const deferred_flag_tests&) = delete;
+    ~deferred_flag_tests() { flag_tests_deferred = false; }
+};
+
+// Runs stretch, a computation of checked operations that may run twice:
+// first with the flag tests deferred to its end, and again with a test
+// after each operation when that finds a trapped exception raised or the
+// stretch throws its failure.  The flags of the trapped exceptions must be
+// clear when it is called.  Without flags (WebAssembly) each operation
+// classifies its own result, which costs no wait, and it runs once.
+template <typename Stretch>
+void run_stretch(const Stretch& stretch)
+{
+#if TESTETAU_FLOATING_POINT_FLAGS
+    bool clean = false;
+    {
+        const deferred_flag_tests deferred;
+        try {
+            stretch();
+            clean = raised_flags(trapped_exceptions) == 0;
+        } catch (const math_failure&) {
+            clean = false;
+        }
+    }
+    if (clean) {
+        return;
+    }
+    clear_floating_point_flags();
+#endif
+    stretch();
+}
 
 }  // namespace critical::detail

@@ -50,11 +50,17 @@ struct working_values {
     checked_double c;       // 2 / pi
     checked_double alpha0;  // per-observation significance level
     checked_double p;       // per-observation two-sided confidence level
+    checked_double start;   // the search's first point
+    double predicted = 0;   // where the search expects the crossing (the continuous quantile)
     checked_double t;       // the quantile, with its offset
     checked_double x;       // the search point where the search stops
     checked_double a;       // its two-sided probability P(|T| <= x)
     checked_double x_prev;  // the neighbouring search point
     checked_double a_prev;  // and its probability
+    // The two grid points around the quantile, lower and upper, once the
+    // search has found them.
+    search_point below;
+    search_point above;
 };
 
 // One computation: its working values and the steps that fill them in.
@@ -65,6 +71,7 @@ public:
     critical_value run(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom);
 
 private:
+    void levels_and_start(double alpha, std::int32_t n_observations);
     void per_observation_level(const checked_double& alpha, std::int32_t n_observations);
     checked_double two_degree_quantile();
     checked_double nearer_grid_point(const search_point& lower, const search_point& upper);
@@ -121,7 +128,8 @@ std::int64_t computation::climb_to_quantile(const detail::probability_evaluator&
         wv.a = evaluator.probability(wv.x.value());
         ++points;
     } while (!((wv.a - wv.p).value() > 0.0));
-    wv.t = nearer_grid_point({wv.x_prev, wv.a_prev}, {wv.x, wv.a});
+    wv.below = {wv.x_prev, wv.a_prev};
+    wv.above = {wv.x, wv.a};
     return points;
 }
 
@@ -138,14 +146,12 @@ std::int64_t computation::climb_to_quantile(const detail::probability_evaluator&
 // divisor is at least sqrt(3).
 search_outcome computation::search_quantile()
 {
-    const checked_double start =
-        detail::checked_trunc(checked_double(100.0) * two_degree_quantile()) / checked_double(100.0);
-    const detail::search_path path(start.value(), search_step);
+    const detail::search_path path(wv.start.value(), search_step);
     const bool watched = options_.checkpoint || options_.progress;
     const detail::probability_evaluator evaluator(wv.m, wv.c.value(), watched ? &options_ : nullptr);
 
-    const detail::search_stop stop = detail::find_search_stop(
-        path, evaluator, wv.p.value(), detail::continuous_quantile(wv.m, wv.p.value()), options_.walk_budget);
+    const detail::search_stop stop =
+        detail::find_search_stop(path, evaluator, wv.p.value(), wv.predicted, options_.walk_budget);
     wv.x = stop.lower.x;
     wv.a = stop.lower.a;
     if (stop.last == 1) {
@@ -154,7 +160,8 @@ search_outcome computation::search_quantile()
     }
     wv.x_prev = stop.upper.x;
     wv.a_prev = stop.upper.a;
-    wv.t = nearer_grid_point({wv.x, wv.a}, {wv.x_prev, wv.a_prev});
+    wv.below = {wv.x, wv.a};
+    wv.above = {wv.x_prev, wv.a_prev};
     return {stop.last, stop.points_evaluated, stop.proven};
 }
 
@@ -165,26 +172,47 @@ checked_double computation::tau_of_quantile(std::int32_t degrees_of_freedom)
     return wv.t * detail::checked_sqrt(r) / detail::checked_sqrt(r - 1.0 + detail::checked_pow(wv.t, 2.0));
 }
 
-critical_value computation::run(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom)
+// The levels, and the quantile of one or two degrees of freedom or else the
+// search's first point, the two-degree quantile cut to two decimals, and
+// its prediction of the crossing.
+void computation::levels_and_start(double alpha, std::int32_t n_observations)
 {
-    wv.m = degrees_of_freedom - 1;
-    if (alpha == 0.0) {
-        alpha = zero_alpha_replacement;
-    }
     wv.pi = checked_double(4.0) * detail::checked_atan(1.0);
     wv.c = checked_double(2.0) / wv.pi;
     per_observation_level(alpha, n_observations);
-
-    search_outcome search;
     if (wv.m == 1) {
         // The exact quantile for one degree of freedom, tan(p pi / 2).
         wv.t = detail::checked_tan(wv.p / wv.c) + quantile_offset;
     } else if (wv.m == 2) {
         wv.t = two_degree_quantile();
     } else {
+        wv.start = detail::checked_trunc(checked_double(100.0) * two_degree_quantile()) / checked_double(100.0);
+        wv.predicted = detail::continuous_quantile(wv.m, wv.p.value());
+    }
+}
+
+// The arithmetic before the search and after it runs as two stretches whose
+// flags are tested at their ends (detail::run_stretch); each reads only
+// values set before it.  The search tests its own.
+critical_value computation::run(double alpha, std::int32_t n_observations, std::int32_t degrees_of_freedom)
+{
+    wv.m = degrees_of_freedom - 1;
+    if (alpha == 0.0) {
+        alpha = zero_alpha_replacement;
+    }
+    detail::run_stretch([&] { levels_and_start(alpha, n_observations); });
+
+    search_outcome search;
+    if (wv.m >= 3) {
         search = search_quantile();
     }
-    const checked_double tau = tau_of_quantile(degrees_of_freedom);
+    checked_double tau;
+    detail::run_stretch([&] {
+        if (wv.m >= 3) {
+            wv.t = nearer_grid_point(wv.below, wv.above);
+        }
+        tau = tau_of_quantile(degrees_of_freedom);
+    });
     return critical_value{alpha, wv.t.value(), tau.value(), search.steps, search.points_evaluated, search.proven};
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace critical::detail {
 
@@ -148,7 +149,7 @@ double probability_evaluator::probability(double x) const
 }
 
 template <std::size_t count>
-void probability_evaluator::evaluate_batch(const double* xs, evaluated_point* out) const
+void probability_evaluator::evaluate_batch(const double* xs, evaluated_point* out, double bounded_above) const
 {
     double q[count];
     for (std::size_t c = 0; c < count; ++c) {
@@ -170,8 +171,13 @@ void probability_evaluator::evaluate_batch(const double* xs, evaluated_point* ou
         } else {
             a = x / std::sqrt(d) * (sums[c].s + 1.0);
         }
-        out[c] = {x, a, error_at(x, theta, sums[c]), 0, 0, 0};
-        bound_beyond(w, sums[c], out[c]);
+        if (a > bounded_above) {
+            out[c] = {x, a, error_at(x, theta, sums[c]), 0, 0, 0};
+            bound_beyond(w, sums[c], out[c]);
+        } else {
+            constexpr double none = std::numeric_limits<double>::infinity();
+            out[c] = {x, a, none, none, none, none};
+        }
         classified |= flags_of_point(x, d, a);
     }
     check_point_flags(classified);
@@ -184,20 +190,21 @@ void probability_evaluator::count_points(std::size_t count) const
     iterations_since_report_ += static_cast<std::int64_t>(count) * (k_ / 2 + 1);
 }
 
-void probability_evaluator::evaluate(std::span<const double> xs, std::span<evaluated_point> out) const
+void probability_evaluator::evaluate(std::span<const double> xs, std::span<evaluated_point> out,
+                                     double bounded_above) const
 {
     switch (xs.size()) {
     case 1:
-        evaluate_batch<1>(xs.data(), out.data());
+        evaluate_batch<1>(xs.data(), out.data(), bounded_above);
         break;
     case 2:
-        evaluate_batch<2>(xs.data(), out.data());
+        evaluate_batch<2>(xs.data(), out.data(), bounded_above);
         break;
     case 3:
-        evaluate_batch<3>(xs.data(), out.data());
+        evaluate_batch<3>(xs.data(), out.data(), bounded_above);
         break;
     default:
-        evaluate_batch<4>(xs.data(), out.data());
+        evaluate_batch<4>(xs.data(), out.data(), bounded_above);
         break;
     }
 }

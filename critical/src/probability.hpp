@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 namespace critical::detail {
@@ -44,9 +45,13 @@ public:
     double probability(double x) const;
 
     // The probability and its error bounds at up to max_batch points, their
-    // series summed in one pass.
+    // series summed in one pass.  Only the points whose probability exceeds
+    // bounded_above get their bounds; the others' are infinite.  A search
+    // passes its level: a point that computes at or below it is never clear,
+    // whatever its bound, and so never needs one.
     static constexpr std::size_t max_batch = 4;
-    void evaluate(std::span<const double> xs, std::span<evaluated_point> out) const;
+    void evaluate(std::span<const double> xs, std::span<evaluated_point> out,
+                  double bounded_above = -std::numeric_limits<double>::infinity()) const;
 
     // A bound on the error of the computed probability at every point x' of
     // (lower.x, upper], as error_beyond is for every x' > lower.x, and never
@@ -65,7 +70,7 @@ public:
 
 private:
     template <std::size_t count>
-    void evaluate_batch(const double* xs, evaluated_point* out) const;
+    void evaluate_batch(const double* xs, evaluated_point* out, double bounded_above) const;
 
     template <std::size_t count>
     void sum_series(const double* q, series_sums* sums) const;

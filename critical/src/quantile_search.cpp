@@ -52,7 +52,7 @@ double continuous_quantile(std::int32_t m, double p)
     }
     // The quick quantile where it is trusted, Boost's elsewhere.
     if (const double quick = quick_quantile(m, p); !std::isnan(quick)) {
-        clear_floating_point_flags();
+        clear_flags_left_behind();
         return quick;
     }
     using namespace boost::math::policies;
@@ -77,8 +77,9 @@ double continuous_quantile(std::int32_t m, double p)
         x = std::numeric_limits<double>::quiet_NaN();
     }
     // The computation reaches here with none of the trapped exceptions
-    // raised (each would have ended it), so whatever Boost raised is cleared.
-    clear_floating_point_flags();
+    // raised (each would have ended it, or will end its stretch), so
+    // whatever Boost raised is cleared.
+    clear_flags_left_behind();
     return x;
 }
 
@@ -124,7 +125,7 @@ void stop_finder::evaluate(std::span<const std::int64_t> indices)
     }
     std::array<evaluated_point, probability_evaluator::max_batch> points;
     evaluator_.pass_checkpoint();
-    evaluator_.evaluate(std::span(xs.data(), count), std::span(points.data(), count));
+    evaluator_.evaluate(std::span(xs.data(), count), std::span(points.data(), count), p_);
     for (std::size_t i = 0; i < count; ++i) {
         insert({fresh[i], points[i], false, std::numeric_limits<double>::infinity()});
     }
@@ -137,7 +138,8 @@ void stop_finder::settle_clear_points()
 {
     double upper = path_.point(1);
     for (cached_point& c : cache_) {
-        if (!c.clear && upper < c.tested_upper) {
+        // A point at or below p is never clear (and has no bounds).
+        if (!c.clear && c.point.a > p_ && upper < c.tested_upper) {
             c.tested_upper = upper;
             // a - p is exact for neighbouring values and otherwise rounds by
             // a relative u at most, which the factor covers.

@@ -30,7 +30,8 @@ search_stop find_search_stop(const search_path& path, const probability_evaluato
 
 // The x at which the exact two-sided probability with m degrees of freedom
 // equals p (|p| < 1), from Boost.Math; NaN when it cannot be computed.  It
-// leaves none of the trapped exceptions raised.
+// leaves none of the trapped exceptions raised, except where flag tests are
+// deferred (run_stretch), whose end test then sees them.
 double continuous_quantile(std::int32_t m, double p);
 
 }  // namespace critical::detail

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace critical::detail {
 
@@ -167,7 +168,9 @@ void stop_finder::prefetch(std::span<const std::int64_t> indices)
     }
     std::array<evaluated_point, probability_evaluator::max_batch> points{};
     evaluator_.pass_checkpoint();
-    evaluator_.evaluate(std::span(xs.data(), count), std::span(points.data(), count));
+    // Only the probabilities are kept: no point needs its bounds.
+    evaluator_.evaluate(std::span(xs.data(), count), std::span(points.data(), count),
+                        std::numeric_limits<double>::infinity());
     for (std::size_t i = 0; i < count; ++i) {
         remember(fresh[i], points[i].a);
     }

@@ -19,8 +19,8 @@ using tool_support::run_tool_with;
 using tool_support::tool_run;
 
 const std::string residuals = "'" EXAMPLE_RESIDUALS "'";
-const std::string levelling = "'" LEVELLING_EXAMPLES "/observations.csv' --fixed '" LEVELLING_EXAMPLES
-                              "/fixed_heights.csv'";
+const std::string levelling =
+    "'" LEVELLING_EXAMPLES "/observations.csv' --fixed '" LEVELLING_EXAMPLES "/fixed_heights.csv'";
 
 struct start_case {
     const char* name;
@@ -49,13 +49,12 @@ TEST_P(critical_tau_start, loads_no_qt_library_without_a_png)
     EXPECT_EQ(std::filesystem::exists(folder.path() / "tau.svg"), row.draws);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    every_form, critical_tau_start,
-    ::testing::Values(start_case{"plain", "0.05 10 5"}, start_case{"help", "--help"},
-                      start_case{"table", "table --n 5,10 --r 3 --plot", true},
-                      start_case{"test", "test " + residuals + " --r 8 --plot", true},
-                      start_case{"adjust", "adjust " + levelling + " --plot", true}),
-    [](const ::testing::TestParamInfo<start_case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(every_form, critical_tau_start,
+                         ::testing::Values(start_case{"plain", "0.05 10 5"}, start_case{"help", "--help"},
+                                           start_case{"table", "table --n 5,10 --r 3 --plot", true},
+                                           start_case{"test", "test " + residuals + " --r 8 --plot", true},
+                                           start_case{"adjust", "adjust " + levelling + " --plot", true}),
+                         [](const ::testing::TestParamInfo<start_case>& info) { return std::string(info.param.name); });
 
 TEST(critical_tau_start, loads_the_png_writer_for_a_png_alone)
 {
@@ -83,7 +82,8 @@ TEST(critical_tau_start, refuses_a_png_without_its_module_and_runs_the_rest)
     EXPECT_FALSE(std::filesystem::exists(picture));
     EXPECT_NE(png.output.find("1.71"), std::string::npos) << "the table is printed all the same: " << png.output;
 
-    const tool_run svg = tool_support::run_program(program, "table --n 5 --r 3 --plot '" + folder.path().string() + "/tau.svg'");
+    const tool_run svg =
+        tool_support::run_program(program, "table --n 5 --r 3 --plot '" + folder.path().string() + "/tau.svg'");
     EXPECT_EQ(svg.exit_status, 0) << svg.errors;
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "tau.svg"));
     EXPECT_EQ(tool_support::run_program(program, "0.05 10 5").output.substr(0, 7), "5.56249");

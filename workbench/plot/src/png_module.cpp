@@ -95,15 +95,14 @@ std::optional<QByteArray> png_of(const QByteArray& svg, const char* font_list)
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int critical_tau_render_png(const char* svg, std::size_t svg_size,
-                                                                               const char* font_list,
-                                                                               png_bytes_sink sink, void* context)
+                                                                              const char* font_list,
+                                                                              png_bytes_sink sink, void* context)
 {
     static_assert(std::is_same_v<decltype(&critical_tau_render_png), png_render_function>);
     try {
         const quiet_toolkit quiet;
         const offscreen_application application;
-        const std::optional<QByteArray> png =
-            png_of(QByteArray(svg, static_cast<qsizetype>(svg_size)), font_list);
+        const std::optional<QByteArray> png = png_of(QByteArray(svg, static_cast<qsizetype>(svg_size)), font_list);
         if (!png) {
             return 1;
         }

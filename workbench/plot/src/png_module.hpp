@@ -15,8 +15,8 @@ using png_bytes_sink = void (*)(void* context, const char* bytes, std::size_t si
 // white and hands the PNG bytes to sink.  font_list is the CSS list of the
 // drawing's font, whose members stand in for the list's name.  Returns 0,
 // or non-zero (sink not called) when the picture cannot be rendered.
-using png_render_function = int (*)(const char* svg, std::size_t svg_size, const char* font_list,
-                                    png_bytes_sink sink, void* context);
+using png_render_function = int (*)(const char* svg, std::size_t svg_size, const char* font_list, png_bytes_sink sink,
+                                    void* context);
 }
 
 namespace workbench_plot::detail {
