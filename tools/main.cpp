@@ -36,6 +36,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <set>
 #include <vector>
 
 namespace {
@@ -116,9 +117,13 @@ int run(int argc, char** argv)
                                  textio::tr("ALPHA N R and --exact before a subcommand belong to the plain form"));
     }
     // Notes of the file readers (a file read as Windows-1252) go to standard
-    // error beside the messages, the results staying as they are.
-    textio::set_note_sink([&name](std::string_view note) {
-        std::fputs(fmt::format("critical-tau {}: {}\n", name, note).c_str(), stderr);
+    // error beside the messages, the results staying as they are; each once,
+    // though a file be read twice (a network file is looked at for its kind
+    // before it is read).
+    textio::set_note_sink([&name, given = std::set<std::string>{}](std::string_view note) mutable {
+        if (given.emplace(note).second) {
+            std::fputs(fmt::format("critical-tau {}: {}\n", name, note).c_str(), stderr);
+        }
     });
     try {
         return subcommand->run();

@@ -181,7 +181,7 @@ std::string open_failure_text(int error_number)
 
 }  // namespace
 
-std::string read_text_file(const std::filesystem::path& path, std::uintmax_t max_bytes)
+std::string read_file_bytes(const std::filesystem::path& path, std::uintmax_t max_bytes)
 {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
@@ -202,6 +202,12 @@ std::string read_text_file(const std::filesystem::path& path, std::uintmax_t max
     if (file.bad()) {
         throw input_error(tr_format("{}: cannot be read", path.string()));
     }
+    return text;
+}
+
+std::string read_text_file(const std::filesystem::path& path, std::uintmax_t max_bytes)
+{
+    std::string text = read_file_bytes(path, max_bytes);
     // A file that is not UTF-8 is nearly always a spreadsheet's CSV saved in
     // the Windows code page, whose every byte is a character: read as such,
     // with a note, rather than refused.

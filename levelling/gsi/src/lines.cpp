@@ -102,7 +102,9 @@ std::vector<level_line> read_line_file(const std::filesystem::path& path)
 {
     std::string text;
     try {
-        text = textio::read_text_file(path, max_gsi_file_bytes);
+        // The words have fixed widths in bytes, and their text is Latin-1:
+        // the reader decodes it, word by word.
+        text = textio::read_file_bytes(path, max_gsi_file_bytes);
     } catch (const textio::input_error& error) {
         throw input_error(problem::unreadable_file, 0, error.what());
     }

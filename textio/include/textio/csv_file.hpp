@@ -83,10 +83,13 @@ std::string not_a_number_text(std::string_view field, char separator);
 // The number of a cell; throws cell_error with not_a_number_text.
 double read_csv_number(std::string_view field, const cell_place& place, char separator);
 
-// The whole of a file of at most max_bytes, as UTF-8: a file that is not
-// UTF-8 is decoded as Windows-1252, with a note (windows_1252.hpp).  Throws
+// The whole of a file of at most max_bytes, its bytes as they are.  Throws
 // input_error whose message begins with the path when it is a folder, cannot
 // be opened or read, or is larger.
+std::string read_file_bytes(const std::filesystem::path& path, std::uintmax_t max_bytes);
+
+// read_file_bytes as UTF-8: a file that is not UTF-8 is decoded as
+// Windows-1252, with a note (windows_1252.hpp).
 std::string read_text_file(const std::filesystem::path& path, std::uintmax_t max_bytes);
 
 }  // namespace textio
