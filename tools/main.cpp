@@ -31,12 +31,12 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <set>
 #include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <set>
 #include <vector>
 
 namespace {
