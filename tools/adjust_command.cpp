@@ -270,7 +270,7 @@ int run_plane(const adjust_settings& settings)
 
 int run_adjust(const adjust_settings& settings)
 {
-    if (is_plane_file(settings.file)) {
+    if (!is_gsi_file(settings.file) && is_plane_file(settings.file)) {
         return run_plane(settings);
     }
     if (settings.plane.iterations || settings.plane.relative) {

@@ -48,6 +48,9 @@ TEST(ToolGsi, LinesWritesTheObservationsAdjustReads)
     EXPECT_EQ(from_gsi.output, from_csv.output);
     EXPECT_NE(from_gsi.output.find("n 32, unknowns 18, r 14"), std::string::npos) << from_gsi.output;
     EXPECT_NE(from_gsi.errors.find("critical-tau adjust: warning: L11 (R to M"), std::string::npos);
+    // Its Latin-1 words are the GSI reader's to decode: no note of a CSV
+    // file read as Windows-1252.
+    EXPECT_EQ(from_gsi.errors.find("Windows-1252"), std::string::npos) << from_gsi.errors;
 }
 
 TEST(ToolGsi, DecimalCommaForTheSpreadsheet)
