@@ -23,9 +23,12 @@ test_packages=(
 # The browser edition: Emscripten, node, and headless Chromium for its tests
 # (npm fetches their accessibility check, axe-core, as tests/web/package-lock.json pins it).
 browser_packages=(
-  emscripten nodejs npm python3 python3-polib
+  emscripten nodejs python3 python3-polib
   chromium chromium-driver python3-selenium
 )
+# Debian's npm, for a machine whose node came without it: a node that
+# carries its own npm (NodeSource's nodejs) conflicts with the package.
+npm_packages=(npm)
 # The checks of the installed files and of the Debian package.
 package_check_packages=(
   desktop-file-utils appstream lintian dpkg-dev file man-db

@@ -73,6 +73,9 @@ install_packages() {
     install_missing_packages run test
   else
     install_missing_packages run test browser package_check
+    if ! command -v npm >/dev/null; then
+      install_missing_packages npm
+    fi
   fi
 }
 
