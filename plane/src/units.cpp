@@ -2,6 +2,7 @@
 
 #include "plane/units.hpp"
 
+#include "compat/charconv.hpp"
 #include "textio/number_text.hpp"
 
 #include <fmt/format.h>
@@ -61,7 +62,7 @@ std::optional<double> decimal(std::string_view text, bool comma)
         plain.erase(0, 1);
     }
     double value = 0;
-    const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    const auto [end, error] = compat::from_chars(plain.data(), plain.data() + plain.size(), value);
     if (error != std::errc() || end != plain.data() + plain.size() || plain.empty() || !std::isfinite(value)) {
         return std::nullopt;
     }
