@@ -159,9 +159,11 @@ std::optional<placed> arc_intersection(const prepared_network& net,
         if (!both) {
             continue;
         }
+        const std::size_t one = s1;  // a lambda cannot capture a structured binding in C++20
+        const std::size_t other = s2;
         const auto misfit = [&](const placed& p) -> std::optional<double> {
             for (const auto& [s, r] : distances) {
-                if (s != s1 && s != s2) {
+                if (s != one && s != other) {
                     return std::abs(std::hypot(p.x - net.x[s], p.y - net.y[s]) - r);
                 }
             }
