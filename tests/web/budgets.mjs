@@ -13,16 +13,19 @@ import { gzipSync } from 'node:zlib';
 
 const [siteFolder, nativeText] = process.argv.slice(2);
 const sizeBudget = 300 * 1024;
+// The adjustment's module holds three kinds of network (levelling, plane,
+// a digital level's files) and the loop misclosures: 400 KB for it.
+const budgetOf = (name) => (name === 'critical-tau-adjust.wasm' ? 400 * 1024 : sizeBudget);
 const speedBudget = 3;
 let exceeded = 0;
 
 for (const name of readdirSync(`${siteFolder}/wasm`).filter((file) => file.endsWith('.wasm')).sort()) {
     const bytes = readFileSync(`${siteFolder}/wasm/${name}`);
     const gzipped = gzipSync(bytes, { level: 9 }).length;
-    const within = gzipped <= sizeBudget;
+    const within = gzipped <= budgetOf(name);
     exceeded += within ? 0 : 1;
     console.log(`size ${name}: ${(bytes.length / 1024).toFixed(0)} KB, ${(gzipped / 1024).toFixed(0)} KB gzipped ` +
-        `(budget ${sizeBudget / 1024} KB): ${within ? 'ok' : 'EXCEEDED'}`);
+        `(budget ${budgetOf(name) / 1024} KB): ${within ? 'ok' : 'EXCEEDED'}`);
 }
 
 const { loadTool } = await import(pathToFileURL(`${siteFolder}/js/tool.js`).href);
