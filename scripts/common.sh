@@ -5,7 +5,7 @@ set -euo pipefail
 repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Debian 12 packages, by purpose.  run.sh installs the run set, web.sh the
-# run and browser sets, test.sh all four.
+# run and browser sets, test.sh all of them, the source checks' set first.
 # Building and running the program and the tool.
 run_packages=(
   cmake g++ make pkg-config gettext
@@ -13,9 +13,12 @@ run_packages=(
   libcli11-dev libfmt-dev libboost-dev libeigen3-dev
   fonts-liberation
 )
-# The tests, benchmarks, sanitizers, fuzzing and the checks of the sources.
+# The checks that need no build: the code format, the catalogues, the page
+# strings.  Small, so that a badly formatted line fails within the first minute.
+source_check_packages=(clang-format gettext python3 python3-polib)
+# The tests, benchmarks, sanitizers and fuzzing.
 test_packages=(
-  ccache clang libclang-rt-14-dev clang-format
+  ccache clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
   python3 python3-mpmath python3-polib
   xvfb xdotool xclip x11-utils imagemagick openbox
@@ -58,7 +61,11 @@ install_missing_packages() {
     sudo=(sudo)
   fi
   echo "Installing: ${missing[*]}"
-  "${sudo[@]}" apt-get update
+  # The package lists are read once per script, however many sets it installs.
+  if [[ -z "${package_lists_updated:-}" ]]; then
+    "${sudo[@]}" apt-get update
+    package_lists_updated=1
+  fi
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The test command.  Installs what is missing, then runs its stages in order,
-# the quickest first, and stops at the first that fails:
+# The test command.  Runs its stages in order, the quickest first, and stops
+# at the first that fails:
 #   1. the checks that need no build: the code format, the message catalogues,
-#      the test of web/page_strings.py;
+#      the test of web/page_strings.py, with only their own few packages
+#      installed first; then the other packages that are missing;
 #   2. the build in build/ and every CTest test there;
 #   3. the installed files and the Debian package (scripts/check_install.sh);
 #   4. the tests built again with AddressSanitizer and UndefinedBehaviorSanitizer
@@ -94,8 +95,9 @@ build_and_test() {
   (cd "$repo_root" && ctest --preset "$preset" -j 2)
 }
 
-run_stage "packages" install_packages
+run_stage "packages of the source checks" install_missing_packages source_check
 run_stage "code format, message catalogues, page strings" checks_without_build
+run_stage "packages" install_packages
 run_stage "build and tests" build_and_test default
 if ((quick)); then
   exit 0
