@@ -22,15 +22,15 @@ std::string_view without_blanks(std::string_view text)
 
 free_datum datum_of(std::string_view text)
 {
-    const detail::csv_table table = detail::read_table(text, textio::tr("datum"));
-    const std::size_t point = *detail::column(table, "point", true);
-    const std::size_t height = *detail::column(table, "height", true);
+    const textio::csv_table table(text, textio::tr("datum"));
+    const std::size_t point = *table.column("point", true);
+    const std::size_t height = *table.column("height", true);
     free_datum datum;
-    for (std::size_t i = 1; i < table.text.lines.size(); ++i) {
-        const textio::csv_line& line = table.text.lines[i];
-        const std::vector<std::string> fields = detail::record(table, line);
-        datum.points.push_back({detail::name(fields[point], detail::place(table, line, point)),
-                                detail::number(table, fields[height], detail::place(table, line, height)),
+    for (std::size_t i = 1; i < table.lines(); ++i) {
+        const textio::csv_line& line = table.line(i);
+        const std::vector<std::string> fields = table.record(i);
+        datum.points.push_back({detail::name(fields[point], table.place(i, point)),
+                                table.number(fields[height], table.place(i, height)),
                                 textio::tr_format("line {}", line.number)});
     }
     return datum;

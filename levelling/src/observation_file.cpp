@@ -24,31 +24,31 @@ struct observation_columns {
     std::optional<std::size_t> distance;
 };
 
-observation_columns find_columns(const detail::csv_table& table, bool by_distance)
+observation_columns find_columns(const textio::csv_table& table, bool by_distance)
 {
     observation_columns columns;
-    columns.name = detail::column(table, "name", false);
-    columns.from = *detail::column(table, "from", true);
-    columns.to = *detail::column(table, "to", true);
-    columns.dh = *detail::column(table, "dh", true);
-    columns.distance = detail::column(table, "distance", false);
+    columns.name = table.column("name", false);
+    columns.from = *table.column("from", true);
+    columns.to = *table.column("to", true);
+    columns.dh = *table.column("dh", true);
+    columns.distance = table.column("distance", false);
     if (by_distance) {
-        columns.deviation = *detail::column(
-            table, "distance", true, textio::tr(" (sigma_km gives the standard deviations from distances in km)"));
+        columns.deviation = *table.column("distance", true,
+                                          textio::tr(" (sigma_km gives the standard deviations from distances in km)"));
     } else {
-        const bool distances = detail::column(table, "distance", false).has_value();
-        columns.deviation =
-            *detail::column(table, "sigma", true,
-                            distances ? textio::tr(" (the distances of the column \"distance\" need sigma_km)") : "");
+        const bool distances = table.column("distance", false).has_value();
+        columns.deviation = *table.column(
+            "sigma", true, distances ? textio::tr(" (the distances of the column \"distance\" need sigma_km)") : "");
     }
     return columns;
 }
 
-height_difference read_line(const detail::csv_table& table, const textio::csv_line& line,
-                            const observation_columns& columns, std::optional<double> sigma_km)
+height_difference read_line(const textio::csv_table& table, std::size_t i, const observation_columns& columns,
+                            std::optional<double> sigma_km)
 {
-    const std::vector<std::string> fields = detail::record(table, line);
-    const auto place = [&](std::size_t column) { return detail::place(table, line, column); };
+    const textio::csv_line& line = table.line(i);
+    const std::vector<std::string> fields = table.record(i);
+    const auto place = [&](std::size_t column) { return table.place(i, column); };
     height_difference read;
     read.line = line.number;
     read.name = columns.name ? detail::name(fields[*columns.name], place(*columns.name)) : std::to_string(line.number);
@@ -58,7 +58,7 @@ height_difference read_line(const detail::csv_table& table, const textio::csv_li
         throw detail::cell_error(problem::same_point, place(columns.to),
                                  textio::tr_format("the observation goes from \"{}\" to the same point", read.from));
     }
-    read.dh = detail::number(table, fields[columns.dh], place(columns.dh));
+    read.dh = table.number(fields[columns.dh], place(columns.dh));
     if (columns.distance) {
         read.distance = detail::positive_number(table, fields[*columns.distance], place(*columns.distance),
                                                 problem::bad_distance, textio::tr("distance"));
@@ -80,12 +80,12 @@ std::vector<height_difference> observations_of(std::string_view text, std::optio
             textio::tr_format("sigma_km: must be a number greater than 0 (mm per square root of km), not {}",
                               *sigma_km));
     }
-    const detail::csv_table table = detail::read_table(text, textio::tr("observations"));
+    const textio::csv_table table(text, textio::tr("observations"));
     const observation_columns columns = find_columns(table, sigma_km.has_value());
     std::vector<height_difference> observations;
     std::map<std::string, std::size_t, std::less<>> lines_of_names;
-    for (std::size_t i = 1; i < table.text.lines.size(); ++i) {
-        height_difference next = read_line(table, table.text.lines[i], columns, sigma_km);
+    for (std::size_t i = 1; i < table.lines(); ++i) {
+        height_difference next = read_line(table, i, columns, sigma_km);
         const auto [known, added] = lines_of_names.emplace(next.name, next.line);
         if (!added) {
             throw detail::cell_error(

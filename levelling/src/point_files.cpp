@@ -16,15 +16,15 @@ namespace {
 
 std::vector<fixed_height> fixed_heights_of(std::string_view text)
 {
-    const detail::csv_table table = detail::read_table(text, textio::tr("fixed heights"));
-    const std::size_t point = *detail::column(table, "point", true);
-    const std::size_t height = *detail::column(table, "height", true);
+    const textio::csv_table table(text, textio::tr("fixed heights"));
+    const std::size_t point = *table.column("point", true);
+    const std::size_t height = *table.column("height", true);
     std::vector<fixed_height> heights;
-    for (std::size_t i = 1; i < table.text.lines.size(); ++i) {
-        const textio::csv_line& line = table.text.lines[i];
-        const std::vector<std::string> fields = detail::record(table, line);
-        heights.push_back({detail::name(fields[point], detail::place(table, line, point)),
-                           detail::number(table, fields[height], detail::place(table, line, height)),
+    for (std::size_t i = 1; i < table.lines(); ++i) {
+        const textio::csv_line& line = table.line(i);
+        const std::vector<std::string> fields = table.record(i);
+        heights.push_back({detail::name(fields[point], table.place(i, point)),
+                           table.number(fields[height], table.place(i, height)),
                            textio::tr_format("line {}", line.number)});
     }
     return heights;
@@ -32,22 +32,22 @@ std::vector<fixed_height> fixed_heights_of(std::string_view text)
 
 std::vector<point_position> positions_of(std::string_view text)
 {
-    const detail::csv_table table = detail::read_table(text, textio::tr("points"));
-    const std::size_t point = *detail::column(table, "point", true);
-    const std::size_t x = *detail::column(table, "x", true);
-    const std::size_t y = *detail::column(table, "y", true);
+    const textio::csv_table table(text, textio::tr("points"));
+    const std::size_t point = *table.column("point", true);
+    const std::size_t x = *table.column("x", true);
+    const std::size_t y = *table.column("y", true);
     std::vector<point_position> positions;
     std::map<std::string, std::size_t, std::less<>> lines_of_points;
-    for (std::size_t i = 1; i < table.text.lines.size(); ++i) {
-        const textio::csv_line& line = table.text.lines[i];
-        const std::vector<std::string> fields = detail::record(table, line);
-        point_position next{detail::name(fields[point], detail::place(table, line, point)),
-                            detail::number(table, fields[x], detail::place(table, line, x)),
-                            detail::number(table, fields[y], detail::place(table, line, y)), line.number};
+    for (std::size_t i = 1; i < table.lines(); ++i) {
+        const textio::csv_line& line = table.line(i);
+        const std::vector<std::string> fields = table.record(i);
+        point_position next{detail::name(fields[point], table.place(i, point)),
+                            table.number(fields[x], table.place(i, x)), table.number(fields[y], table.place(i, y)),
+                            line.number};
         const auto [known, added] = lines_of_points.emplace(next.point, line.number);
         if (!added) {
             throw detail::cell_error(
-                problem::bad_name, detail::place(table, line, point),
+                problem::bad_name, table.place(i, point),
                 textio::tr_format("the point \"{}\" is already on line {}", next.point, known->second));
         }
         positions.push_back(std::move(next));

@@ -1,46 +1,42 @@
 #pragma once
-// The plane network files' tables on the tool's CSV rules, with their
-// errors typed as the network's.
+// The plane network files' tables on the tool's CSV rules
+// (textio/csv_table.hpp), with their errors typed as the network's.
 
 #include "plane/input_error.hpp"
-#include "textio/csv_file.hpp"
+#include "textio/csv_table.hpp"
+#include "textio/typed_input.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
-#include <functional>
-#include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace plane::detail {
 
-class csv_table {
-public:
-    // problem::empty_file when there is no header or nothing under it (what
-    // names the lines expected).
-    csv_table(std::string_view text, std::string_view what);
+using textio::csv_table;
 
-    // The position of a column; with required, its absence is malformed_file.
-    std::optional<std::size_t> column(std::string_view name, bool required) const;
-    // The fields of line k (1 .. lines() - 1).
-    std::vector<std::string> record(std::size_t k) const;
-    std::size_t lines() const { return text_.lines.size(); }
-    std::size_t line_number(std::size_t k) const { return text_.lines[k].number; }
-    char separator() const { return text_.separator; }
-    // "line L, column C (name): what" as an error of kind.
-    input_error error(problem kind, std::size_t k, std::size_t column, std::string_view what) const;
-    double number(std::string_view field, std::size_t k, std::size_t column) const;
+// The largest file read: a few hundred thousand lines and more.
+constexpr std::uintmax_t max_file_bytes = 64U << 20U;
 
-private:
-    textio::csv_text text_;
-    std::vector<std::string> header_;
-};
+// "line L, column C (name): what" at line k of table, as an error of kind.
+inline input_error cell_error(const csv_table& table, problem kind, std::size_t k, std::size_t column,
+                              std::string_view what)
+{
+    return textio::typed_cell_error<input_error>(kind, table.place(k, column), what);
+}
 
-// Runs read and gives the tool's untyped CSV errors their kind, malformed_file.
-void typed(const std::function<void()>& read);
+// Runs read and gives the table's errors and the tool's untyped CSV errors their kind.
+template <typename Read>
+void typed(Read&& read)
+{
+    textio::typed<input_error>(read);
+}
 
-// Reads the file (at most 64 MiB) and runs read on its text; errors begin with the path.
-void with_file(const std::filesystem::path& path, const std::function<void(std::string_view)>& read);
+// Reads the file (at most max_file_bytes) and runs read on its text; errors begin with the path.
+template <typename Read>
+void with_file(const std::filesystem::path& path, Read&& read)
+{
+    textio::with_file<input_error>(path, max_file_bytes, read);
+}
 
 }  // namespace plane::detail

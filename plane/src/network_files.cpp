@@ -61,33 +61,33 @@ std::vector<point> points_of(std::string_view text)
     for (std::size_t k = 1; k < table.lines(); ++k) {
         const std::vector<std::string> fields = table.record(k);
         point p;
-        p.line = table.line_number(k);
+        p.line = table.line(k).number;
         p.name = fields[name];
         if (p.name.empty()) {
-            throw table.error(problem::bad_name, k, name, tr("the name is empty"));
+            throw detail::cell_error(table, problem::bad_name, k, name, tr("the name is empty"));
         }
         const std::string word = lower(fields[status]);
         if (one_of(word, std::array<std::string_view, 3>{"fixed", "fixo", "fixa"})) {
             p.fixed = true;
         } else if (word == "approximate_datum") {
-            throw table.error(problem::datum_defect, k, status,
-                              tr("a free network (approximate_datum) is not adjusted: fix two points, or one "
-                                 "point and an azimuth"));
+            throw detail::cell_error(table, problem::datum_defect, k, status,
+                                     tr("a free network (approximate_datum) is not adjusted: fix two points, or one "
+                                        "point and an azimuth"));
         } else if (!one_of(word, std::array<std::string_view, 8>{"", "approximate", "aproximado", "aproximada",
                                                                  "unknown", "desconhecido", "free", "livre"})) {
-            throw table.error(problem::malformed_file, k, status,
-                              tr_format("\"{}\" is no status: fixed, or approximate for an unknown point",
-                                        textio::quoted_cell(fields[status])));
+            throw detail::cell_error(table, problem::malformed_file, k, status,
+                                     tr_format("\"{}\" is no status: fixed, or approximate for an unknown point",
+                                               textio::quoted_cell(fields[status])));
         }
         if (fields[x].empty() != fields[y].empty()) {
             const std::size_t empty = fields[x].empty() ? x : y;
-            throw table.error(problem::not_a_number, k, empty, tr("give both coordinates, or neither"));
+            throw detail::cell_error(table, problem::not_a_number, k, empty, tr("give both coordinates, or neither"));
         }
         if (!fields[x].empty()) {
-            p.x = table.number(fields[x], k, x);
-            p.y = table.number(fields[y], k, y);
+            p.x = table.number(fields[x], table.place(k, x));
+            p.y = table.number(fields[y], table.place(k, y));
         } else if (p.fixed) {
-            throw table.error(problem::no_coordinates, k, x, tr("a fixed point needs its coordinates"));
+            throw detail::cell_error(table, problem::no_coordinates, k, x, tr("a fixed point needs its coordinates"));
         }
         points.push_back(std::move(p));
     }
@@ -107,15 +107,16 @@ unit unit_of(const detail::csv_table& table, const std::vector<std::string>& fie
     }
     const std::optional<unit> u = unit_named(fields[*column]);
     if (!u) {
-        throw table.error(problem::bad_unit, k, *column,
-                          tr_format("\"{}\" is no unit: m or mm for lengths; gon, mgon, cc, deg, dms or arcsec for "
-                                    "angles",
-                                    textio::quoted_cell(fields[*column])));
+        throw detail::cell_error(
+            table, problem::bad_unit, k, *column,
+            tr_format("\"{}\" is no unit: m or mm for lengths; gon, mgon, cc, deg, dms or arcsec for "
+                      "angles",
+                      textio::quoted_cell(fields[*column])));
     }
     if (is_angle_unit(*u) != angle) {
-        throw table.error(problem::bad_unit, k, *column,
-                          angle ? tr_format("{} is no unit of angle", fields[*column])
-                                : tr_format("{} is no unit of length", fields[*column]));
+        throw detail::cell_error(table, problem::bad_unit, k, *column,
+                                 angle ? tr_format("{} is no unit of angle", fields[*column])
+                                       : tr_format("{} is no unit of length", fields[*column]));
     }
     return *u;
 }
@@ -125,13 +126,13 @@ observation observation_at(const detail::csv_table& table, const observation_col
 {
     const std::vector<std::string> fields = table.record(k);
     observation o;
-    o.line = table.line_number(k);
+    o.line = table.line(k).number;
     o.name = c.id && !fields[*c.id].empty() ? fields[*c.id] : std::to_string(o.line);
     const std::optional<observation_kind> kind = kind_named(fields[c.kind]);
     if (!kind) {
-        throw table.error(problem::bad_kind, k, c.kind,
-                          tr_format("\"{}\" is no kind of observation: distance, direction, angle or azimuth",
-                                    textio::quoted_cell(fields[c.kind])));
+        throw detail::cell_error(table, problem::bad_kind, k, c.kind,
+                                 tr_format("\"{}\" is no kind of observation: distance, direction, angle or azimuth",
+                                           textio::quoted_cell(fields[c.kind])));
     }
     o.kind = *kind;
     o.from = fields[c.from];
@@ -140,7 +141,7 @@ observation observation_at(const detail::csv_table& table, const observation_col
     o.set = c.set ? fields[*c.set] : std::string();
     for (const auto& [name, column] : {std::pair(&o.from, c.from), std::pair(&o.to, c.to)}) {
         if (name->empty()) {
-            throw table.error(problem::bad_name, k, column, tr("the point's name is empty"));
+            throw detail::cell_error(table, problem::bad_name, k, column, tr("the point's name is empty"));
         }
     }
     if (o.kind == observation_kind::angle && o.at.empty()) {
@@ -151,27 +152,28 @@ observation observation_at(const detail::csv_table& table, const observation_col
     const unit u = unit_of(table, fields, c.unit, k, angle ? defaults.angle : defaults.distance, angle);
     const std::optional<read_value> value = read_in_unit(fields[c.value], u, table.separator() == ';');
     if (!value) {
-        throw table.error(angle ? problem::bad_angle : problem::not_a_number, k, c.value,
-                          angle ? tr_format("\"{}\" cannot be read as an angle in {}",
-                                            textio::quoted_cell(fields[c.value]), unit_name(u))
-                                : textio::not_a_number_text(fields[c.value], table.separator()));
+        throw detail::cell_error(table, angle ? problem::bad_angle : problem::not_a_number, k, c.value,
+                                 angle ? tr_format("\"{}\" cannot be read as an angle in {}",
+                                                   textio::quoted_cell(fields[c.value]), unit_name(u))
+                                       : textio::not_a_number_text(fields[c.value], table.separator()));
     }
     o.value = value->value;
     o.written = value->written;
     o.style = value->style;
     if (o.kind == observation_kind::distance && !(o.value > 0.0)) {
-        throw table.error(problem::bad_distance, k, c.value,
-                          tr_format("the distance must be greater than 0, not {}", fields[c.value]));
+        throw detail::cell_error(table, problem::bad_distance, k, c.value,
+                                 tr_format("the distance must be greater than 0, not {}", fields[c.value]));
     }
     const unit sigma_unit = unit_of(table, fields, c.sigma_unit, k,
                                     angle ? defaults.angle_sigma_unit.value_or(small_unit(u))
                                           : defaults.distance_sigma_unit.value_or(small_unit(u)),
                                     angle);
     if (c.sigma && !fields[*c.sigma].empty()) {
-        o.sigma = table.number(fields[*c.sigma], k, *c.sigma) * unit_size(sigma_unit);
+        o.sigma = table.number(fields[*c.sigma], table.place(k, *c.sigma)) * unit_size(sigma_unit);
         if (!(o.sigma > 0.0)) {
-            throw table.error(problem::bad_sigma, k, *c.sigma,
-                              tr_format("the standard deviation must be greater than 0, not {}", fields[*c.sigma]));
+            throw detail::cell_error(
+                table, problem::bad_sigma, k, *c.sigma,
+                tr_format("the standard deviation must be greater than 0, not {}", fields[*c.sigma]));
         }
     } else if (!angle && defaults.distance_sigma) {
         o.sigma = defaults.distance_sigma->mm * 1e-3 + defaults.distance_sigma->ppm * 1e-6 * o.value;

@@ -5,7 +5,7 @@
 // reports it with its usage status like any other bad input.
 
 #include "engine/input_error.hpp"
-#include "textio/input_error.hpp"
+#include "textio/typed_input_error.hpp"
 
 #include <string>
 #include <vector>
@@ -31,19 +31,7 @@ enum class problem {
     bad_datum,                  // a datum point not in the network or fixed, or a datum that cannot fix the defect
 };
 
-class input_error : public textio::input_error {
-public:
-    input_error(problem kind, const std::string& message, std::vector<std::string> points = {});
-
-    problem kind() const noexcept { return kind_; }
-    // The points the message is about (all of them, where the message names
-    // only the first few).
-    const std::vector<std::string>& points() const noexcept { return points_; }
-
-private:
-    problem kind_;
-    std::vector<std::string> points_;
-};
+using input_error = textio::typed_input_error<problem>;
 
 // A check of the adjustment's own arithmetic failed (the redundancy numbers
 // do not add up to n - u): a fault of this program, not of the input.

@@ -4,7 +4,7 @@
 // it with its usage status like any other bad input.
 
 #include "engine/input_error.hpp"
-#include "textio/input_error.hpp"
+#include "textio/typed_input_error.hpp"
 
 #include <string>
 #include <utility>
@@ -35,19 +35,7 @@ enum class problem {
     out_of_range,        // numbers too large or too small to adjust in double precision
 };
 
-class input_error : public textio::input_error {
-public:
-    input_error(problem kind, const std::string& message, std::vector<std::string> points = {})
-        : textio::input_error(message), kind_(kind), points_(std::move(points))
-    {}
-
-    problem kind() const noexcept { return kind_; }
-    const std::vector<std::string>& points() const noexcept { return points_; }
-
-private:
-    problem kind_;
-    std::vector<std::string> points_;
-};
+using input_error = textio::typed_input_error<problem>;
 
 using internal_error = engine::internal_error;
 
