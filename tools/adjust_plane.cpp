@@ -173,7 +173,7 @@ void write_tables(const plane::network& net, const plane::adjustment& adjusted, 
         adjusted.orientations.empty() ? std::string() : plane::render_orientations_csv(adjusted),
         settings.relative ? plane::render_relative_csv(adjusted) : std::string(),
         snooping != nullptr ? plane::render_snooping_csv(net, *snooping) : std::string(),
-        plane::render_summary_csv(adjusted, snooping),
+        plane::render_summary_csv(net, adjusted, snooping),
     };
     for (std::size_t k = 0; k < tables.size(); ++k) {
         if (!tables[k].empty()) {

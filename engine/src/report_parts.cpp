@@ -214,4 +214,46 @@ std::string flagged_summary(const std::vector<std::string>& names, const adjustm
                      names_of(names, flagged));
 }
 
+std::vector<textio::text_row> summary_csv_rows(const adjustment& adjusted)
+{
+    const global_test& global = adjusted.global;
+    const critical_tau& critical = adjusted.critical;
+    const critical::critical_result& course = critical.course;
+    const char* status = course ? "computed" : "not_computed";
+    status = course.failure() != nullptr ? "failed" : status;
+    return {
+        {"quantity", "value"},
+        {"alpha", full(adjusted.settings.alpha)},
+        {"sigma0", full(adjusted.settings.sigma0)},
+        {"n", std::to_string(adjusted.n)},
+        {"u", std::to_string(adjusted.u)},
+        {"r", std::to_string(adjusted.r)},
+        {"vtpv", full(adjusted.vtpv)},
+        {"sigma0_hat", full(adjusted.sigma0_hat)},
+        {"global_statistic", full(global.statistic)},
+        {"global_lower", full(global.lower)},
+        {"global_upper", full(global.upper)},
+        {"global_accepted", global.accepted ? "true" : "false"},
+        {"critical_tau_status", status},
+        {"critical_tau", course ? full(course->tau) : ""},
+        {"critical_tau_proven", course && !course->stop_proven ? "false" : "true"},
+        {"exact_tau", critical.exact_tau ? full(*critical.exact_tau) : ""},
+        {"delta0", full(adjusted.delta0)},
+        {"redundancy_sum", full(adjusted.redundancy.sum)},
+        {"gross_errors", std::to_string(adjusted.flagged)},
+    };
+}
+
+std::vector<textio::text_row> snooping_summary_rows(const std::vector<std::string>& names,
+                                                    const snooping_record& snooping)
+{
+    static constexpr const char* ends[] = {"clean", "would_cut_off", "no_critical_tau"};
+    std::vector<textio::text_row> rows{{"snooping_removed", std::to_string(snooping.rounds.size())},
+                                       {"snooping_end", ends[static_cast<int>(snooping.end)]}};
+    if (snooping.end == snooping_end::would_cut_off) {
+        rows.push_back({"snooping_kept", names[snooping.kept]});
+    }
+    return rows;
+}
+
 }  // namespace engine

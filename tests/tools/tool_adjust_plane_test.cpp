@@ -70,6 +70,29 @@ TEST(critical_tau_adjust_plane, draws_the_network_with_its_ellipses_and_a_scale_
     EXPECT_EQ(ellipses, 4U);  // C, D, E and F
 }
 
+// The summary table: the rows every kind of network writes, in the order a
+// levelling summary has them, then the iteration's and the snooping's.
+TEST(critical_tau_adjust_plane, writes_the_summary_table_as_a_levelling_network_does)
+{
+    const scratch_folder folder;
+    const tool_run run = run_tool("adjust " PLANE_EXAMPLES "/observations.csv --points " PLANE_EXAMPLES
+                                  "/points.csv --snoop --format csv --output-dir '" +
+                                  (folder.path() / "tables").string() + "'");
+    ASSERT_EQ(run.exit_status, 0) << run.errors;
+    const std::string summary = read_file(folder.path() / "tables/summary.csv");
+    std::string keys;
+    for (std::size_t start = 0; start < summary.size();) {
+        const std::size_t end = summary.find('\n', start);
+        keys += summary.substr(start, summary.find(',', start) - start) + " ";
+        start = end + 1;
+    }
+    EXPECT_EQ(keys,
+              "quantity alpha sigma0 n u r vtpv sigma0_hat global_statistic global_lower global_upper global_accepted "
+              "critical_tau_status critical_tau critical_tau_proven exact_tau delta0 redundancy_sum gross_errors "
+              "steps converged confidence_scale snooping_removed snooping_end ");
+    EXPECT_NE(summary.find("\nsnooping_removed,1\nsnooping_end,clean\n"), std::string::npos) << summary;
+}
+
 struct bad_plane {
     const char* name;
     std::string observations;

@@ -27,8 +27,9 @@ void malformed_if_refused(Read&& read)
 csv_table::csv_table(std::string_view text, std::string_view what) : text_(split_csv_text(text))
 {
     if (text_.lines.empty()) {
-        throw csv_error(csv_problem::empty_file,
-                        tr_format("line 1, column 1: the file is empty; a header line and then the {} are expected", what));
+        throw csv_error(
+            csv_problem::empty_file,
+            tr_format("line 1, column 1: the file is empty; a header line and then the {} are expected", what));
     }
     malformed_if_refused([&] { header_ = csv_fields(text_.lines.front(), text_.separator); });
     if (text_.lines.size() == 1) {

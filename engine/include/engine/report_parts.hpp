@@ -47,6 +47,17 @@ std::vector<std::string> summary_lines(const std::vector<std::string>& names, co
 // observation exceeds the critical tau", or why there is no critical tau.
 std::string flagged_summary(const std::vector<std::string>& names, const adjustment& adjusted);
 
+// The summary CSV's rows that every kind of network writes, its header
+// ("quantity", "value") first: the settings, n, u, r, the global test, the
+// critical value, delta0, the redundancy sum and the count of gross errors.
+std::vector<textio::text_row> summary_csv_rows(const adjustment& adjusted);
+
+// Its rows of data snooping: the rounds removed, how it ended, and the
+// observation kept where removing it would cut something off; names: the
+// model's observation_names.
+std::vector<textio::text_row> snooping_summary_rows(const std::vector<std::string>& names,
+                                                    const snooping_record& snooping);
+
 // A number with 17 significant digits, enough to read back the same double.
 std::string full(double value);
 

@@ -39,6 +39,6 @@ std::string render_relative_csv(const adjustment& adjusted);
 // round,removed,line,tau,critical_tau,critical_tau_proven,n,r,sigma0_hat
 std::string render_snooping_csv(const network& net, const engine::snooping_record& snooping);
 // quantity,value
-std::string render_summary_csv(const adjustment& adjusted, const engine::snooping_record* snooping);
+std::string render_summary_csv(const network& net, const adjustment& adjusted, const engine::snooping_record* snooping);
 
 }  // namespace plane
