@@ -40,25 +40,14 @@ namespace {
 using textio::tr;
 using textio::tr_format;
 
-struct adjust_settings {
-    std::string file;
+// The options every kind of network takes (adjust_options), and each kind's own.
+struct adjust_settings : adjust_options {
     std::string fixed_file;
-    std::vector<std::string> fixes;  // each "P=H"
-    std::string datum;               // "free", points separated by commas, or a datum file
-    std::optional<double> sigma_km;  // mm per square root of km, for a distance column
-    double sigma0 = 1.0;
-    double alpha = 0.05;
-    bool exact = false;
-    bool snoop = false;
-    int digits = 2;
-    textio::output_format format = textio::output_format::text;
-    bool fail_on_outlier = false;
-    bool decimal_comma = false;
-    std::string plot;
-    std::string points;
-    std::string output_dir;            // with --format csv: every table as a file there
+    std::vector<std::string> fixes;    // each "P=H"
+    std::string datum;                 // "free", points separated by commas, or a datum file
+    std::optional<double> sigma_km;    // mm per square root of km, for a distance column
     gsi::field_tolerances tolerances;  // the field checks of a GSI file
-    plane_adjust_settings plane;       // the plane network's own options
+    plane_options plane;
 };
 
 const format_names adjust_formats{
@@ -236,10 +225,6 @@ std::function<void()> picture_of(const levelling::network& net, const adjust_out
             path = settings.plot] { workbench_plot::write_network_chart(path, chart); };
 }
 
-// Exit status 0 whether or not gross errors are found (3 with
-// fail_on_outlier when one is flagged or removed, 1 when nothing could be
-// tested), 1 when the critical value cannot be computed or the arithmetic
-// fails its own check.
 // The plane network's run, with the options both kinds share.
 int run_plane(const adjust_settings& settings)
 {
@@ -252,22 +237,13 @@ int run_plane(const adjust_settings& settings)
     check_picture_is_not_input(settings);
     check_tables_are_not_input(settings);
     with_decimal_marks("", settings.format, settings.decimal_comma);
-    plane_adjust_settings plane = settings.plane;
-    plane.file = settings.file;
-    plane.points = settings.points;
-    plane.plot = settings.plot;
-    plane.output_dir = settings.output_dir;
-    plane.sigma0 = settings.sigma0;
-    plane.alpha = settings.alpha;
-    plane.exact = settings.exact;
-    plane.snoop = settings.snoop;
-    plane.fail_on_outlier = settings.fail_on_outlier;
-    plane.decimal_comma = settings.decimal_comma;
-    plane.digits = settings.digits;
-    plane.format = settings.format;
-    return run_plane_adjust(plane);
+    return run_plane_adjust(settings, settings.plane);
 }
 
+// Exit status 0 whether or not gross errors are found (3 with
+// fail_on_outlier when one is flagged or removed, 1 when nothing could be
+// tested), 1 when the critical value cannot be computed or the arithmetic
+// fails its own check.
 int run_adjust(const adjust_settings& settings)
 {
     if (!is_gsi_file(settings.file) && is_plane_file(settings.file)) {

@@ -45,7 +45,7 @@ plane::unit unit_option(const std::string& option, const std::string& name, plan
     return *u;
 }
 
-plane::unit_defaults defaults_of(const plane_adjust_settings& settings)
+plane::unit_defaults defaults_of(const plane_options& settings)
 {
     plane::unit_defaults defaults;
     defaults.distance = unit_option("--distance-unit", settings.distance_unit, plane::unit::metre, false);
@@ -156,29 +156,29 @@ const std::vector<std::string> plane_tables{"observations.csv", "points.csv",   
                                             "relative.csv",     "snooping.csv", "summary.csv"};
 
 void write_tables(const plane::network& net, const plane::adjustment& adjusted, const engine::snooping_record* snooping,
-                  const plane_adjust_settings& settings)
+                  const adjust_options& options, bool relative)
 {
-    if (settings.output_dir.empty()) {
+    if (options.output_dir.empty()) {
         return;
     }
-    const std::filesystem::path folder(settings.output_dir);
+    const std::filesystem::path folder(options.output_dir);
     std::error_code error;
     std::filesystem::create_directory(folder, error);
     if (error) {
         throw workbench_plot::file_error(tr_format("{}: cannot be written ({})", folder.string(), error.message()));
     }
     const std::vector<std::string> tables{
-        plane::render_report(net, adjusted, snooping, textio::output_format::csv, settings.digits),
+        plane::render_report(net, adjusted, snooping, textio::output_format::csv, options.digits),
         plane::render_points_csv(adjusted),
         adjusted.orientations.empty() ? std::string() : plane::render_orientations_csv(adjusted),
-        settings.relative ? plane::render_relative_csv(adjusted) : std::string(),
+        relative ? plane::render_relative_csv(adjusted) : std::string(),
         snooping != nullptr ? plane::render_snooping_csv(net, *snooping) : std::string(),
         plane::render_summary_csv(net, adjusted, snooping),
     };
     for (std::size_t k = 0; k < tables.size(); ++k) {
         if (!tables[k].empty()) {
             workbench_plot::write_whole_file(folder / plane_tables[k],
-                                             with_decimal_marks(tables[k], settings.format, settings.decimal_comma));
+                                             with_decimal_marks(tables[k], options.format, options.decimal_comma));
         }
     }
 }
@@ -190,23 +190,23 @@ bool is_plane_file(const std::string& file)
     return plane::has_kind_column_file(file);
 }
 
-int run_plane_adjust(const plane_adjust_settings& settings)
+int run_plane_adjust(const adjust_options& options, const plane_options& own)
 {
-    if (settings.points.empty()) {
+    if (options.points.empty()) {
         throw textio::input_error(
             tr("a plane network (a file with a \"kind\" column) needs its points: --points FILE"));
     }
-    const plane::unit_defaults defaults = defaults_of(settings);
-    const plane::network net{plane::read_point_file(settings.points),
-                             plane::read_observation_file(settings.file, defaults)};
+    const plane::unit_defaults defaults = defaults_of(own);
+    const plane::network net{plane::read_point_file(options.points),
+                             plane::read_observation_file(options.file, defaults)};
     plane::adjustment_settings adjustment;
-    adjustment.engine = {settings.alpha, settings.sigma0, search_options_of_tool(), settings.exact};
-    adjustment.iterations = settings.iterations;
-    adjustment.relative = settings.relative;
+    adjustment.engine = {options.alpha, options.sigma0, search_options_of_tool(), options.exact};
+    adjustment.iterations = own.iterations;
+    adjustment.relative = own.relative;
     plane::adjustment adjusted;
     std::optional<engine::snooping_record> snooping;
     try {
-        if (settings.snoop) {
+        if (options.snoop) {
             plane::snooping_result result = plane::snoop(net, adjustment);
             adjusted = std::move(result.final);
             snooping = std::move(result.record);
@@ -219,12 +219,12 @@ int run_plane_adjust(const plane_adjust_settings& settings)
     }
     const engine::snooping_record* record = snooping ? &*snooping : nullptr;
     int status =
-        print_result(with_decimal_marks(plane::render_report(net, adjusted, record, settings.format, settings.digits),
-                                        settings.format, settings.decimal_comma));
-    if (!settings.plot.empty()) {
-        workbench_plot::write_network_chart(settings.plot, drawing_of(net, adjusted, record, settings.digits));
+        print_result(with_decimal_marks(plane::render_report(net, adjusted, record, options.format, options.digits),
+                                        options.format, options.decimal_comma));
+    if (!options.plot.empty()) {
+        workbench_plot::write_network_chart(options.plot, drawing_of(net, adjusted, record, options.digits));
     }
-    write_tables(net, adjusted, record, settings);
+    write_tables(net, adjusted, record, options, own.relative);
     if (const critical::math_error* failure = adjusted.critical.course.failure()) {
         std::fputs(
             tr_format("critical-tau adjust: the critical value cannot be computed: {}\n", failure->report_text(" "))
@@ -233,7 +233,7 @@ int run_plane_adjust(const plane_adjust_settings& settings)
         return exit_run_time_error;
     }
     const bool found = adjusted.flagged > 0 || (snooping && !snooping->rounds.empty());
-    if (status == 0 && settings.fail_on_outlier && found) {
+    if (status == 0 && options.fail_on_outlier && found) {
         status = exit_gross_error;
     }
     return status;

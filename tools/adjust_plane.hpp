@@ -1,6 +1,7 @@
 #pragma once
 // critical-tau adjust with a plane network: an observations file with a
-// "kind" column and a points file, the settings adjust_command.cpp reads.
+// "kind" column and a points file; the options every kind of network takes,
+// and the plane network's own, as adjust_command.cpp reads them.
 
 #include "textio/output_format.hpp"
 
@@ -9,7 +10,8 @@
 
 namespace tool {
 
-struct plane_adjust_settings {
+// The options of adjust that every kind of network takes.
+struct adjust_options {
     std::string file;
     std::string points;
     std::string plot;
@@ -22,7 +24,10 @@ struct plane_adjust_settings {
     bool decimal_comma = false;
     int digits = 2;
     textio::output_format format = textio::output_format::text;
-    // The plane network's own.
+};
+
+// A plane network's own options.
+struct plane_options {
     std::optional<int> iterations;
     bool relative = false;
     std::string distance_unit;
@@ -40,6 +45,6 @@ bool is_plane_file(const std::string& file);
 // Exit status as adjust_command.cpp's run: 0, 3 with fail_on_outlier and a
 // gross error, 1 when the critical value cannot be computed; throws
 // textio::input_error for bad input.
-int run_plane_adjust(const plane_adjust_settings& settings);
+int run_plane_adjust(const adjust_options& options, const plane_options& own);
 
 }  // namespace tool
