@@ -256,13 +256,8 @@ bool has_kind_column(std::string_view text)
 
 bool has_kind_column_file(const std::filesystem::path& path)
 {
-    bool found = false;
-    try {
-        detail::with_file(path, [&](std::string_view text) { found = has_kind_column(text); });
-    } catch (const input_error&) {
-        return false;
-    }
-    return found;
+    const std::optional<std::string> header = textio::read_csv_header_text(path);
+    return header && has_kind_column(*header);
 }
 
 }  // namespace plane

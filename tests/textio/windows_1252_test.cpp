@@ -1,5 +1,6 @@
-// Windows-1252 decoded to UTF-8 against glibc's iconv, byte by byte, and a
-// file that is not UTF-8 read as Windows-1252 with its note.
+// Windows-1252 decoded to UTF-8 against glibc's iconv, byte by byte, a
+// file that is not UTF-8 read as Windows-1252 with its note, and a file's
+// header read alone, decoded the same way, without one.
 
 #include "textio/csv_file.hpp"
 #include "textio/windows_1252.hpp"
@@ -91,6 +92,45 @@ TEST(windows_1252, a_file_that_is_not_utf8_is_read_as_windows_1252_with_a_note)
             EXPECT_TRUE(notes.empty());
         }
     }
+    textio::set_note_sink(nullptr);
+    std::filesystem::remove_all(folder);
+}
+
+// The header alone: up to the end of the first line that is not blank,
+// decoded as the whole file would be, and never a note; nothing for a file
+// that cannot be opened.
+TEST(windows_1252, a_header_is_read_alone_decoded_as_the_file_is_and_without_a_note)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "textio_header_test";
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> notes;
+    textio::set_note_sink([&notes](std::string_view note) { notes.emplace_back(note); });
+    const std::string long_line(100000, 'x');
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string header;
+    } cases[] = {
+        {"excel.csv",
+         "esp\xE9"
+         "cie;de\r\ndist\xE2ncia;A\n",
+         "esp\u00E9cie;de\r\n"},
+        {"blank_lines.csv", "\r\n \n\xEF\xBB\xBFkind,from\n1,2\n", "\r\n \n\xEF\xBB\xBFkind,from\n"},
+        {"no_line_end.csv", "kind,from", "kind,from"},
+        {"empty.csv", "", ""},
+        {"long_header.csv", long_line + "\n", long_line.substr(0, 65536)},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const std::filesystem::path path = folder / row.name;
+        std::ofstream(path, std::ios::binary) << row.bytes;
+        const std::optional<std::string> header = textio::read_csv_header_text(path);
+        ASSERT_TRUE(header.has_value());
+        EXPECT_EQ(*header, row.header);
+    }
+    EXPECT_TRUE(notes.empty());
+    EXPECT_FALSE(textio::read_csv_header_text(folder / "missing.csv").has_value());
+    EXPECT_FALSE(textio::read_csv_header_text(folder).has_value());
     textio::set_note_sink(nullptr);
     std::filesystem::remove_all(folder);
 }

@@ -219,4 +219,34 @@ std::string read_text_file(const std::filesystem::path& path, std::uintmax_t max
     return text;
 }
 
+std::optional<std::string> read_csv_header_text(const std::filesystem::path& path)
+{
+    constexpr std::size_t largest_header = 65536;
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        return std::nullopt;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    std::string text;
+    std::array<char, 4096> buffer{};
+    while (text.size() < largest_header && (file.read(buffer.data(), buffer.size()) || file.gcount() > 0)) {
+        text.append(buffer.data(), static_cast<std::size_t>(file.gcount()));
+        // The header ends at the first line end after a character other than
+        // a blank (a byte order mark counts as one: it is no header alone).
+        const std::size_t first = text.find_first_not_of(" \t\r\n");
+        const std::size_t end = first == std::string::npos ? first : text.find('\n', first);
+        if (end != std::string::npos) {
+            text.resize(end + 1);
+            break;
+        }
+    }
+    if (detail::invalid_utf8_at(text) != std::string::npos) {
+        text = windows_1252_to_utf8(text);
+    }
+    return text;
+}
+
 }  // namespace textio

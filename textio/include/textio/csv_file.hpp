@@ -92,4 +92,10 @@ std::string read_file_bytes(const std::filesystem::path& path, std::uintmax_t ma
 // Windows-1252, with a note (windows_1252.hpp).
 std::string read_text_file(const std::filesystem::path& path, std::uintmax_t max_bytes);
 
+// The start of a file up to the end of its first non-blank line, its header
+// (at most 64 KiB), decoded as read_text_file decodes but without a note: a
+// look at the columns before the file is read.  Nothing for a file that
+// cannot be opened.
+std::optional<std::string> read_csv_header_text(const std::filesystem::path& path);
+
 }  // namespace textio
