@@ -13,7 +13,8 @@ function(testetau_web_pages)
 
   set(copies
     examples/residuals.csv examples/residuos.csv
-    examples/levelling/observations.csv examples/levelling/fixed_heights.csv examples/levelling/positions.csv)
+    examples/levelling/observations.csv examples/levelling/fixed_heights.csv examples/levelling/positions.csv
+    examples/plane/observations.csv examples/plane/points.csv)
   set(copied)
   foreach(file IN LISTS copies)
     add_custom_command(OUTPUT ${arg_SITE}/${file}

@@ -256,4 +256,34 @@ std::vector<textio::text_row> snooping_summary_rows(const std::vector<std::strin
     return rows;
 }
 
+std::string json_snooping(const std::vector<std::string>& names, const std::vector<std::size_t>& lines,
+                          const snooping_record* snooping)
+{
+    if (snooping == nullptr) {
+        return "null";
+    }
+    static constexpr const char* ends[] = {"clean", "would_cut_off", "no_critical_tau"};
+    std::string out = "{\"rounds\": [";
+    const char* separator = "\n";
+    for (const snooping_round& round : snooping->rounds) {
+        out += fmt::format("{}  {{\"removed\": {}, \"line\": {}, \"tau\": {}, \"critical_tau\": {},{} \"n\": {}, "
+                           "\"r\": {}, \"sigma0_hat\": {}}}",
+                           separator, textio::json_string(names[round.removed]), lines[round.removed],
+                           json_number(round.tau), json_number(round.critical_tau),
+                           round.critical_tau_proven ? "" : " \"stop_proven\": false,", round.n, round.r,
+                           json_number(round.sigma0_hat));
+        separator = ",\n";
+    }
+    out += fmt::format("{}], \"end\": \"{}\"", snooping->rounds.empty() ? "" : "\n ",
+                       ends[static_cast<int>(snooping->end)]);
+    if (snooping->end == snooping_end::would_cut_off) {
+        std::string points;
+        for (const std::string& point : snooping->cut_off) {
+            points += (points.empty() ? "" : ", ") + textio::json_string(point);
+        }
+        out += fmt::format(", \"kept\": {}, \"cut_off\": [{}]", textio::json_string(names[snooping->kept]), points);
+    }
+    return out + "}";
+}
+
 }  // namespace engine

@@ -101,34 +101,15 @@ std::string json_observations(const network& net, const adjustment& adjusted)
     return out + "\n ]";
 }
 
-std::string json_snooping(const network& net, const snooping_record* snooping)
+// Each observation's line in its file, in model order.
+std::vector<std::size_t> observation_lines(const network& net)
 {
-    if (snooping == nullptr) {
-        return "null";
+    std::vector<std::size_t> lines;
+    lines.reserve(net.observations.size());
+    for (const height_difference& observation : net.observations) {
+        lines.push_back(observation.line);
     }
-    static constexpr const char* ends[] = {"clean", "would_cut_off", "no_critical_tau"};
-    std::string out = "{\"rounds\": [";
-    const char* separator = "\n";
-    for (const snooping_round& round : snooping->rounds) {
-        out += fmt::format("{}  {{\"removed\": {}, \"line\": {}, \"tau\": {}, \"critical_tau\": {},{} \"n\": {}, "
-                           "\"r\": {}, \"sigma0_hat\": {}}}",
-                           separator, json_string(net.observations[round.removed].name),
-                           net.observations[round.removed].line, json_number(round.tau),
-                           json_number(round.critical_tau), round.critical_tau_proven ? "" : " \"stop_proven\": false,",
-                           round.n, round.r, json_number(round.sigma0_hat));
-        separator = ",\n";
-    }
-    out += fmt::format("{}], \"end\": \"{}\"", snooping->rounds.empty() ? "" : "\n ",
-                       ends[static_cast<int>(snooping->end)]);
-    if (snooping->end == snooping_end::would_cut_off) {
-        std::string points;
-        for (const std::string& point : snooping->cut_off) {
-            points += (points.empty() ? "" : ", ") + json_string(point);
-        }
-        out += fmt::format(", \"kept\": {}, \"cut_off\": [{}]", json_string(net.observations[snooping->kept].name),
-                           points);
-    }
-    return out + "}";
+    return lines;
 }
 
 // "null" without a datum defect; otherwise its size, its groups and the
@@ -170,7 +151,8 @@ std::string json_report(const network& net, const adjustment& adjusted, const sn
         json_number(adjusted.vtpv), json_number(adjusted.sigma0_hat), json_number(global.statistic),
         json_number(global.lower), json_number(global.upper), global.accepted, json_critical(adjusted.critical),
         json_number(adjusted.delta0), json_number(adjusted.redundancy.sum), adjusted.flagged, json_datum(adjusted),
-        json_points(adjusted), json_observations(net, adjusted), json_snooping(net, snooping));
+        json_points(adjusted), json_observations(net, adjusted),
+        engine::json_snooping(detail::observation_names(net), observation_lines(net), snooping));
 }
 
 }  // namespace

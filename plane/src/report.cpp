@@ -158,16 +158,11 @@ std::string json_report(const network& net, const adjustment& adjusted, const en
                            json_number(tested->v), json_number(tested->qvv), json_number(tested->redundancy),
                            json_number(tested->tau), json_number(tested->mdb), tested->flagged, tested->controlled);
     });
-    std::string snooped = "null";
-    if (snooping != nullptr) {
-        snooped = json_list(snooping->rounds, [&](const engine::snooping_round& round) {
-            return fmt::format("{{\"removed\": {}, \"line\": {}, \"tau\": {}, \"critical_tau\": {}, \"n\": {}, "
-                               "\"r\": {}, \"sigma0_hat\": {}}}",
-                               json_string(net.observations[round.removed].name), net.observations[round.removed].line,
-                               json_number(round.tau), json_number(round.critical_tau), round.n, round.r,
-                               json_number(round.sigma0_hat));
-        });
+    std::vector<std::size_t> lines;
+    for (const observation& o : net.observations) {
+        lines.push_back(o.line);
     }
+    const std::string snooped = engine::json_snooping(detail::observation_names(net), lines, snooping);
     const global_test& global = adjusted.global;
     return fmt::format(
         "{{\"alpha\": {}, \"sigma0\": {}, \"n\": {}, \"u\": {}, \"r\": {}, \"vtpv\": {}, \"sigma0_hat\": {},\n"

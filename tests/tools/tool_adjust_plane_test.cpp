@@ -71,8 +71,9 @@ TEST(critical_tau_adjust_plane, draws_the_network_with_its_ellipses_and_a_scale_
 }
 
 // The summary table: the rows every kind of network writes, in the order a
-// levelling summary has them, then the iteration's and the snooping's.
-TEST(critical_tau_adjust_plane, writes_the_summary_table_as_a_levelling_network_does)
+// levelling summary has them, then the iteration's and the snooping's; and
+// the snooping rounds in JSON in a levelling report's shape.
+TEST(critical_tau_adjust_plane, writes_the_summary_and_the_snooping_as_a_levelling_network_does)
 {
     const scratch_folder folder;
     const tool_run run = run_tool("adjust " PLANE_EXAMPLES "/observations.csv --points " PLANE_EXAMPLES
@@ -91,6 +92,13 @@ TEST(critical_tau_adjust_plane, writes_the_summary_table_as_a_levelling_network_
               "critical_tau_status critical_tau critical_tau_proven exact_tau delta0 redundancy_sum gross_errors "
               "steps converged confidence_scale snooping_removed snooping_end ");
     EXPECT_NE(summary.find("\nsnooping_removed,1\nsnooping_end,clean\n"), std::string::npos) << summary;
+    const tool_run json = run_tool("adjust " PLANE_EXAMPLES "/observations.csv --points " PLANE_EXAMPLES
+                                   "/points.csv --snoop --format json");
+    ASSERT_EQ(json.exit_status, 0) << json.errors;
+    EXPECT_NE(json.output.find("\"snooping\": {\"rounds\": [\n  {\"removed\": \"12\", \"line\": 13, "),
+              std::string::npos)
+        << json.output;
+    EXPECT_NE(json.output.find("], \"end\": \"clean\"}"), std::string::npos) << json.output;
 }
 
 struct bad_plane {

@@ -160,6 +160,30 @@ class BrowserTest(BrowserCase):
                 self.assertEqual(self.download("#download-svg"),
                                  native_picture(*command, "--points", levelling + "positions.csv", lang="pt"))
 
+    def test_plane_example_and_a_gsi_file_adjust_on_the_same_page(self):
+        # Direction 12 of the plane example was planted with a blunder: snooping removes it and nothing else, and
+        # the drawing has the points' ellipses.  A digital level's GSI file, opened as it is, adjusts as the tool
+        # adjusts it (its two benchmarks G and P start two networks, each fixed by one of them).
+        plane = "examples/plane/"
+        common = ["--alpha", "0.05", "--sigma0", "1", "--digits", "2"]
+        self.open("adjust.html")
+        self.run_and_wait(lambda: self.element("#load-plane-example").click())
+        flagged = self.element("#flagged")
+        self.assertEqual(flagged.get_attribute("data-removed"), "12")
+        self.assertEqual(flagged.get_attribute("data-flagged"), "")
+        command = ["adjust", plane + "observations.csv", *common, "--snoop", "--points", plane + "points.csv"]
+        self.assertEqual(self.download("#download-text"), native("critical-tau", *command, lang="pt").stdout)
+        self.assertEqual(self.download("#download-svg"), native_picture(*command, lang="pt"))
+        self.open("adjust.html")
+        self.element("#observations-file").send_keys(str(EXAMPLES / "levelling" / "dna03_bffb.gsi"))
+        self.wait_for("document.getElementById('observations').value !== ''")
+        self.fill({"#fix": "G=0\nP=0", "#sigma-km": "1"})
+        self.run_and_wait(lambda: self.element("#run-adjust").click())
+        expected = native("critical-tau", "adjust", "examples/levelling/dna03_bffb.gsi", *common, "--fix", "G=0",
+                          "--fix", "P=0", "--sigma-km", "1", lang="pt")
+        self.assertEqual(expected.returncode, 0, expected.stderr)
+        self.assertEqual(self.download("#download-text"), expected.stdout)
+
     def test_portuguese_first_english_at_one_click(self):
         self.driver.get(self.server.url + "index.html")
         self.driver.execute_script("localStorage.clear();")

@@ -58,6 +58,14 @@ std::vector<textio::text_row> summary_csv_rows(const adjustment& adjusted);
 std::vector<textio::text_row> snooping_summary_rows(const std::vector<std::string>& names,
                                                     const snooping_record& snooping);
 
+// The rounds of data snooping as a JSON object: rounds (each removed
+// observation's name and line, its tau and the critical tau, n, r and
+// sigma0_hat after it), how snooping ended, and what was kept where a
+// removal would cut something off; "null" without snooping.  names and
+// lines: each observation's, in model order.
+std::string json_snooping(const std::vector<std::string>& names, const std::vector<std::size_t>& lines,
+                          const snooping_record* snooping);
+
 // A number with 17 significant digits, enough to read back the same double.
 std::string full(double value);
 

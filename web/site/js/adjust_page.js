@@ -1,4 +1,5 @@
-// The adjustment page: runs `critical-tau adjust` on the network given, with its drawing and snooping rounds.
+// The adjustment page: runs `critical-tau adjust` on the network given (levelling, plane or a GSI file), with its
+// drawing and snooping rounds.
 import './shell.js';
 import {showFlagged} from './flagged.js';
 import {CsvSource, busy, csvForLanguage, emptyField, followLanguage, offerDownload, runTool, showPicture, showReport, withdrawDownloads} from './page_kit.js';
@@ -14,7 +15,7 @@ const source = (name, title) =>
     new CsvSource(document.getElementById(name), document.getElementById(`${name}-file`), () => t(title));
 const observations = source('observations', marked('Observations'));
 const fixed = source('fixed', marked('Fixed heights'));
-const points = source('points', marked('Point positions'));
+const points = source('points', marked('Points'));
 const plotPath = '/work/network.svg';
 const link = (id) => document.getElementById(id);
 followLanguage(form.elements['decimal-comma']);
@@ -27,6 +28,27 @@ async function loadExample() {
     form.elements.fix.value = '';
     form.elements['sigma-km'].value = '';
     form.elements.snoop.checked = true;
+}
+
+async function loadPlaneExample() {
+    await observations.load('examples/plane/observations.csv');
+    await points.load('examples/plane/points.csv');
+    fixed.textArea.value = '';
+    form.elements.fix.value = '';
+    form.elements['sigma-km'].value = '';
+    form.elements.snoop.checked = true;
+}
+
+// Whether the observations are a plane network's: a "kind" column (tipo in Portuguese), in whatever case,
+// quoted or not, in the header's first line.  A GSI file is never one.
+function isPlane() {
+    if (/\.gsi$/i.test(observations.name())) {
+        return false;
+    }
+    const header = observations.textArea.value.replace(/^\uFEFF/, '').split(/\r?\n/).find((line) => line.trim() !== '');
+    const separator = header?.match(/[,;]/)?.[0] ?? ',';
+    const names = (header ?? '').split(separator).map((field) => field.trim().replace(/^"|"$/g, '').toLowerCase());
+    return names.includes('kind') || names.includes('tipo');
 }
 
 // The files written for the tool and the command line that reads them, without the format.
@@ -48,6 +70,11 @@ function adjustRun() {
     }
     if (value('sigma-km') !== '') {
         args.push('--sigma-km', value('sigma-km'));
+    }
+    // A plane network's points are part of it; a levelling network's positions only of its drawing.
+    if (isPlane() && !points.isEmpty()) {
+        files[points.name()] = points.content();
+        args.push('--points', points.name());
     }
     for (const option of ['snoop', 'exact']) {
         if (form.elements[option].checked) {
@@ -92,9 +119,10 @@ async function adjust() {
         }
         offerDownload(link(id), format === 'csv' ? csvForLanguage(formatted.stdout) : formatted.stdout, file, type);
     }
+    const plane = isPlane();
     const plotFiles = {...files};
     const plotArgs = [...args, '--plot', plotPath];
-    if (!points.isEmpty()) {
+    if (!plane && !points.isEmpty()) {
         plotFiles[points.name()] = points.content();
         plotArgs.push('--points', points.name());
     }
@@ -102,9 +130,12 @@ async function adjust() {
     const svg = plotted.files?.[plotPath];
     if (plotted.code === 0 && svg) {
         // Without positions the tool draws a bar per observation, not the network.
-        const caption = points.isEmpty()
-            ? t('A bar per observation: its tau against the critical tau.')
-            : t('The network: each line coloured by its tau over the critical tau, flagged lines thick and red.');
+        let caption = t('The network: each line coloured by its tau over the critical tau, flagged lines thick and red.');
+        if (plane) {
+            caption = t('The network and the error ellipses of its points: each line coloured by its tau over the critical tau, flagged lines thick and red.');
+        } else if (points.isEmpty()) {
+            caption = t('A bar per observation: its tau against the critical tau.');
+        }
         figure.querySelector('figcaption').textContent = caption;
         showPicture(figure, svg, caption);
         offerDownload(link('download-svg'), svg, `${t('network')}.svg`, 'image/svg+xml');
@@ -116,6 +147,13 @@ async function adjust() {
 document.getElementById('load-example').addEventListener('click', () => {
     busy(region, submit, async () => {
         await loadExample();
+        await adjust();
+    });
+});
+
+document.getElementById('load-plane-example').addEventListener('click', () => {
+    busy(region, submit, async () => {
+        await loadPlaneExample();
         await adjust();
     });
 });

@@ -1,9 +1,10 @@
 // The sentence naming the observations a JSON report of the tool flags or data snooping removed.
 import {t} from './i18n.js';
 
-// The names of the observations with "gross_error": true in a report of `test` or `adjust`.
+// The names of the observations with "gross_error": true in a report of `test` or `adjust` (a plane network's
+// observations are named by their id).
 function flaggedNames(report) {
-    return (report.observations ?? []).filter((o) => o.gross_error).map((o) => o.name);
+    return (report.observations ?? []).filter((o) => o.gross_error).map((o) => o.name ?? o.id);
 }
 
 // The names data snooping removed, round by round (none without --snoop).
