@@ -116,6 +116,7 @@ workbench_svg::network_chart network_drawing(const network& net, const adjustmen
     chart.scale_label = adjusted.critical.course
                             ? textio::tr_format("tau / critical tau ({})", fixed(adjusted.critical.course->tau, digits))
                             : textio::tr("no critical tau: the lines are not tested");
+    chart.fixed_label = textio::tr("fixed height");
     std::map<std::string, std::size_t> node_of;
     std::vector<std::string> missing;
     for (const adjusted_point& point : adjusted.points) {

@@ -89,6 +89,7 @@ workbench_svg::network_chart drawing_of(const plane::network& net, const plane::
     const critical::critical_result& course = adjusted.critical.course;
     chart.scale_label = course ? tr_format("tau / critical tau ({})", textio::fixed(course->tau, digits))
                                : std::string(tr("no critical tau: the lines are not tested"));
+    chart.fixed_label = tr("fixed point");
     std::map<std::string, std::size_t> node_of;
     double largest = 0;
     double low = HUGE_VAL;

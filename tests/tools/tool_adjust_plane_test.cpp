@@ -63,6 +63,8 @@ TEST(critical_tau_adjust_plane, draws_the_network_with_its_ellipses_and_a_scale_
     ASSERT_EQ(run.exit_status, 0) << run.errors;
     const std::string svg = read_file(plot);
     EXPECT_NE(svg.find("magnified 20000 times; the bar is 2 mm"), std::string::npos);
+    EXPECT_NE(svg.find(">fixed point</text>"), std::string::npos);
+    EXPECT_EQ(svg.find("fixed height"), std::string::npos);
     std::size_t ellipses = 0;
     for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) {
         ++ellipses;

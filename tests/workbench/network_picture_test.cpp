@@ -50,7 +50,7 @@ int count(const std::map<QString, int>& counts, const QString& colour)
 // B-C flagged.
 workbench_svg::network_chart triangle(std::vector<workbench_svg::chart_point> at)
 {
-    workbench_svg::network_chart chart{"network", "tau / critical tau", {}, {}, 0, 0, ""};
+    workbench_svg::network_chart chart{"network", "tau / critical tau", "fixed height", {}, {}, 0, 0, ""};
     const char* names[] = {"A", "B", "C"};
     for (std::size_t i = 0; i < at.size(); ++i) {
         chart.nodes.push_back({names[i], at[i].x, at[i].y, i == 0, std::nullopt});
@@ -97,7 +97,7 @@ TEST(network_picture, a_network_without_extent_is_still_a_picture)
 {
     const scratch folder;
     const std::filesystem::path svg = folder.folder / "empty.svg";
-    workbench_plot::write_network_chart(svg, workbench_svg::network_chart{"nothing", "", {}, {}, 0, 0, ""});
+    workbench_plot::write_network_chart(svg, workbench_svg::network_chart{"nothing", "", "", {}, {}, 0, 0, ""});
     EXPECT_TRUE(tool_support::read_svg(contents(svg)).parsed);
     EXPECT_TRUE(tool_support::read_svg(contents(svg)).lines_by_stroke.empty());
     // All points in one place: the lines have no length, but the points

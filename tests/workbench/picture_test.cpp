@@ -79,6 +79,7 @@ TEST_F(picture_files, the_png_is_the_svg_rendered)
     const workbench_svg::network_chart network{
         "network",
         "tau / critical tau",
+        "fixed height",
         {{"A", 0, 0, true, std::nullopt}, {"B", 3, 0, false, std::nullopt}, {"C", 0, 4, false, std::nullopt}},
         {{0, 1, 0.2, false, true}, {1, 2, 1.4, true, true}, {2, 0, 0.9, false, true}},
         0,

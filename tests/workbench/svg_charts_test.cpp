@@ -216,6 +216,7 @@ TEST(svg_charts, numbers_have_two_decimals_even_for_extreme_values)
         workbench_svg::curve_chart_svg({"t", "n", "tau", {}}),
         workbench_svg::network_chart_svg({"t",
                                           "s",
+                                          "f",
                                           {{"A", -max, -max, true, std::nullopt}, {"B", max, max, false, std::nullopt}},
                                           {{0, 1, inf, false, true}},
                                           0,

@@ -31,6 +31,7 @@ TEST(svg_network_chart, every_line_in_the_colour_of_its_test_and_the_fixed_point
     const workbench_svg::network_chart chart{
         "network",
         "tau / critical tau",
+        "fixed height",
         {{"A", 0, 0, true, std::nullopt}, {"B", 3, 0, false, std::nullopt}, {"C", 0, 4, false, std::nullopt}},
         {{0, 1, 0.2, false, true},
          {1, 2, 1.4, true, true},
@@ -109,6 +110,7 @@ TEST(svg_charts, names_are_escaped_into_well_formed_xml)
             workbench_svg::curve_chart_svg({c.name, c.name, c.name, {{c.name, {{{1, 1}, {2, 2}}}}}});
         const std::string network =
             workbench_svg::network_chart_svg({c.name,
+                                              c.name,
                                               c.name,
                                               {{c.name, 0, 0, true, std::nullopt}, {"B", 1, 1, false, std::nullopt}},
                                               {{0, 1, 0.5, false, true}},

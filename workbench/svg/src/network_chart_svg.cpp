@@ -146,7 +146,7 @@ void draw_point(svg_document& svg, point at, bool fixed)
 
 // The legend's swatches are rectangles and a triangle, so that the network's
 // lines stay the only lines of the picture.
-void draw_legend(svg_document& svg, const box& band, const std::string& scale_label)
+void draw_legend(svg_document& svg, const box& band, const workbench_svg::network_chart& chart)
 {
     constexpr double size = 13;
     const double middle = band.centre_y();
@@ -158,7 +158,7 @@ void draw_legend(svg_document& svg, const box& band, const std::string& scale_la
     }
     svg.text({x, detail::top_baseline(middle + 7, size)}, "0", {size});
     svg.text({x + 120, detail::top_baseline(middle + 7, size)}, "1", {size, false, anchor::end});
-    svg.text({x + 128, baseline}, scale_label, {size});
+    svg.text({x + 128, baseline}, chart.scale_label, {size});
     x += 390;
     // Each label gets the room it needs in either language, at least the
     // room the English one takes in Liberation Sans.
@@ -171,7 +171,7 @@ void draw_legend(svg_document& svg, const box& band, const std::string& scale_la
     svg.text({x + 34, baseline}, uncontrolled, {size});
     x += std::max(160.0, 54 + detail::text_width(uncontrolled, size));
     draw_point(svg, {x + 9, middle + 2}, true);
-    svg.text({x + 24, baseline}, textio::tr("fixed height"), {size});
+    svg.text({x + 24, baseline}, chart.fixed_label, {size});
 }
 
 // Each node's ellipse, magnified, around it: x = a sin(t) ..., drawn as a
@@ -208,7 +208,7 @@ std::string network_chart_svg(const workbench_svg::network_chart& chart)
     svg_document svg(picture_width, height, chart.title);
     svg.rect({0, 0, picture_width, static_cast<double>(height)}, "#ffffff");
     detail::draw_title(svg, {0, 10, picture_width, 36}, chart.title);
-    draw_legend(svg, {side_margin, 56, picture_width - 2 * side_margin, 30}, chart.scale_label);
+    draw_legend(svg, {side_margin, 56, picture_width - 2 * side_margin, 30}, chart);
     const box area{side_margin + inner_margin, top_margin + inner_margin,
                    picture_width - 2 * (side_margin + inner_margin),
                    height - top_margin - bottom_margin - 2 * inner_margin};

@@ -70,6 +70,7 @@ struct network_edge {
 struct network_chart {
     std::string title;
     std::string scale_label;  // what the colours of the lines mean
+    std::string fixed_label;  // what a triangle stands for: a fixed height, a fixed point
     std::vector<network_node> nodes;
     std::vector<network_edge> edges;
     // The nodes' ellipses are drawn this many times their size (0: none),
