@@ -99,7 +99,8 @@ std::vector<std::size_t> held_unknowns(const sparse_matrix& n, const linear_mode
     return held;
 }
 
-void s_transform(const linear_model& model, const Eigen::MatrixXd& q_b, Eigen::VectorXd& dx, std::vector<double>& qxx)
+void s_transform(const linear_model& model, const Eigen::MatrixXd& q_b, Eigen::VectorXd& dx, std::vector<double>& qxx,
+                 std::vector<double>& pairs)
 {
     const Eigen::MatrixXd g = defect_matrix(model);
     const Eigen::MatrixXd b = datum_matrix(model);
@@ -111,12 +112,21 @@ void s_transform(const linear_model& model, const Eigen::MatrixXd& q_b, Eigen::V
     // M = (B^T G)^-1; dx_S = dx - G M B^T dx.
     const Eigen::MatrixXd m = (b.transpose() * g).inverse();
     dx -= g * (m * (b.transpose() * dx));
-    // diag(S Q S^T)_j = Q_jj - 2 (Q B M^T)_j . g_j + g_j^T (M B^T Q B M^T) g_j.
+    // S Q S^T = Q - G M B^T Q - Q B M^T G^T + G M B^T Q B M^T G^T, entry
+    // by entry (Q symmetric, so (B^T Q)_k is (Q B)_k transposed):
+    // (S Q S^T)_jk = Q_jk - K_j . g_k - K_k . g_j + g_j^T T g_k, with
+    // K = Q B M^T and T = M B^T Q B M^T, g_j the row j of G.
     const Eigen::MatrixXd k = q_b * m.transpose();
     const Eigen::MatrixXd t = m * (b.transpose() * q_b) * m.transpose();
+    const auto change = [&](Eigen::Index j, Eigen::Index l) {
+        return -k.row(j).dot(g.row(l)) - k.row(l).dot(g.row(j)) + (g.row(j) * t * g.row(l).transpose()).value();
+    };
+    for (std::size_t p = 0; p < model.cofactor_pairs.size(); ++p) {
+        const auto [j, l] = model.cofactor_pairs[p];
+        pairs[p] += change(static_cast<Eigen::Index>(j), static_cast<Eigen::Index>(l));
+    }
     for (Eigen::Index j = 0; j < g.rows(); ++j) {
-        const Eigen::VectorXd g_j = g.row(j).transpose();
-        qxx[static_cast<std::size_t>(j)] += -2.0 * k.row(j).dot(g.row(j)) + g_j.dot(t * g_j);
+        qxx[static_cast<std::size_t>(j)] += change(j, j);
     }
 }
 

@@ -33,11 +33,13 @@ std::vector<std::size_t> held_unknowns(const sparse_matrix& n, const linear_mode
 
 // The minimum-constraint solution (held unknowns' dx 0) carried into the
 // model's datum: dx_S = S dx with S = I - G (B^T G)^-1 B^T, B = E_S G, and
-// the diagonal of Qxx_S = S Q S^T, Q the cofactors of the solution holding
-// the unknowns (zero in their rows and columns).  q_b: Q B, u x d, and
-// qxx: Q's diagonal; both are replaced by the datum's.  Throws input_error
-// (datum_defect) for datum unknowns that cannot fix the defect.
-void s_transform(const linear_model& model, const Eigen::MatrixXd& q_b, Eigen::VectorXd& dx, std::vector<double>& qxx);
+// the diagonal of Qxx_S = S Q S^T and its entries at the model's
+// cofactor_pairs, Q the cofactors of the solution holding the unknowns
+// (zero in their rows and columns).  q_b: Q B, u x d; qxx: Q's diagonal;
+// pairs: Q at the cofactor pairs; each is replaced by the datum's.  Throws
+// input_error (datum_defect) for datum unknowns that cannot fix the defect.
+void s_transform(const linear_model& model, const Eigen::MatrixXd& q_b, Eigen::VectorXd& dx, std::vector<double>& qxx,
+                 std::vector<double>& pairs);
 
 // G as a dense u x d matrix and B = E_S G.
 Eigen::MatrixXd defect_matrix(const linear_model& model);

@@ -178,11 +178,8 @@ least_squares_solution solve(const linear_model& model)
     solution.condition_estimate = std::max(1.0, largest_n * largest_qxx);
     // The residuals and their cofactors are the same in every datum (A G =
     // 0): they are taken from the solution that holds the unknowns.  The
-    // cofactors of chosen pairs are not: a datum's would need the
-    // S-transformation of the pairs, which no network asks for yet.
-    if (!model.datum.defect.empty() && !model.cofactor_pairs.empty()) {
-        throw internal_error("the cofactors of pairs of unknowns are not S-transformed into a datum");
-    }
+    // unknowns, their cofactors and those of the chosen pairs are carried
+    // into the datum below.
     for (const auto& [j, k] : model.cofactor_pairs) {
         solution.cofactors.push_back(cofactors(j, k));
     }
@@ -213,7 +210,7 @@ least_squares_solution solve(const linear_model& model)
         for (Eigen::Index c = 0; c < b.cols(); ++c) {
             q_b.col(c) = cofactors.solve(b.col(c));
         }
-        s_transform(model, q_b, dx, solution.qxx);
+        s_transform(model, q_b, dx, solution.qxx, solution.cofactors);
     }
     for (std::size_t j = 0; j < solution.unknowns; ++j) {
         solution.value[j] = model.unknowns[j].approximate + dx[static_cast<Eigen::Index>(j)];

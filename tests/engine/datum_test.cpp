@@ -1,7 +1,8 @@
 // The engine's datum: a model whose rows leave one combination of its
 // unknowns undetermined (G = (1, 2, 3), not a levelling offset), its defect
-// found from the pivots, the minimum-norm solution over chosen unknowns
-// against a dense bordered solve, and the datums it refuses.
+// found from the pivots, the minimum-norm solution over chosen unknowns and
+// its cofactors, pairs among them, against a dense bordered solve, and the
+// datums it refuses.
 
 #include "engine/adjustment.hpp"
 #include "engine/input_error.hpp"
@@ -41,7 +42,7 @@ linear_model model_with_datum(const std::vector<std::size_t>& datum_unknowns)
 
 // [N B; B^T 0] [dx; k] = [A^T P l; 0] with B the datum's rows of G, and
 // the top-left block of its inverse: the datum's Qxx.
-void bordered(const std::vector<std::size_t>& datum_unknowns, Eigen::Vector3d& dx, Eigen::Vector3d& qxx)
+void bordered(const std::vector<std::size_t>& datum_unknowns, Eigen::Vector3d& dx, Eigen::Matrix3d& qxx)
 {
     Eigen::Matrix4d system = Eigen::Matrix4d::Zero();
     Eigen::Vector4d rhs = Eigen::Vector4d::Zero();
@@ -56,24 +57,33 @@ void bordered(const std::vector<std::size_t>& datum_unknowns, Eigen::Vector3d& d
     }
     const Eigen::FullPivLU<Eigen::Matrix4d> lu(system);
     dx = lu.solve(rhs).head<3>();
-    qxx = lu.inverse().diagonal().head<3>();
+    qxx = lu.inverse().topLeftCorner<3, 3>();
 }
 
 TEST(engine_datum, the_minimum_norm_solution_over_the_datum_is_the_bordered_one)
 {
     for (const std::vector<std::size_t>& datum : {std::vector<std::size_t>{0, 1, 2}, {1, 2}, {0}}) {
-        const engine::adjustment adjusted = engine::adjust(model_with_datum(datum), {});
+        linear_model model = model_with_datum(datum);
+        model.cofactor_pairs = {{0, 1}, {1, 2}, {2, 0}, {1, 1}};
+        const engine::adjustment adjusted = engine::adjust(model, {});
         EXPECT_EQ(adjusted.datum.defect, 1);
         EXPECT_EQ(adjusted.datum.held.size(), 1U);
         EXPECT_EQ(adjusted.r, 5 - 3 + 1);
         Eigen::Vector3d dx;
-        Eigen::Vector3d qxx;
+        Eigen::Matrix3d qxx;
         bordered(datum, dx, qxx);
         const double approximate[] = {1.0, 2.0, -1.0};
         for (std::size_t j = 0; j < 3; ++j) {
             EXPECT_NEAR(adjusted.unknowns[j].value, approximate[j] + dx[static_cast<Eigen::Index>(j)], 1e-12);
-            EXPECT_NEAR(adjusted.unknowns[j].sigma,
-                        adjusted.sigma0_hat * std::sqrt(std::max(0.0, qxx[static_cast<Eigen::Index>(j)])), 1e-10);
+            const auto jj = static_cast<Eigen::Index>(j);
+            EXPECT_NEAR(adjusted.unknowns[j].sigma, adjusted.sigma0_hat * std::sqrt(std::max(0.0, qxx(jj, jj))), 1e-10);
+        }
+        // The cofactors of pairs, off the diagonal and on it, are the datum's too.
+        ASSERT_EQ(adjusted.cofactors.size(), model.cofactor_pairs.size());
+        for (std::size_t p = 0; p < model.cofactor_pairs.size(); ++p) {
+            const auto [j, k] = model.cofactor_pairs[p];
+            EXPECT_NEAR(adjusted.cofactors[p], qxx(static_cast<Eigen::Index>(j), static_cast<Eigen::Index>(k)), 1e-12)
+                << j << ", " << k;
         }
     }
 }

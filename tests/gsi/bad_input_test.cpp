@@ -29,6 +29,11 @@ const std::string close = "110005+0000000B 573..0-00001000 574..0+00041000 83..0
 const bad_case cases[] = {
     {"a word that cannot be read", start + back + "110004+0000000B 32...0+00021000 332.00+00x01200 \n" + close,
      problem::unreadable_word, 4, "line 4, word 332: \"00x01200\" is not a number"},
+    // Found by the fuzz target: a tab in a name, which `lines` would write
+    // into a CSV field whose blanks are not part of it.
+    {"a control character in a point name",
+     start + back + "110004+00\tB0000 32...0+00021000 332.00+00001200 \n" + close, problem::unreadable_word, 4,
+     "line 4, word 11: the point name holds the control character 0x09"},
     {"a word cut short", start + back + "110004+0000000B 32...0+00021000 332.00+0001200\n" + close,
      problem::unreadable_word, 4, "line 4, word 3: \"332.00+0001200\" is not a GSI-8 word of 15 characters"},
     {"a bad sign", start + back + "110004+0000000B 32...0*00021000 332.00+00001200 \n" + close,

@@ -108,7 +108,7 @@ void line_builder::take(const block& next)
         }
     } else if (height != nullptr && !started_) {
         const word* point = next.find(11);
-        current_->from = point != nullptr ? point_name(*point) : std::string();
+        current_->from = point != nullptr ? point_name(next, *point) : std::string();
         if (current_->from.empty()) {
             throw input_error(problem::no_start, next.line,
                               tr_format("line {}, word 11: the start benchmark has no name", next.line));
@@ -181,7 +181,7 @@ void line_builder::take_reading(const block& next, std::size_t place)
     pending_.distance_unit[place] = unit_scale(next, *distance);
     pending_.distance_count[place] = count(next, *distance);
     pending_.distance[place] = pending_.distance_unit[place].metres(pending_.distance_count[place]);
-    pending_.point[place] = point != nullptr ? point_name(*point) : std::string();
+    pending_.point[place] = point != nullptr ? point_name(next, *point) : std::string();
     pending_.line[place] = next.line;
     if (pending_.empty()) {
         pending_.first_line = next.line;

@@ -189,7 +189,7 @@ long whole_number(const block& where, const word& value)
     return value.negative ? -magnitude : magnitude;
 }
 
-std::string point_name(const word& value)
+std::string point_name(const block& where, const word& value)
 {
     const std::size_t first = value.data.find_first_not_of("0 ");
     std::string name;
@@ -198,6 +198,12 @@ std::string point_name(const word& value)
     }
     for (const char c : value.data.substr(first)) {
         const auto byte = static_cast<unsigned char>(c);
+        // An instrument writes names in printable characters; a tab or
+        // another control character would not survive the CSV of `lines`
+        // (blanks around a field are not part of it) nor a terminal.
+        if (byte < 0x20 || byte == 0x7F) {
+            unreadable(where, value, tr_format("the point name holds the control character {:#04x}", byte));
+        }
         if (byte < 0x80) {
             name += c;
         } else {

@@ -73,8 +73,9 @@ double resolution(const block& where, const word& value);
 long whole_number(const block& where, const word& value);
 
 // A point name: the data without its leading zeros and blanks, Latin-1
-// (as the instrument writes) turned into UTF-8.  Empty for a blank point.
-std::string point_name(const word& value);
+// (as the instrument writes) turned into UTF-8.  Empty for a blank point;
+// throws input_error, unreadable_word, for a control character in it.
+std::string point_name(const block& where, const word& value);
 
 // "331" or "83", as messages name a word.
 std::string word_name(const word& value);
