@@ -44,7 +44,6 @@ using textio::tr_format;
 struct adjust_settings : adjust_options {
     std::string fixed_file;
     std::vector<std::string> fixes;    // each "P=H"
-    std::string datum;                 // "free", points separated by commas, or a datum file
     std::optional<double> sigma_km;    // mm per square root of km, for a distance column
     gsi::field_tolerances tolerances;  // the field checks of a GSI file
     plane_options plane;
@@ -122,13 +121,8 @@ levelling::network read_network(const adjust_settings& settings)
         net.fixed.push_back(levelling::parse_fixed_height(fix));
     }
     if (!settings.datum.empty()) {
-        // A file by that name (or a name that looks like one: its error is
-        // then the file's), or else "free" or the names of the points.
-        std::error_code error;
-        const bool file = settings.datum != "free" &&
-                          (std::filesystem::exists(settings.datum, error) || settings.datum.ends_with(".csv") ||
-                           settings.datum.find('/') != std::string::npos);
-        net.datum = file ? levelling::read_datum_file(settings.datum) : levelling::parse_datum(settings.datum);
+        net.datum = datum_names_a_file(settings.datum) ? levelling::read_datum_file(settings.datum)
+                                                       : levelling::parse_datum(settings.datum);
     }
     return net;
 }
@@ -228,10 +222,9 @@ std::function<void()> picture_of(const levelling::network& net, const adjust_out
 // The plane network's run, with the options both kinds share.
 int run_plane(const adjust_settings& settings)
 {
-    if (!settings.fixed_file.empty() || !settings.fixes.empty() || settings.sigma_km || !settings.datum.empty()) {
-        throw textio::input_error(
-            tr("--fixed, --fix, --sigma-km and --datum are for levelling networks; a plane network's fixed points "
-               "are in its points file"));
+    if (!settings.fixed_file.empty() || !settings.fixes.empty() || settings.sigma_km) {
+        throw textio::input_error(tr("--fixed, --fix and --sigma-km are for levelling networks; a plane network's "
+                                     "fixed points are in its points file"));
     }
     check_picture_name(settings.plot);
     check_picture_is_not_input(settings);
@@ -322,9 +315,9 @@ subcommand add_adjust_command(CLI::App& app)
         ->allow_extra_args(false);
     adjust
         .add_option("--datum", settings->datum,
-                    tr("a free network's datum: \"free\" (every point without a fixed height), points P1,P2,... "
-                       "or a CSV file with a header: point, height (their approximate heights); the heights keep "
-                       "the least sum of squared corrections over these points"))
+                    tr("a free network's datum: \"free\" (every point not fixed), points P1,P2,... or, for "
+                       "levelling, a CSV file with a header: point, height (their approximate heights); the heights "
+                       "or coordinates keep the least sum of squared corrections over these points"))
         ->type_name("free|P1,P2|FILE");
     taking_decimal_comma(
         adjust.add_option("--sigma-km", settings->sigma_km,

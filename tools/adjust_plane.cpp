@@ -6,6 +6,7 @@
 #include "tool_output.hpp"
 
 #include "engine/report_parts.hpp"
+#include "levelling/network_file.hpp"
 #include "plane/adjustment.hpp"
 #include "plane/input_error.hpp"
 #include "plane/network_file.hpp"
@@ -186,6 +187,13 @@ void write_tables(const plane::network& net, const plane::adjustment& adjusted, 
 
 }  // namespace
 
+bool datum_names_a_file(const std::string& setting)
+{
+    std::error_code error;
+    return setting != "free" && (std::filesystem::exists(setting, error) || setting.ends_with(".csv") ||
+                                 setting.find('/') != std::string::npos);
+}
+
 bool is_plane_file(const std::string& file)
 {
     return plane::has_kind_column_file(file);
@@ -201,6 +209,20 @@ int run_plane_adjust(const adjust_options& options, const plane_options& own)
     const plane::network net{plane::read_point_file(options.points),
                              plane::read_observation_file(options.file, defaults)};
     plane::adjustment_settings adjustment;
+    if (!options.datum.empty()) {
+        // "free" or the points' names; a datum file gives heights.
+        if (datum_names_a_file(options.datum)) {
+            throw textio::input_error(tr_format("--datum {}: a datum file gives heights, for a levelling network; a "
+                                                "plane network's datum is \"free\", points P1,P2,..., or its points "
+                                                "marked approximate_datum in its points file",
+                                                options.datum));
+        }
+        const levelling::free_datum datum = levelling::parse_datum(options.datum);
+        adjustment.all_datum = datum.all;
+        for (const levelling::datum_point& point : datum.points) {
+            adjustment.datum_points.push_back(point.point);
+        }
+    }
     adjustment.engine = {options.alpha, options.sigma0, search_options_of_tool(), options.exact};
     adjustment.iterations = own.iterations;
     adjustment.relative = own.relative;

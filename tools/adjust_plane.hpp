@@ -16,6 +16,7 @@ struct adjust_options {
     std::string points;
     std::string plot;
     std::string output_dir;
+    std::string datum;  // "free", points separated by commas, or (levelling) a datum file
     double sigma0 = 1.0;
     double alpha = 0.05;
     bool exact = false;
@@ -37,6 +38,10 @@ struct plane_options {
     std::string sigma_distance;  // "A,B": A mm + B ppm
     std::optional<double> sigma_angle;
 };
+
+// Whether --datum names a file (or a name that looks like one: its error is
+// then the file's) rather than "free" or the names of points.
+bool datum_names_a_file(const std::string& setting);
 
 // Whether the observations file names a "kind" column (a file that cannot
 // be read is left to the levelling reader to report).

@@ -34,6 +34,15 @@ bool fixes_the_defect(const Eigen::MatrixXd& g, const Eigen::MatrixXd& b)
     return s(s.size() - 1) > least_datum_rank_ratio * s(0);
 }
 
+void check_datum_fixes(const Eigen::MatrixXd& g, const Eigen::MatrixXd& b)
+{
+    if (!fixes_the_defect(g, b)) {
+        throw input_error(problem::datum_defect,
+                          textio::tr("the datum's unknowns cannot fix the datum defect: some undetermined change "
+                                     "moves none of them"));
+    }
+}
+
 }  // namespace
 
 Eigen::MatrixXd defect_matrix(const linear_model& model)
@@ -99,19 +108,22 @@ std::vector<std::size_t> held_unknowns(const sparse_matrix& n, const linear_mode
     return held;
 }
 
-void s_transform(const linear_model& model, const Eigen::MatrixXd& q_b, Eigen::VectorXd& dx, std::vector<double>& qxx,
-                 std::vector<double>& pairs)
+void s_transform_values(const linear_model& model, Eigen::VectorXd& dx)
 {
     const Eigen::MatrixXd g = defect_matrix(model);
     const Eigen::MatrixXd b = datum_matrix(model);
-    if (!fixes_the_defect(g, b)) {
-        throw input_error(problem::datum_defect,
-                          textio::tr("the datum's unknowns cannot fix the datum defect: some undetermined change "
-                                     "moves none of them"));
-    }
+    check_datum_fixes(g, b);
     // M = (B^T G)^-1; dx_S = dx - G M B^T dx.
+    dx -= g * ((b.transpose() * g).inverse() * (b.transpose() * dx));
+}
+
+void s_transform(const linear_model& model, const Eigen::MatrixXd& q_b, Eigen::VectorXd& dx, std::vector<double>& qxx,
+                 std::vector<double>& pairs)
+{
+    s_transform_values(model, dx);
+    const Eigen::MatrixXd g = defect_matrix(model);
+    const Eigen::MatrixXd b = datum_matrix(model);
     const Eigen::MatrixXd m = (b.transpose() * g).inverse();
-    dx -= g * (m * (b.transpose() * dx));
     // S Q S^T = Q - G M B^T Q - Q B M^T G^T + G M B^T Q B M^T G^T, entry
     // by entry (Q symmetric, so (B^T Q)_k is (Q B)_k transposed):
     // (S Q S^T)_jk = Q_jk - K_j . g_k - K_k . g_j + g_j^T T g_k, with

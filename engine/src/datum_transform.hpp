@@ -31,6 +31,11 @@ inline constexpr double zero_pivot_fraction = 1.4901161193847656e-08;  // 2^-26
 // than G's, or unknowns that do not fix it.
 std::vector<std::size_t> held_unknowns(const sparse_matrix& n, const linear_model& model);
 
+// The minimum-constraint solution dx (held unknowns' 0) carried into the
+// model's datum, dx_S = S dx as below, without the cofactors.  Throws
+// input_error (datum_defect) for datum unknowns that cannot fix the defect.
+void s_transform_values(const linear_model& model, Eigen::VectorXd& dx);
+
 // The minimum-constraint solution (held unknowns' dx 0) carried into the
 // model's datum: dx_S = S dx with S = I - G (B^T G)^-1 B^T, B = E_S G, and
 // the diagonal of Qxx_S = S Q S^T and its entries at the model's

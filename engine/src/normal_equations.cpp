@@ -55,12 +55,12 @@ normal_system normal_equations(const linear_model& model)
     return system;
 }
 
-// The factor of N without the rows and columns of the held unknowns, and
-// the cofactors of the solution that holds them at their approximate
-// values: Q, zero in their rows and columns.
+// The factor of N without the rows and columns of the held unknowns, and,
+// with cofactors, those of the solution that holds them at their
+// approximate values: Q, zero in their rows and columns.
 class held_solution {
 public:
-    held_solution(const sparse_matrix& n, const std::vector<std::size_t>& held)
+    held_solution(const sparse_matrix& n, const std::vector<std::size_t>& held, bool cofactors = true)
     {
         column_.assign(static_cast<std::size_t>(n.cols()), -1);
         std::vector<char> is_held(column_.size(), 0);
@@ -90,7 +90,9 @@ public:
                                   textio::tr("the normal equations cannot be factorised: the standard deviations of "
                                              "the observations span too wide a range"));
             }
-            inverse_.emplace(factor_);
+            if (cofactors) {
+                inverse_.emplace(factor_);
+            }
         }
     }
 
@@ -98,7 +100,7 @@ public:
     Eigen::VectorXd solve(const Eigen::VectorXd& b) const
     {
         Eigen::VectorXd x = Eigen::VectorXd::Zero(b.size());
-        if (!inverse_) {
+        if (reduced_.cols() == 0) {
             return x;
         }
         Eigen::VectorXd kept(reduced_.cols());
@@ -140,15 +142,17 @@ std::vector<double> solve_values(const linear_model& model)
     if (values.empty()) {
         return values;
     }
-    const sparse_factor factor(system.n);
-    if (factor.info() != Eigen::Success || !(factor.vectorD().minCoeff() > 0.0)) {
-        throw input_error(problem::out_of_range,
-                          textio::tr("the normal equations cannot be factorised: the standard deviations of "
-                                     "the observations span too wide a range"));
+    // With a datum defect: the solution that holds the unknowns of the zero
+    // pivots, carried into the datum; its values alone, no cofactors.
+    const std::vector<std::size_t> held =
+        model.datum.defect.empty() ? std::vector<std::size_t>{} : held_unknowns(system.n, model);
+    const held_solution solution(system.n, held, false);
+    Eigen::VectorXd dx = solution.solve(system.rhs);
+    if (!model.datum.defect.empty()) {
+        s_transform_values(model, dx);
     }
-    const Eigen::VectorXd dx = factor.solve(system.rhs);
     for (std::size_t j = 0; j < values.size(); ++j) {
-        values[j] = model.unknowns[j].approximate + dx[static_cast<int>(j)];
+        values[j] = model.unknowns[j].approximate + dx[static_cast<Eigen::Index>(j)];
     }
     return values;
 }

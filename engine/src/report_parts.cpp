@@ -286,4 +286,18 @@ std::string json_snooping(const std::vector<std::string>& names, const std::vect
     return out + "}";
 }
 
+std::vector<textio::text_row> datum_summary_rows(const adjustment& adjusted, const std::vector<std::string>& points)
+{
+    if (adjusted.datum.defect == 0) {
+        return {};
+    }
+    std::string names;
+    for (const std::string& point : points) {
+        names += (names.empty() ? "" : " ") + point;
+    }
+    return {{"datum_defect", std::to_string(adjusted.datum.defect)},
+            {"datum_points", names},
+            {"datum_rule", "minimum_norm"}};
+}
+
 }  // namespace engine

@@ -30,17 +30,14 @@ std::string render_snooping_csv(const network& net, const snooping_record& snoop
 std::string render_summary_csv(const network& net, const adjustment& adjusted, const snooping_record* snooping)
 {
     std::vector<textio::text_row> rows = engine::summary_csv_rows(adjusted);
-    if (adjusted.datum.defect > 0) {
-        std::string points;
-        for (const adjusted_point& point : adjusted.points) {
-            if (point.datum) {
-                points += (points.empty() ? "" : " ") + point.name;
-            }
+    std::vector<std::string> datum_points;
+    for (const adjusted_point& point : adjusted.points) {
+        if (point.datum) {
+            datum_points.push_back(point.name);
         }
-        rows.push_back({"datum_defect", std::to_string(adjusted.datum.defect)});
-        rows.push_back({"datum_points", points});
-        rows.push_back({"datum_rule", "minimum_norm"});
     }
+    const std::vector<textio::text_row> datum = engine::datum_summary_rows(adjusted, datum_points);
+    rows.insert(rows.end(), datum.begin(), datum.end());
     if (snooping != nullptr) {
         const std::vector<textio::text_row> snooped =
             engine::snooping_summary_rows(detail::observation_names(net), *snooping);

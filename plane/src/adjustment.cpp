@@ -3,6 +3,7 @@
 
 #include "network_model.hpp"
 #include "observed_pairs.hpp"
+#include "plane_datum.hpp"
 
 #include "engine/snooping.hpp"
 
@@ -85,6 +86,9 @@ adjustment results(const prepared_network& net, const std::vector<char>& active,
     static_cast<engine::adjustment&>(result) = std::move(done.adjusted);
     result.corrections = std::move(done.corrections);
     result.converged = done.converged;
+    if (result.datum.defect > 0) {
+        result.defect_text = gap_words(gaps_of(net, active));
+    }
     // chi-square with 2 degrees of freedom is exponential: its 1 - alpha
     // quantile is -2 ln alpha.
     result.confidence_scale = std::sqrt(-2.0 * std::log(settings.engine.alpha));
@@ -101,7 +105,8 @@ adjustment results(const prepared_network& net, const std::vector<char>& active,
         if (c == not_unknown && !fixed) {
             continue;
         }
-        adjusted_point p{net.names[k], net.x[k], net.y[k], 0, 0, 0, fixed, std::nullopt, net.computed[k]};
+        adjusted_point p{net.names[k],      net.x[k],     net.y[k],       0, 0, 0, fixed,
+                         net.datum[k] != 0, std::nullopt, net.computed[k]};
         if (c != not_unknown) {
             const engine::adjusted_unknown& x = result.unknowns[static_cast<std::size_t>(c)];
             const engine::adjusted_unknown& y = result.unknowns[static_cast<std::size_t>(c) + 1];

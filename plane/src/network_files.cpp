@@ -70,9 +70,7 @@ std::vector<point> points_of(std::string_view text)
         if (one_of(word, std::array<std::string_view, 3>{"fixed", "fixo", "fixa"})) {
             p.fixed = true;
         } else if (word == "approximate_datum") {
-            throw detail::cell_error(table, problem::datum_defect, k, status,
-                                     tr("a free network (approximate_datum) is not adjusted: fix two points, or one "
-                                        "point and an azimuth"));
+            p.datum = true;
         } else if (!one_of(word, std::array<std::string_view, 8>{"", "approximate", "aproximado", "aproximada",
                                                                  "unknown", "desconhecido", "free", "livre"})) {
             throw detail::cell_error(table, problem::malformed_file, k, status,

@@ -3,6 +3,7 @@
 #include "network_model.hpp"
 
 #include "observed_pairs.hpp"
+#include "plane_datum.hpp"
 
 #include "textio/translation.hpp"
 
@@ -144,6 +145,7 @@ engine::linear_model linearised(const prepared_network& net, const linearisation
         const double l = o.kind == observation_kind::distance ? o.value - computed : wrapped(o.value - computed);
         model.add_row(i, std::span(row.entries.data(), row.count), net.weight[i], l);
     }
+    model.datum = datum_of(net, active, columns, at.x, at.y);
     if (relative) {
         for (const auto& [i, j] : observed_pairs(net, active)) {
             const int ci = columns.point[i];
@@ -232,8 +234,9 @@ void say_again(const engine::input_error& error, std::size_t n, std::size_t u)
     case engine::problem::not_finite:
         throw input_error(problem::out_of_range,
                           tr("the coordinates or observations are too large to adjust in double precision"));
+    case engine::problem::datum_defect:
+        throw input_error(problem::datum_defect, error.what());
     case engine::problem::out_of_range:
-    case engine::problem::datum_defect:  // a plane model carries no datum of the engine's
         break;
     }
     throw input_error(problem::out_of_range, error.what());

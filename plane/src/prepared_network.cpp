@@ -2,6 +2,7 @@
 
 #include "prepared_network.hpp"
 
+#include "plane_datum.hpp"
 #include "textio/translation.hpp"
 
 #include <fmt/format.h>
@@ -84,39 +85,6 @@ void check_observation(const observation& o)
                                     o.kind == observation_kind::angle ? fmt::format("{}, {}, {}", o.at, o.from, o.to)
                                                                       : fmt::format("{}, {}", o.from, o.to)),
                           {o.from});
-    }
-}
-
-// The datum a network of these observations and fixed points lacks: a
-// position (no fixed point), a rotation (fewer than two fixed points and no
-// azimuth) and a scale (fewer than two fixed points and no distance).
-void check_datum(const network& net, const prepared_network& prepared, const std::vector<char>& used)
-{
-    std::size_t fixed = 0;
-    for (std::size_t k = 0; k < prepared.names.size(); ++k) {
-        fixed += prepared.fixed[k] != 0 && used[k] != 0 ? 1 : 0;
-    }
-    bool distance = false;
-    bool azimuth = false;
-    for (const observation& o : net.observations) {
-        distance = distance || o.kind == observation_kind::distance;
-        azimuth = azimuth || o.kind == observation_kind::azimuth;
-    }
-    std::vector<std::string> missing;
-    if (fixed == 0) {
-        missing.push_back(tr("translation (no fixed point)"));
-    }
-    if (fixed < 2 && !azimuth) {
-        missing.push_back(tr("rotation (fewer than two fixed points and no azimuth)"));
-    }
-    if (fixed < 2 && !distance) {
-        missing.push_back(tr("scale (fewer than two fixed points and no distance)"));
-    }
-    if (!missing.empty()) {
-        throw input_error(problem::datum_defect,
-                          tr_format("datum defect: the network lacks {}; fix more points or add the missing "
-                                    "observations",
-                                    fmt::format("{}", fmt::join(missing, ", "))));
     }
 }
 
@@ -205,7 +173,6 @@ prepared_network prepare(const network& net, const adjustment_settings& settings
     std::map<std::string, std::size_t> number;
     index_points(net, prepared, known, number);
     std::map<std::string, std::size_t> names;
-    std::vector<char> used(prepared.names.size(), 0);
     const double sigma0 = settings.engine.sigma0;
     for (const observation& o : net.observations) {
         if (!names.emplace(o.name, 0).second) {
@@ -216,9 +183,6 @@ prepared_network prepare(const network& net, const adjustment_settings& settings
         prepared.at.push_back(point_number(number, station(o), o));
         prepared.from.push_back(point_number(number, o.from, o));
         prepared.to.push_back(point_number(number, o.to, o));
-        for (const std::size_t k : {prepared.at.back(), prepared.from.back(), prepared.to.back()}) {
-            used[k] = 1;
-        }
         const double ratio = sigma0 / o.sigma;
         prepared.weight.push_back(ratio * ratio);
         if (!(prepared.weight.back() > 0.0) || !std::isfinite(prepared.weight.back())) {
@@ -228,7 +192,7 @@ prepared_network prepare(const network& net, const adjustment_settings& settings
         }
     }
     index_sets(net, prepared);
-    check_datum(net, prepared, used);
+    choose_datum(net, prepared, settings);
     compute_approximate_coordinates(prepared, known);
     return prepared;
 }

@@ -17,7 +17,8 @@ struct prepared_network {
     const network* source = nullptr;
     std::vector<std::string> names;  // every point, in the points file's order, once
     std::vector<char> fixed;
-    std::vector<double> x;  // approximate (or fixed) coordinates, metres
+    std::vector<char> datum;  // per point: a point of a free network's datum
+    std::vector<double> x;    // approximate (or fixed) coordinates, metres
     std::vector<double> y;
     std::vector<std::string> computed;  // per point: how its coordinates were computed, or empty
     // Per observation: its point numbers (at is from but for an angle) and

@@ -127,15 +127,33 @@ std::string json_list(const std::vector<T>& items, F item)
     return out + (items.empty() ? "]" : "\n ]");
 }
 
+// "null" without a datum defect; otherwise its size, what it leaves
+// undetermined, its points and the figures that do not depend on it.
+std::string json_datum(const adjustment& adjusted)
+{
+    if (adjusted.datum.defect == 0) {
+        return "null";
+    }
+    std::string points;
+    for (const std::string& name : detail::datum_points(adjusted)) {
+        points += (points.empty() ? "" : ", ") + json_string(name);
+    }
+    return fmt::format("{{\"defect\": {}, \"points\": [{}], \"rule\": \"minimum norm\", "
+                       "\"independent_of_datum\": [\"v\", \"qvv\", \"r\", \"tau\", \"mdb\", \"sigma0_hat\", "
+                       "\"global_test\"], \"explanation\": {}}}",
+                       adjusted.datum.defect, points, json_string(adjusted.defect_text));
+}
+
 std::string json_report(const network& net, const adjustment& adjusted, const engine::snooping_record* snooping)
 {
     const double scale = adjusted.confidence_scale;
     const std::string points = json_list(adjusted.points, [&](const adjusted_point& p) {
         return fmt::format("{{\"name\": {}, \"x\": {}, \"y\": {}, \"sx\": {}, \"sy\": {}, \"sxy\": {}, \"fixed\": {}, "
-                           "\"ellipse\": {}, \"computed\": {}}}",
+                           "\"ellipse\": {}, \"computed\": {}{}}}",
                            json_string(p.name), json_number(p.x), json_number(p.y), json_number(p.sx),
                            json_number(p.sy), json_number(p.sxy), p.fixed, json_ellipse(p.standard, scale),
-                           p.computed.empty() ? "null" : json_string(p.computed));
+                           p.computed.empty() ? "null" : json_string(p.computed),
+                           adjusted.datum.defect > 0 ? fmt::format(", \"datum\": {}", p.datum) : "");
     });
     const std::string orientations = json_list(adjusted.orientations, [](const orientation& o) {
         return fmt::format("{{\"set\": {}, \"value\": {}, \"sigma\": {}}}", json_string(o.set), json_number(o.value),
@@ -168,15 +186,15 @@ std::string json_report(const network& net, const adjustment& adjusted, const en
         "{{\"alpha\": {}, \"sigma0\": {}, \"n\": {}, \"u\": {}, \"r\": {}, \"vtpv\": {}, \"sigma0_hat\": {},\n"
         " \"global_test\": {{\"statistic\": {}, \"lower\": {}, \"upper\": {}, \"accepted\": {}}},\n"
         " \"critical_tau\": {},\n \"delta0\": {}, \"redundancy_sum\": {}, \"gross_errors\": {},\n"
-        " \"converged\": {}, \"corrections\": [{}], \"confidence_scale\": {},\n"
+        " \"converged\": {}, \"corrections\": [{}], \"confidence_scale\": {},\n \"datum\": {},\n"
         " \"points\": {},\n \"orientations\": {},\n \"relative\": {},\n \"observations\": {},\n"
         " \"snooping\": {}}}\n",
         full(adjusted.settings.alpha), full(adjusted.settings.sigma0), adjusted.n, adjusted.u, adjusted.r,
         json_number(adjusted.vtpv), json_number(adjusted.sigma0_hat), json_number(global.statistic),
         json_number(global.lower), json_number(global.upper), global.accepted, engine::json_critical(adjusted.critical),
         json_number(adjusted.delta0), json_number(adjusted.redundancy.sum), adjusted.flagged, adjusted.converged,
-        fmt::join(adjusted.corrections, ", "), json_number(scale), points, orientations, relative, observations,
-        snooped);
+        fmt::join(adjusted.corrections, ", "), json_number(scale), json_datum(adjusted), points, orientations, relative,
+        observations, snooped);
 }
 
 }  // namespace

@@ -107,13 +107,52 @@ textio::text_row ellipse_header(const angle_display& display)
 
 std::vector<textio::text_row> point_rows(const network&, const adjustment& adjusted, int digits)
 {
+    const bool free = adjusted.datum.defect > 0;
     std::vector<textio::text_row> rows{{tr("point"), "x [m]", "y [m]", "sx [mm]", "sy [mm]"}};
+    if (free) {
+        rows.front().push_back(tr("datum"));
+    }
     for (const adjusted_point& p : adjusted.points) {
         rows.push_back({p.name, fixed(p.x, digits + 3), fixed(p.y, digits + 3),
                         p.fixed ? std::string(tr("fixed")) : mm(p.sx, digits),
                         p.fixed ? std::string(tr("fixed")) : mm(p.sy, digits)});
+        if (free) {
+            rows.back().push_back(p.datum ? "*" : "");
+        }
     }
     return rows;
+}
+
+std::vector<std::string> datum_points(const adjustment& adjusted)
+{
+    std::vector<std::string> names;
+    for (const adjusted_point& p : adjusted.points) {
+        if (p.datum) {
+            names.push_back(p.name);
+        }
+    }
+    return names;
+}
+
+std::vector<std::string> datum_lines(const adjustment& adjusted)
+{
+    if (adjusted.datum.defect == 0) {
+        return {};
+    }
+    const std::vector<std::string> points = datum_points(adjusted);
+    std::string list;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        list += (k == 0 ? "\"" : ", \"") + points[k] + "\"";
+    }
+    return {
+        tr_format("datum defect {}: the network lacks {}", adjusted.datum.defect, adjusted.defect_text),
+        tr_format("datum (free network): the coordinates keep the least sum of the squares of the corrections of "
+                  "the {} datum points (*) from their approximate coordinates: {}",
+                  points.size(), list),
+        tr("v, qvv, r, tau, sigma0_hat and the global test do not depend on the datum; the coordinates, their "
+           "sigmas and the ellipses do (another datum, an S-transformation, moves the coordinates by a similarity "
+           "transformation)"),
+    };
 }
 
 std::vector<textio::text_row> ellipse_rows(const network& net, const adjustment& adjusted, int digits)
@@ -221,6 +260,8 @@ std::vector<std::string> summary_lines(const network& net, const adjustment& adj
 {
     std::vector<std::string> lines =
         engine::summary_lines(observation_names(net), adjusted, snooping, digits, plane_words);
+    const std::vector<std::string> datum = datum_lines(adjusted);
+    lines.insert(lines.begin() + 1, datum.begin(), datum.end());
     lines.push_back(tr_format("confidence ellipses: the standard ellipses times {} (chi-square, 2 degrees of "
                               "freedom, 1 - alpha)",
                               fixed(adjusted.confidence_scale, digits + 2)));

@@ -31,13 +31,21 @@ void append(textio::text_row& row, const textio::text_row& more)
 
 std::string render_points_csv(const adjustment& adjusted)
 {
-    std::string out = textio::csv_line({"point", "x", "y", "sx", "sy", "sxy", "fixed", "a", "b", "azimuth",
-                                        "a_confidence", "b_confidence", "computed"});
+    const bool free = adjusted.datum.defect > 0;
+    textio::text_row header{"point", "x", "y",       "sx",           "sy",           "sxy",     "fixed",
+                            "a",     "b", "azimuth", "a_confidence", "b_confidence", "computed"};
+    if (free) {
+        header.push_back("datum");
+    }
+    std::string out = textio::csv_line(header);
     for (const adjusted_point& p : adjusted.points) {
         textio::text_row row{
             p.name, full(p.x), full(p.y), full(p.sx), full(p.sy), full(p.sxy), p.fixed ? "true" : "false"};
         append(row, ellipse_cells(p.standard, adjusted.confidence_scale));
         row.push_back(p.computed);
+        if (free) {
+            row.push_back(p.datum ? "true" : "false");
+        }
         out += textio::csv_line(row);
     }
     return out;
@@ -89,6 +97,8 @@ std::string render_summary_csv(const network& net, const adjustment& adjusted, c
         {"confidence_scale", full(adjusted.confidence_scale)},
     };
     rows.insert(rows.end(), own.begin(), own.end());
+    const std::vector<textio::text_row> datum = engine::datum_summary_rows(adjusted, detail::datum_points(adjusted));
+    rows.insert(rows.end(), datum.begin(), datum.end());
     if (snooping != nullptr) {
         const std::vector<textio::text_row> snooped =
             engine::snooping_summary_rows(detail::observation_names(net), *snooping);

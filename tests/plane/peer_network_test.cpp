@@ -1,4 +1,4 @@
-// The adjustment of five published plane networks against the results
+// The adjustment of six published plane networks, one of them free, against the results
 // Krumm published and GNU Gama printed for them (peer_networks/README.md):
 // coordinates and their standard deviations, orientations, residuals,
 // redundancy numbers, tau and sigma0_hat.
@@ -193,19 +193,9 @@ INSTANTIATE_TEST_SUITE_P(published, peer_network,
                          testing::Values(peer_case{"ghilani_14_5_trilateration", false},
                                          peer_case{"ghilani_15_4_angles", false},
                                          peer_case{"ghilani_16_2_dist_angle_azimuth", true},
-                                         peer_case{"grossmann_directions", true},
-                                         peer_case{"niemeier_dist_dir", false}),
+                                         peer_case{"grossmann_directions", true}, peer_case{"niemeier_dist_dir", false},
+                                         // Free: the datum over all its points, marked approximate_datum.
+                                         peer_case{"hoepke_free_trilateration", false}),
                          [](const testing::TestParamInfo<peer_case>& info) { return std::string(info.param.name); });
-
-TEST(peer_network_free, is_refused_for_its_datum_defect)
-{
-    try {
-        network_of("hoepke_free_trilateration");
-        FAIL() << "a free network was read";
-    } catch (const plane::input_error& error) {
-        EXPECT_EQ(error.kind(), plane::problem::datum_defect);
-        EXPECT_NE(std::string(error.what()).find("line 2"), std::string::npos) << error.what();
-    }
-}
 
 }  // namespace

@@ -103,6 +103,34 @@ TEST(critical_tau_adjust_plane, writes_the_summary_and_the_snooping_as_a_levelli
     EXPECT_NE(json.output.find("], \"end\": \"clean\"}"), std::string::npos) << json.output;
 }
 
+// A free network, its datum over every point, in every format: the datum
+// column and lines of the text, the datum object of the JSON, and the
+// datum rows of the tables (the points --datum names join those the file
+// marks).
+TEST(critical_tau_adjust_plane, adjusts_a_free_network_in_the_datum_of_its_points)
+{
+    const std::string free = PLANE_PEER_NETWORKS "/hoepke_free_trilateration";
+    const std::string files = "adjust " + free + "/observations.csv --points " + free + "/points.csv";
+    const tool_run text = run_tool(files);
+    ASSERT_EQ(text.exit_status, 0) << text.errors;
+    for (const char* part : {"sx [mm]  sy [mm]  datum\n", "n 27, unknowns 16, datum defect 3, r = n - u + d = 14",
+                             "datum defect 3: the network lacks translation (no fixed point), rotation",
+                             "the 8 datum points (*)", "do not depend on the datum"}) {
+        EXPECT_NE(text.output.find(part), std::string::npos) << part << " in " << text.output;
+    }
+    const tool_run json = run_tool(files + " --format json");
+    ASSERT_EQ(json.exit_status, 0) << json.errors;
+    EXPECT_NE(json.output.find("\"datum\": {\"defect\": 3, \"points\": [\"20\", \"75\""), std::string::npos)
+        << json.output;
+    const scratch_folder folder;
+    const tool_run csv =
+        run_tool(files + " --datum 20,75 --format csv --output-dir '" + (folder.path() / "tables").string() + "'");
+    ASSERT_EQ(csv.exit_status, 0) << csv.errors;
+    const std::string summary = read_file(folder.path() / "tables/summary.csv");
+    EXPECT_NE(summary.find("\ndatum_defect,3\ndatum_points,20 75 86 87 1006 1011 1059 1087\n"), std::string::npos)
+        << summary;
+}
+
 struct bad_plane {
     const char* name;
     std::string observations;
@@ -214,12 +242,27 @@ INSTANTIATE_TEST_SUITE_P(
                                 header + distances + directions + angle,
                                 "name,x,y,status\nA,0,0,approximate\nB,100,0,approximate\nC,50,80,approximate\n",
                                 "",
-                                {"datum defect", "translation"}},
+                                {"datum defect", "translation", "--datum free"}},
                       bad_plane{"levelling_options",
                                 header + distances + directions + angle,
                                 points,
                                 "--fix A=1",
-                                {"--fixed, --fix, --sigma-km and --datum are for levelling networks"}},
+                                {"--fixed, --fix and --sigma-km are for levelling networks"}},
+                      bad_plane{"datum_file",
+                                header + distances + directions + angle,
+                                "name,x,y,status\nA,0,0,approximate\nB,100,0,approximate\nC,50,80,approximate\n",
+                                "--datum datum.csv",
+                                {"--datum datum.csv: a datum file gives heights, for a levelling network"}},
+                      bad_plane{"datum_with_nothing_to_fix",
+                                header + distances + directions + angle,
+                                points,
+                                "--datum free",
+                                {"the network has no datum defect"}},
+                      bad_plane{"datum_point_not_in_the_network",
+                                header + distances + directions + angle,
+                                "name,x,y,status\nA,0,0,approximate\nB,100,0,approximate\nC,50,80,approximate\n",
+                                "--datum A,Z",
+                                {"datum point Z: it is not a point of the network"}},
                       bad_plane{"bad_unit_option",
                                 header + distances + directions + angle,
                                 points,

@@ -52,6 +52,10 @@ std::string flagged_summary(const std::vector<std::string>& names, const adjustm
 // critical value, delta0, the redundancy sum and the count of gross errors.
 std::vector<textio::text_row> summary_csv_rows(const adjustment& adjusted);
 
+// Its rows of a free network's datum (none without a defect): the defect,
+// the datum points (names, separated by blanks) and the rule.
+std::vector<textio::text_row> datum_summary_rows(const adjustment& adjusted, const std::vector<std::string>& points);
+
 // Its rows of data snooping: the rounds removed, how it ended, and the
 // observation kept where removing it would cut something off; names: the
 // model's observation_names.

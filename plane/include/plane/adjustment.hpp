@@ -40,6 +40,12 @@ struct adjustment_settings {
     std::optional<int> iterations;
     // Error ellipses of every observed pair of points, besides every point's.
     bool relative = false;
+    // A free network's datum: these points besides those the points file
+    // marks approximate_datum, or, with all_datum, every point not fixed.
+    // The coordinates keep the least sum of the squares of the datum
+    // points' corrections from their approximate coordinates.
+    std::vector<std::string> datum_points;
+    bool all_datum = false;
 };
 
 // An error ellipse: semi-axes a >= b (metres) and the azimuth of a
@@ -63,6 +69,7 @@ struct adjusted_point {
     double sy = 0;
     double sxy = 0;  // the covariance
     bool fixed = false;
+    bool datum = false;               // a point of a free network's datum
     std::optional<ellipse> standard;  // unknown points only
     std::string computed;             // how its approximate coordinates were computed, if they were
 };
@@ -91,6 +98,9 @@ struct adjustment : engine::adjustment {
     std::vector<relative_pair> relative;  // with settings.relative
     std::vector<double> corrections;      // per step: its largest coordinate correction, metres
     bool converged = false;
+    // With a datum defect (datum.defect > 0): the changes the network leaves
+    // undetermined, in words ("translation (no fixed point), ...").
+    std::string defect_text;
     // sqrt(chi^2(2, 1 - alpha)): the standard ellipse's factor for the
     // confidence ellipse.
     double confidence_scale = 0;

@@ -29,6 +29,7 @@ enum class problem {
     conflicting_points,  // the same point twice with different coordinates or status
     no_coordinates,      // a point without coordinates that none of the observations give
     datum_defect,        // not enough fixed points or orientation: translation, rotation or scale
+    bad_datum,           // a datum point not in the network or fixed, or a datum with nothing to fix
     not_converging,      // the iteration does not converge
     no_redundancy,       // r = 0: nothing to test
     bad_setting,         // alpha, sigma0 or the iterations out of range

@@ -40,6 +40,7 @@ struct point {
     std::optional<double> x;  // none: to be computed from the observations
     std::optional<double> y;
     bool fixed = false;
+    bool datum = false;  // approximate_datum: a point of a free network's datum
     std::size_t line = 0;
 };
 
