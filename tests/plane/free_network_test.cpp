@@ -112,15 +112,27 @@ struct bad_datum {
 TEST(free_plane_network, refuses_a_datum_that_cannot_be_or_has_nothing_to_fix)
 {
     const bad_datum cases[] = {
-        {"no datum", {}, false, plane::problem::datum_defect,
+        {"no datum",
+         {},
+         false,
+         plane::problem::datum_defect,
          "the network lacks translation (no fixed point), rotation (fewer than two fixed points and no azimuth); "
          "fix more points or add the missing observations, or adjust it as a free network"},
-        {"a point not in the network", {"20", "99"}, false, plane::problem::bad_datum,
+        {"a point not in the network",
+         {"20", "99"},
+         false,
+         plane::problem::bad_datum,
          "datum point 99: it is not a point of the network"},
-        {"a fixed point", {"20", "86"}, true, plane::problem::bad_datum,
+        {"a fixed point",
+         {"20", "86"},
+         true,
+         plane::problem::bad_datum,
          "datum point 20: it is fixed; a datum point is one to adjust"},
         {"nothing to fix", {"86"}, true, plane::problem::bad_datum, "the network has no datum defect"},
-        {"one point for a rotation", {"86"}, false, plane::problem::datum_defect,
+        {"one point for a rotation",
+         {"86"},
+         false,
+         plane::problem::datum_defect,
          "the datum's unknowns cannot fix the datum defect"},
     };
     for (const bad_datum& c : cases) {

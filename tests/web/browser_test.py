@@ -183,6 +183,16 @@ class BrowserTest(BrowserCase):
                           "--fix", "P=0", "--sigma-km", "1", lang="pt")
         self.assertEqual(expected.returncode, 0, expected.stderr)
         self.assertEqual(self.download("#download-text"), expected.stdout)
+        # A free levelling network, its datum typed in the datum field.
+        self.open("adjust.html")
+        free = REPO / "tests" / "levelling" / "peer_networks" / "niemeier_free.csv"
+        self.element("#observations-file").send_keys(str(free))
+        self.wait_for("document.getElementById('observations').value !== ''")
+        self.fill({"#datum": "free"})
+        self.run_and_wait(lambda: self.element("#run-adjust").click())
+        expected = native("critical-tau", "adjust", str(free), *common, "--datum", "free", lang="pt")
+        self.assertEqual(expected.returncode, 0, expected.stderr)
+        self.assertEqual(self.download("#download-text"), expected.stdout)
 
     def test_portuguese_first_english_at_one_click(self):
         self.driver.get(self.server.url + "index.html")

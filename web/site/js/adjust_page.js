@@ -27,6 +27,7 @@ async function loadExample() {
     await points.load('examples/levelling/positions.csv');
     form.elements.fix.value = '';
     form.elements['sigma-km'].value = '';
+    form.elements.datum.value = '';
     form.elements.snoop.checked = true;
 }
 
@@ -36,6 +37,7 @@ async function loadPlaneExample() {
     fixed.textArea.value = '';
     form.elements.fix.value = '';
     form.elements['sigma-km'].value = '';
+    form.elements.datum.value = '';
     form.elements.snoop.checked = true;
 }
 
@@ -70,6 +72,9 @@ function adjustRun() {
     }
     if (value('sigma-km') !== '') {
         args.push('--sigma-km', value('sigma-km'));
+    }
+    if (value('datum') !== '') {
+        args.push('--datum', value('datum'));
     }
     // A plane network's points are part of it; a levelling network's positions only of its drawing.
     if (isPlane() && !points.isEmpty()) {
