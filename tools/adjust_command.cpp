@@ -242,6 +242,10 @@ int run_adjust(const adjust_settings& settings)
     if (!is_gsi_file(settings.file) && is_plane_file(settings.file)) {
         return run_plane(settings);
     }
+    if (settings.design) {
+        throw textio::input_error(tr("--design plans a plane network (observations with a \"kind\" column and "
+                                     "points with their planned coordinates), not a levelling network"));
+    }
     if (settings.plane.iterations || settings.plane.relative) {
         throw textio::input_error(tr("--iterations and --relative are for plane networks (a file with a \"kind\" "
                                      "column)"));
@@ -354,6 +358,9 @@ subcommand add_adjust_command(CLI::App& app)
                     tr("plane networks: stop after N steps (1: the linear adjustment by hand); by default iterate "
                        "until the largest correction is below 0.1 mm, at most 20 steps"))
         ->check(CLI::Range(1, 1000));
+    adjust.add_flag("--design", settings->design,
+                    tr("plane networks: a design (pre-analysis) from the planned coordinates and the sigmas alone: "
+                       "r, MDB, a-priori sds and ellipses; the observations' values may be empty and are not used"));
     adjust.add_flag("--relative", settings->plane.relative,
                     tr("plane networks: the relative error ellipse of every observed pair as well"));
     adjust.add_option("--distance-unit", settings->plane.distance_unit,

@@ -85,11 +85,14 @@ workbench_svg::network_chart drawing_of(const plane::network& net, const plane::
                                         const engine::snooping_record* snooping, int digits)
 {
     workbench_svg::network_chart chart;
-    chart.title = tr_format("Plane network: n {}, r {}, sigma0_hat {}", adjusted.n, adjusted.r,
-                            textio::fixed(adjusted.sigma0_hat, digits));
+    const bool design = adjusted.settings.design;
+    chart.title = design ? tr_format("Planned plane network: n {}, r {}", adjusted.n, adjusted.r)
+                         : tr_format("Plane network: n {}, r {}, sigma0_hat {}", adjusted.n, adjusted.r,
+                                     textio::fixed(adjusted.sigma0_hat, digits));
     const critical::critical_result& course = adjusted.critical.course;
-    chart.scale_label = course ? tr_format("tau / critical tau ({})", textio::fixed(course->tau, digits))
-                               : std::string(tr("no critical tau: the lines are not tested"));
+    chart.scale_label = design   ? std::string(tr("1 - r: the weak lines, least controlled, red"))
+                        : course ? tr_format("tau / critical tau ({})", textio::fixed(course->tau, digits))
+                                 : std::string(tr("no critical tau: the lines are not tested"));
     chart.fixed_label = tr("fixed point");
     std::map<std::string, std::size_t> node_of;
     double largest = 0;
@@ -138,7 +141,10 @@ workbench_svg::network_chart drawing_of(const plane::network& net, const plane::
         } else if (const auto t = tested.find(i); t != tested.end()) {
             edge.controlled = t->second->controlled;
             edge.flagged = t->second->flagged;
-            if (t->second->tau && course && course->tau > 0.0) {
+            if (design) {
+                // A design's lines by how little they are controlled.
+                edge.ratio = 1.0 - t->second->redundancy;
+            } else if (t->second->tau && course && course->tau > 0.0) {
                 edge.ratio = *t->second->tau / course->tau;
             }
         }
@@ -205,9 +211,16 @@ int run_plane_adjust(const adjust_options& options, const plane_options& own)
         throw textio::input_error(
             tr("a plane network (a file with a \"kind\" column) needs its points: --points FILE"));
     }
-    const plane::unit_defaults defaults = defaults_of(own);
-    const plane::network net{plane::read_point_file(options.points),
-                             plane::read_observation_file(options.file, defaults)};
+    if (options.design && (options.snoop || options.fail_on_outlier)) {
+        throw textio::input_error(tr("--design plans a network not yet measured: there is nothing to snoop or to "
+                                     "flag (--snoop, --fail-on-outlier)"));
+    }
+    plane::unit_defaults defaults = defaults_of(own);
+    defaults.design = options.design;
+    plane::network net{plane::read_point_file(options.points), plane::read_observation_file(options.file, defaults)};
+    if (options.design) {
+        plane::plan_values(net);
+    }
     plane::adjustment_settings adjustment;
     if (!options.datum.empty()) {
         // "free" or the points' names; a datum file gives heights.
@@ -224,6 +237,7 @@ int run_plane_adjust(const adjust_options& options, const plane_options& own)
         }
     }
     adjustment.engine = {options.alpha, options.sigma0, search_options_of_tool(), options.exact};
+    adjustment.engine.design = options.design;
     adjustment.iterations = own.iterations;
     adjustment.relative = own.relative;
     plane::adjustment adjusted;

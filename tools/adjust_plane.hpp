@@ -16,7 +16,8 @@ struct adjust_options {
     std::string points;
     std::string plot;
     std::string output_dir;
-    std::string datum;  // "free", points separated by commas, or (levelling) a datum file
+    std::string datum;    // "free", points separated by commas, or (levelling) a datum file
+    bool design = false;  // a plane network planned, not measured: its values from the planned coordinates
     double sigma0 = 1.0;
     double alpha = 0.05;
     bool exact = false;

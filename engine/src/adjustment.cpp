@@ -74,12 +74,15 @@ adjusted_observation tested(const linear_model& model, const least_squares_solut
     tested.redundancy = std::clamp(1.0 - p * solution.a_qxx_a[i], 0.0, 1.0);
     tested.qvv = tested.redundancy / p;
     tested.controlled = tested.redundancy >= least_controlled_redundancy;
+    tested.measured = !result.settings.design;
     if (!tested.controlled) {
         return tested;
     }
-    // With no residual at all, sigma0_hat is 0 and so is every |v|.
-    tested.tau = result.sigma0_hat > 0.0 ? std::abs(tested.v) / (result.sigma0_hat * std::sqrt(tested.qvv)) : 0.0;
-    tested.flagged = result.critical.course && *tested.tau > result.critical.course->tau;
+    if (tested.measured) {
+        // With no residual at all, sigma0_hat is 0 and so is every |v|.
+        tested.tau = result.sigma0_hat > 0.0 ? std::abs(tested.v) / (result.sigma0_hat * std::sqrt(tested.qvv)) : 0.0;
+        tested.flagged = result.critical.course && *tested.tau > result.critical.course->tau;
+    }
     // Baarda's minimal detectable bias: the gross error the test finds with
     // the given power, nabla_i = delta0 sigma_l_i / sqrt(r_i), with
     // sigma_l_i = sigma0 / sqrt(p_i) the a-priori standard deviation
@@ -178,7 +181,7 @@ adjustment adjust(const linear_model& model, const adjustment_settings& settings
     }
     for (std::size_t j = 0; j < solution.unknowns; ++j) {
         result.unknowns.push_back(
-            {model.unknowns[j].name, solution.value[j], result.sigma0_hat * std::sqrt(solution.qxx[j])});
+            {model.unknowns[j].name, solution.value[j], result.unit_sigma() * std::sqrt(solution.qxx[j])});
     }
     result.cofactors = solution.cofactors;
     if (!detail::finite(result)) {

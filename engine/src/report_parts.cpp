@@ -102,6 +102,13 @@ std::vector<const adjusted_observation*> tau_order(const adjustment& adjusted)
     for (const adjusted_observation& observation : adjusted.observations) {
         order.push_back(&observation);
     }
+    if (adjusted.settings.design) {
+        // Nothing tested yet: the least controlled first.
+        std::stable_sort(order.begin(), order.end(), [](const adjusted_observation* a, const adjusted_observation* b) {
+            return a->redundancy < b->redundancy;
+        });
+        return order;
+    }
     std::stable_sort(order.begin(), order.end(), [](const adjusted_observation* a, const adjusted_observation* b) {
         return a->tau.value_or(-1.0) > b->tau.value_or(-1.0);
     });
@@ -116,7 +123,7 @@ textio::text_row test_header(std::string_view unit)
 textio::text_row test_cells(const adjusted_observation& tested, double scale, int digits)
 {
     const std::string none = textio::no_value_marker;
-    return {fixed(tested.v * scale, digits), fixed(tested.redundancy, digits),
+    return {tested.measured ? fixed(tested.v * scale, digits) : none, fixed(tested.redundancy, digits),
             tested.tau ? fixed(*tested.tau, digits) : none, tested.mdb ? fixed(*tested.mdb * scale, digits) : none,
             tested.flagged ? "*" : ""};
 }
@@ -148,6 +155,18 @@ std::vector<std::string> summary_lines(const std::vector<std::string>& names, co
         critical_line(adjusted, digits),
         flagged_summary(names, adjusted),
     };
+    if (adjusted.settings.design) {
+        // Nothing measured: the lines of sigma0_hat, the global test and the
+        // flagged observations give way to what the design does tell.
+        lines.erase(lines.begin() + 1, lines.begin() + 3);
+        lines.pop_back();
+        lines.insert(lines.begin() + 1,
+                     tr_format("design (pre-analysis): nothing is measured yet, so there is no v, tau, sigma0_hat or "
+                               "global test; the standard deviations and ellipses are a priori (sigma0 {}), r "
+                               "follows from the geometry and the sigmas, and each MDB is the gross error the tau "
+                               "test would find with power {:.0f} %",
+                               shortest(adjusted.settings.sigma0), 100 * reliability_power));
+    }
     std::vector<std::size_t> uncontrolled;
     for (const adjusted_observation& observation : adjusted.observations) {
         if (!observation.controlled) {
@@ -221,7 +240,7 @@ std::vector<textio::text_row> summary_csv_rows(const adjustment& adjusted)
     const critical::critical_result& course = critical.course;
     const char* status = course ? "computed" : "not_computed";
     status = course.failure() != nullptr ? "failed" : status;
-    return {
+    std::vector<textio::text_row> rows{
         {"quantity", "value"},
         {"alpha", full(adjusted.settings.alpha)},
         {"sigma0", full(adjusted.settings.sigma0)},
@@ -242,6 +261,16 @@ std::vector<textio::text_row> summary_csv_rows(const adjustment& adjusted)
         {"redundancy_sum", full(adjusted.redundancy.sum)},
         {"gross_errors", std::to_string(adjusted.flagged)},
     };
+    if (adjusted.settings.design) {
+        // Nothing measured: the figures of the residuals are left empty.
+        for (textio::text_row& row : rows) {
+            if (row[0] == "vtpv" || row[0] == "sigma0_hat" || row[0].starts_with("global_")) {
+                row[1].clear();
+            }
+        }
+        rows.push_back({"design", "true"});
+    }
+    return rows;
 }
 
 std::vector<textio::text_row> snooping_summary_rows(const std::vector<std::string>& names,

@@ -97,7 +97,8 @@ adjustment results(const prepared_network& net, const std::vector<char>& active,
     for (std::size_t k = 0; k < done.cofactor_pairs.size(); ++k) {
         q[done.cofactor_pairs[k]] = result.cofactors[k];
     }
-    const double variance = result.sigma0_hat * result.sigma0_hat;
+    // The a-posteriori variance factor, or the a-priori one in a design.
+    const double variance = result.unit_sigma() * result.unit_sigma();
     prepared_network adjusted_net = net;
     for (std::size_t k = 0; k < net.names.size(); ++k) {
         const int c = columns.point[k];

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <utility>
 
 namespace plane {
@@ -148,7 +149,14 @@ observation observation_at(const detail::csv_table& table, const observation_col
     }
     const bool angle = o.kind != observation_kind::distance;
     const unit u = unit_of(table, fields, c.unit, k, angle ? defaults.angle : defaults.distance, angle);
-    const std::optional<read_value> value = read_in_unit(fields[c.value], u, table.separator() == ';');
+    const bool planned = defaults.design && fields[c.value].empty();
+    const std::optional<read_value> value =
+        planned ? std::optional<read_value>(read_value{std::numeric_limits<double>::quiet_NaN(), u, o.style})
+                : read_in_unit(fields[c.value], u, table.separator() == ';');
+    if (!value && fields[c.value].empty()) {
+        throw detail::cell_error(table, problem::not_a_number, k, c.value,
+                                 tr("the cell is empty (a network not yet measured is planned with --design)"));
+    }
     if (!value) {
         throw detail::cell_error(table, angle ? problem::bad_angle : problem::not_a_number, k, c.value,
                                  angle ? tr_format("\"{}\" cannot be read as an angle in {}",
@@ -158,7 +166,7 @@ observation observation_at(const detail::csv_table& table, const observation_col
     o.value = value->value;
     o.written = value->written;
     o.style = value->style;
-    if (o.kind == observation_kind::distance && !(o.value > 0.0)) {
+    if (o.kind == observation_kind::distance && !planned && !(o.value > 0.0)) {
         throw detail::cell_error(table, problem::bad_distance, k, c.value,
                                  tr_format("the distance must be greater than 0, not {}", fields[c.value]));
     }
@@ -173,12 +181,15 @@ observation observation_at(const detail::csv_table& table, const observation_col
                 table, problem::bad_sigma, k, *c.sigma,
                 tr_format("the standard deviation must be greater than 0, not {}", fields[*c.sigma]));
         }
+    } else if (!angle && defaults.distance_sigma && planned) {
+        o.sigma = defaults.distance_sigma->mm * 1e-3;
+        o.sigma_ppm = defaults.distance_sigma->ppm;
     } else if (!angle && defaults.distance_sigma) {
         o.sigma = defaults.distance_sigma->mm * 1e-3 + defaults.distance_sigma->ppm * 1e-6 * o.value;
     } else if (angle && defaults.angle_sigma) {
         o.sigma = *defaults.angle_sigma * unit_size(sigma_unit);
     }
-    if (!(o.sigma > 0.0)) {
+    if (!(o.sigma > 0.0 || o.sigma_ppm > 0.0)) {
         throw input_error(problem::bad_sigma,
                           tr_format("line {}: no standard deviation greater than 0: give it in the column \"sigma\", "
                                     "or a default for the kind",

@@ -97,10 +97,11 @@ std::string csv_report(const network& net, const adjustment& adjusted)
                                         "r", "tau", "critical_tau", "mdb", "gross_error", "controlled"});
     for (const adjusted_observation* tested : engine::tau_order(adjusted)) {
         const observation& o = net.observations[tested->index];
-        out += textio::csv_line(
-            {o.name, std::to_string(o.line), kind_key(o.kind), o.at, o.from, o.to, o.set, full(o.value), full(o.sigma),
-             full(tested->v), full(tested->qvv), full(tested->redundancy), optional_cell(tested->tau), critical_cell,
-             optional_cell(tested->mdb), tested->flagged ? "true" : "false", tested->controlled ? "true" : "false"});
+        out += textio::csv_line({o.name, std::to_string(o.line), kind_key(o.kind), o.at, o.from, o.to, o.set,
+                                 full(o.value), full(o.sigma), tested->measured ? full(tested->v) : "",
+                                 full(tested->qvv), full(tested->redundancy), optional_cell(tested->tau), critical_cell,
+                                 optional_cell(tested->mdb), tested->flagged ? "true" : "false",
+                                 tested->controlled ? "true" : "false"});
     }
     return out;
 }
@@ -173,8 +174,9 @@ std::string json_report(const network& net, const adjustment& adjusted, const en
                            "\"mdb\": {}, \"gross_error\": {}, \"controlled\": {}}}",
                            json_string(o.name), o.line, kind_key(o.kind), json_string(o.at), json_string(o.from),
                            json_string(o.to), json_string(o.set), json_number(o.value), json_number(o.sigma),
-                           json_number(tested->v), json_number(tested->qvv), json_number(tested->redundancy),
-                           json_number(tested->tau), json_number(tested->mdb), tested->flagged, tested->controlled);
+                           json_number(tested->measured ? std::optional(tested->v) : std::nullopt),
+                           json_number(tested->qvv), json_number(tested->redundancy), json_number(tested->tau),
+                           json_number(tested->mdb), tested->flagged, tested->controlled);
     });
     std::vector<std::size_t> lines;
     for (const observation& o : net.observations) {
@@ -182,19 +184,26 @@ std::string json_report(const network& net, const adjustment& adjusted, const en
     }
     const std::string snooped = engine::json_snooping(detail::observation_names(net), lines, snooping);
     const global_test& global = adjusted.global;
+    // A design has no residuals: no vtpv, sigma0_hat or global test.
+    const bool design = adjusted.settings.design;
+    const std::string global_test =
+        design ? std::string("null")
+               : fmt::format("{{\"statistic\": {}, \"lower\": {}, \"upper\": {}, \"accepted\": {}}}",
+                             json_number(global.statistic), json_number(global.lower), json_number(global.upper),
+                             global.accepted);
     return fmt::format(
-        "{{\"alpha\": {}, \"sigma0\": {}, \"n\": {}, \"u\": {}, \"r\": {}, \"vtpv\": {}, \"sigma0_hat\": {},\n"
-        " \"global_test\": {{\"statistic\": {}, \"lower\": {}, \"upper\": {}, \"accepted\": {}}},\n"
+        "{{\"design\": {}, \"alpha\": {}, \"sigma0\": {}, \"n\": {}, \"u\": {}, \"r\": {}, \"vtpv\": {}, "
+        "\"sigma0_hat\": {},\n"
+        " \"global_test\": {},\n"
         " \"critical_tau\": {},\n \"delta0\": {}, \"redundancy_sum\": {}, \"gross_errors\": {},\n"
         " \"converged\": {}, \"corrections\": [{}], \"confidence_scale\": {},\n \"datum\": {},\n"
         " \"points\": {},\n \"orientations\": {},\n \"relative\": {},\n \"observations\": {},\n"
         " \"snooping\": {}}}\n",
-        full(adjusted.settings.alpha), full(adjusted.settings.sigma0), adjusted.n, adjusted.u, adjusted.r,
-        json_number(adjusted.vtpv), json_number(adjusted.sigma0_hat), json_number(global.statistic),
-        json_number(global.lower), json_number(global.upper), global.accepted, engine::json_critical(adjusted.critical),
-        json_number(adjusted.delta0), json_number(adjusted.redundancy.sum), adjusted.flagged, adjusted.converged,
-        fmt::join(adjusted.corrections, ", "), json_number(scale), json_datum(adjusted), points, orientations, relative,
-        observations, snooped);
+        design, full(adjusted.settings.alpha), full(adjusted.settings.sigma0), adjusted.n, adjusted.u, adjusted.r,
+        design ? "null" : json_number(adjusted.vtpv), design ? "null" : json_number(adjusted.sigma0_hat), global_test,
+        engine::json_critical(adjusted.critical), json_number(adjusted.delta0), json_number(adjusted.redundancy.sum),
+        adjusted.flagged, adjusted.converged, fmt::join(adjusted.corrections, ", "), json_number(scale),
+        json_datum(adjusted), points, orientations, relative, observations, snooped);
 }
 
 }  // namespace

@@ -131,6 +131,35 @@ TEST(critical_tau_adjust_plane, adjusts_a_free_network_in_the_datum_of_its_point
         << summary;
 }
 
+// A design: the observations without values, the points at their planned
+// coordinates; r, MDB and a-priori ellipses, no v, tau or global test, and a
+// picture of the planned network.
+TEST(critical_tau_adjust_plane, plans_a_network_not_yet_measured)
+{
+    const scratch_folder folder;
+    const std::string obs =
+        folder
+            .write("planned.csv", header + "1,distance,,A,C,,,m,2,mm\n2,distance,,B,C,,,m,2,mm\n"
+                                           "3,direction,,A,B,,,gon,10,cc\n"
+                                           "4,direction,,A,C,,,gon,10,cc\n5,angle,B,C,A,,,gon,10,cc\n")
+            .string();
+    const std::string pts = folder.write("points.csv", points).string();
+    const std::string plot = (folder.path() / "planned.svg").string();
+    const tool_run text = run_tool("adjust '" + obs + "' --points '" + pts + "' --design --plot '" + plot + "'");
+    ASSERT_EQ(text.exit_status, 0) << text.errors;
+    EXPECT_NE(text.output.find("n 5, unknowns 3, r 2\ndesign (pre-analysis): nothing is measured yet"),
+              std::string::npos)
+        << text.output;
+    EXPECT_EQ(text.output.find("\nglobal test:"), std::string::npos) << text.output;
+    EXPECT_EQ(text.output.find("\nsigma0_hat "), std::string::npos) << text.output;
+    EXPECT_NE(read_file(plot).find("Planned plane network: n 5, r 2"), std::string::npos);
+    const tool_run json = run_tool("adjust '" + obs + "' --points '" + pts + "' --design --format json");
+    ASSERT_EQ(json.exit_status, 0) << json.errors;
+    EXPECT_EQ(json.output.rfind("{\"design\": true, ", 0), 0U) << json.output;
+    EXPECT_NE(json.output.find("\"global_test\": null"), std::string::npos);
+    EXPECT_NE(json.output.find("\"v\": null"), std::string::npos);
+}
+
 struct bad_plane {
     const char* name;
     std::string observations;
@@ -248,6 +277,21 @@ INSTANTIATE_TEST_SUITE_P(
                                 points,
                                 "--fix A=1",
                                 {"--fixed, --fix and --sigma-km are for levelling networks"}},
+                      bad_plane{"empty_value_without_design",
+                                header + "1,distance,,A,C,,,m,2,mm\n" + directions + angle,
+                                points,
+                                "",
+                                {"line 2, column 7 (value): the cell is empty", "--design"}},
+                      bad_plane{"design_without_planned_coordinates",
+                                header + distances + directions + angle,
+                                "name,x,y,status\nA,0,0,fixed\nB,100,0,fixed\nC,,,approximate\n",
+                                "--design",
+                                {"point C has no planned coordinates (line 4)"}},
+                      bad_plane{"design_and_snooping",
+                                header + distances + directions + angle,
+                                points,
+                                "--design --snoop",
+                                {"--design plans a network not yet measured"}},
                       bad_plane{"datum_file",
                                 header + distances + directions + angle,
                                 "name,x,y,status\nA,0,0,approximate\nB,100,0,approximate\nC,50,80,approximate\n",

@@ -183,6 +183,17 @@ class BrowserTest(BrowserCase):
                           "--fix", "P=0", "--sigma-km", "1", lang="pt")
         self.assertEqual(expected.returncode, 0, expected.stderr)
         self.assertEqual(self.download("#download-text"), expected.stdout)
+        # The plane example planned: its points with coordinates, its values ignored.
+        self.open("adjust.html")
+        self.run_and_wait(lambda: self.element("#load-plane-example").click())
+        planned = "name,x,y,status\nA,1000,1000,fixed\nB,1800,1100,fixed\nC,1900,1800,approximate\n" \
+                  "D,1200,1900,approximate\nE,1500,1450,approximate\nF,700,1600,approximate\n"
+        self.fill({"#points": planned})
+        self.element("#design").click()
+        self.run_and_wait(lambda: self.element("#run-adjust").click())
+        report = self.element("#result .report").text
+        self.assertIn("projeto (pré-análise): nada foi medido ainda", report)
+        self.assertEqual(self.element("#flagged").get_attribute("data-flagged"), "")
         # A free levelling network, its datum typed in the datum field.
         self.open("adjust.html")
         free = REPO / "tests" / "levelling" / "peer_networks" / "niemeier_free.csv"

@@ -32,6 +32,11 @@ struct adjustment_settings {
     // Whether to compute the continuous critical value beside the course's
     // (critical_tau::exact_tau); a tool asks for it only when it shows it.
     bool exact = false;
+    // Design (pre-analysis): nothing is measured yet, the misclosures are 0.
+    // The geometry and the sigmas alone give r, qvv and the MDB, and the
+    // unknowns' sigmas are a priori (sigma0 sqrt(Qxx_jj)); there is no v,
+    // tau, sigma0_hat or global test to speak of.
+    bool design = false;
 };
 
 // An observation whose redundancy number r_i is below this is uncontrolled:
@@ -52,7 +57,7 @@ inline constexpr double reliability_power = 0.80;
 struct adjusted_unknown {
     std::string name;
     double value = 0;  // x0 + dx
-    double sigma = 0;  // sigma0_hat sqrt(Qxx_jj)
+    double sigma = 0;  // sigma0_hat sqrt(Qxx_jj) (a priori in design: adjustment::unit_sigma)
 };
 
 struct adjusted_observation {
@@ -61,9 +66,10 @@ struct adjusted_observation {
     double qvv = 0;             // cofactor of the residual, unit^2 / sigma0^2
     double redundancy = 0;      // r_i = qvv p_i, between 0 and 1
     bool controlled = false;    // r_i >= least_controlled_redundancy
-    std::optional<double> tau;  // |v| / (sigma0_hat sqrt(qvv)); none when not controlled
+    std::optional<double> tau;  // |v| / (sigma0_hat sqrt(qvv)); none when not controlled or not measured
     bool flagged = false;       // tau above the critical tau
     std::optional<double> mdb;  // minimal detectable bias, in the observation's unit; none when not controlled
+    bool measured = true;       // false in design: v is no residual, and there is no tau
 };
 
 // The variance factor against its a-priori value: r sigma0_hat^2 / sigma0^2
@@ -114,6 +120,10 @@ struct adjustment {
     std::vector<double> cofactors;                   // per linear_model::cofactor_pairs: Qxx_jk
     std::size_t flagged = 0;
     redundancy_check redundancy;
+
+    // The standard deviation of unit weight of the unknowns' sigmas and
+    // cofactors: sigma0_hat, or the a-priori sigma0 in design.
+    double unit_sigma() const { return settings.design ? settings.sigma0 : sigma0_hat; }
 };
 
 // sigma0 itself lies between these, so that the weights of a model's

@@ -16,7 +16,8 @@
 
 namespace engine {
 
-// Largest tau first, the uncontrolled ones last, ties in model order.
+// Largest tau first, the uncontrolled ones last, ties in model order; in a
+// design, the smallest redundancy number first.
 std::vector<const adjusted_observation*> tau_order(const adjustment& adjusted);
 
 // The test of one observation as table cells: v, r, tau, MDB and "*" where

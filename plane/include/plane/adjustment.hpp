@@ -106,6 +106,13 @@ struct adjustment : engine::adjustment {
     double confidence_scale = 0;
 };
 
+// A design (pre-analysis, adjustment_settings::engine.design): every
+// observation's value computed from the points' planned coordinates (a
+// direction's with its set's orientation 0), and each planned distance's
+// ppm added to its sigma.  Throws input_error for a point without
+// coordinates or missing from the points file.
+void plan_values(network& net);
+
 // Adjusts the whole network.  Throws input_error for a network that cannot
 // be adjusted (see input_error.hpp), internal_error when the redundancy
 // numbers do not add up.

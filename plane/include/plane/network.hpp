@@ -28,8 +28,9 @@ struct observation {
     std::string from;            // distances, directions and azimuths: the station; angles: the backsight
     std::string to;              // the target; angles: the foresight
     std::string set;             // directions: the set, whose orientation is one unknown
-    double value = 0;            // metres or radians
+    double value = 0;            // metres or radians; NaN for a design's value still to plan
     double sigma = 0;            // metres or radians, > 0
+    double sigma_ppm = 0;        // a planned distance's sigma: this many ppm of it besides sigma
     unit written = unit::metre;  // the value's unit, for the report
     dms_style style = dms_style::dashes;
     std::size_t line = 0;  // where the file holds it; 0 when not read from a file

@@ -43,6 +43,9 @@ struct unit_defaults {
     std::optional<unit> angle_sigma_unit;
     std::optional<distance_sigma_rule> distance_sigma;  // for an empty sigma cell
     std::optional<double> angle_sigma;                  // in the angle sigma unit, for an empty sigma cell
+    // A design: a value cell may be empty (its value comes from the planned
+    // coordinates: plan_values in adjustment.hpp).
+    bool design = false;
 };
 
 std::vector<point> read_points(std::string_view text);

@@ -28,6 +28,7 @@ async function loadExample() {
     form.elements.fix.value = '';
     form.elements['sigma-km'].value = '';
     form.elements.datum.value = '';
+    form.elements.design.checked = false;
     form.elements.snoop.checked = true;
 }
 
@@ -38,6 +39,7 @@ async function loadPlaneExample() {
     form.elements.fix.value = '';
     form.elements['sigma-km'].value = '';
     form.elements.datum.value = '';
+    form.elements.design.checked = false;
     form.elements.snoop.checked = true;
 }
 
@@ -81,7 +83,9 @@ function adjustRun() {
         files[points.name()] = points.content();
         args.push('--points', points.name());
     }
-    for (const option of ['snoop', 'exact']) {
+    // A design has nothing measured to snoop.
+    const design = form.elements.design.checked;
+    for (const option of design ? ['design', 'exact'] : ['snoop', 'exact']) {
         if (form.elements[option].checked) {
             args.push(`--${option}`);
         }
