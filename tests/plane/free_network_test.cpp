@@ -101,6 +101,33 @@ TEST(free_plane_network, another_datum_moves_the_coordinates_rigidly_and_leaves_
     }
 }
 
+// Minimum constraints: point 20 fixed (the translation), and 75 the datum of
+// the rotation left, which holds the azimuth 20 -> 75 of the approximate
+// coordinates; the tests are those of the free network.
+TEST(free_plane_network, a_fixed_point_and_an_orientation_are_minimum_constraints)
+{
+    const plane::adjustment inner = in_datum({"20", "75", "86", "87", "1006", "1011", "1059", "1087"});
+    plane::network net = unmarked();
+    ASSERT_EQ(net.points[0].name, "20");
+    ASSERT_EQ(net.points[1].name, "75");
+    net.points[0].fixed = true;
+    const double x20 = *net.points[0].x;
+    const double y20 = *net.points[0].y;
+    const double bearing = std::atan2(*net.points[1].x - x20, *net.points[1].y - y20);
+    plane::adjustment_settings settings;
+    settings.datum_points = {"75"};
+    const plane::adjustment held = plane::adjust(net, settings);
+    EXPECT_EQ(held.datum.defect, 1);
+    EXPECT_EQ(held.r, inner.r);
+    EXPECT_DOUBLE_EQ(held.points[0].x, x20);
+    EXPECT_DOUBLE_EQ(held.points[0].y, y20);
+    EXPECT_NEAR(std::atan2(held.points[1].x - x20, held.points[1].y - y20), bearing, 1e-12);
+    for (std::size_t i = 0; i < inner.observations.size(); ++i) {
+        EXPECT_NEAR(held.observations[i].v, inner.observations[i].v, 1e-9);
+        EXPECT_NEAR(held.observations[i].redundancy, inner.observations[i].redundancy, 1e-8);
+    }
+}
+
 struct bad_datum {
     const char* what;
     std::vector<std::string> points;
