@@ -137,13 +137,15 @@ void check_settings(const adjustment_settings& settings)
     }
 }
 
-adjustment adjust(const linear_model& model, const adjustment_settings& settings)
+namespace {
+
+// The adjustment of the model from its solution.
+adjustment adjusted(const linear_model& model, const adjustment_settings& settings,
+                    const detail::least_squares_solution& solution)
 {
-    check_settings(settings);
     adjustment result;
     result.settings = settings;
     const std::int32_t n = detail::observation_count(model);
-    const detail::least_squares_solution solution = detail::solve(model);
     result.n = n;
     result.u = static_cast<std::int64_t>(solution.unknowns);
     result.datum.defect = static_cast<std::int64_t>(model.datum.defect.size());
@@ -191,9 +193,31 @@ adjustment adjust(const linear_model& model, const adjustment_settings& settings
     return result;
 }
 
-std::vector<double> adjusted_values(const linear_model& model)
+}  // namespace
+
+adjustment adjust(const linear_model& model, const adjustment_settings& settings)
 {
-    return detail::solve_values(model);
+    // The settings and the count of observations refused before any work.
+    check_settings(settings);
+    static_cast<void>(detail::observation_count(model));
+    return adjustment_step(model).adjust(settings);
+}
+
+adjustment_step::adjustment_step(const linear_model& model)
+    : model_(model), factorised_(std::make_unique<detail::factorised_model>(model))
+{}
+
+adjustment_step::~adjustment_step() = default;
+
+std::vector<double> adjustment_step::values() const
+{
+    return factorised_->values();
+}
+
+adjustment adjustment_step::adjust(const adjustment_settings& settings)
+{
+    check_settings(settings);
+    return adjusted(model_, settings, factorised_->solution());
 }
 
 }  // namespace engine

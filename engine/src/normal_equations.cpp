@@ -56,11 +56,11 @@ normal_system normal_equations(const linear_model& model)
 }
 
 // The factor of N without the rows and columns of the held unknowns, and,
-// with cofactors, those of the solution that holds them at their
+// once asked for, the cofactors of the solution that holds them at their
 // approximate values: Q, zero in their rows and columns.
 class held_solution {
 public:
-    held_solution(const sparse_matrix& n, const std::vector<std::size_t>& held, bool cofactors = true)
+    held_solution(const sparse_matrix& n, const std::vector<std::size_t>& held)
     {
         column_.assign(static_cast<std::size_t>(n.cols()), -1);
         std::vector<char> is_held(column_.size(), 0);
@@ -90,9 +90,14 @@ public:
                                   textio::tr("the normal equations cannot be factorised: the standard deviations of "
                                              "the observations span too wide a range"));
             }
-            if (cofactors) {
-                inverse_.emplace(factor_);
-            }
+        }
+    }
+
+    // The cofactors, after the solutions that need none.
+    void add_cofactors()
+    {
+        if (reduced_.cols() > 0 && !inverse_) {
+            inverse_.emplace(factor_);
         }
     }
 
@@ -135,42 +140,54 @@ private:
 
 }  // namespace
 
-std::vector<double> solve_values(const linear_model& model)
+struct factorised_model::parts {
+    const linear_model& model;
+    normal_system system;
+    std::vector<std::size_t> held;
+    held_solution factor;
+    Eigen::VectorXd dx;
+
+    explicit parts(const linear_model& m)
+        : model(m), system(normal_equations(m)),
+          held(m.datum.defect.empty() ? std::vector<std::size_t>{} : held_unknowns(system.n, m)),
+          factor(system.n, held), dx(factor.solve(system.rhs))
+    {}
+};
+
+factorised_model::factorised_model(const linear_model& model) : parts_(std::make_unique<parts>(model)) {}
+
+factorised_model::~factorised_model() = default;
+
+std::vector<double> factorised_model::values() const
 {
-    const normal_system system = normal_equations(model);
-    std::vector<double> values(model.unknowns.size(), 0.0);
-    if (values.empty()) {
-        return values;
-    }
+    const linear_model& model = parts_->model;
     // With a datum defect: the solution that holds the unknowns of the zero
-    // pivots, carried into the datum; its values alone, no cofactors.
-    const std::vector<std::size_t> held =
-        model.datum.defect.empty() ? std::vector<std::size_t>{} : held_unknowns(system.n, model);
-    const held_solution solution(system.n, held, false);
-    Eigen::VectorXd dx = solution.solve(system.rhs);
+    // pivots, carried into the datum.
+    Eigen::VectorXd dx = parts_->dx;
     if (!model.datum.defect.empty()) {
         s_transform_values(model, dx);
     }
+    std::vector<double> values(model.unknowns.size(), 0.0);
     for (std::size_t j = 0; j < values.size(); ++j) {
         values[j] = model.unknowns[j].approximate + dx[static_cast<Eigen::Index>(j)];
     }
     return values;
 }
 
-least_squares_solution solve(const linear_model& model)
+least_squares_solution factorised_model::solution()
 {
-    const normal_system system = normal_equations(model);
+    const linear_model& model = parts_->model;
+    const normal_system& system = parts_->system;
+    parts_->factor.add_cofactors();
     least_squares_solution solution;
     solution.unknowns = model.unknowns.size();
     solution.value.assign(solution.unknowns, 0.0);
     solution.qxx.assign(solution.unknowns, 0.0);
     solution.v.assign(model.rows(), 0.0);
     solution.a_qxx_a.assign(model.rows(), 0.0);
-    if (!model.datum.defect.empty()) {
-        solution.held = held_unknowns(system.n, model);
-    }
-    const held_solution cofactors(system.n, solution.held);
-    Eigen::VectorXd dx = cofactors.solve(system.rhs);
+    solution.held = parts_->held;
+    const held_solution& cofactors = parts_->factor;
+    Eigen::VectorXd dx = parts_->dx;
     double largest_n = 0;
     double largest_qxx = 0;
     for (std::size_t j = 0; j < solution.unknowns; ++j) {

@@ -7,6 +7,7 @@
 #include "engine/model.hpp"
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace engine::detail {
@@ -25,13 +26,25 @@ struct least_squares_solution {
     std::vector<std::size_t> held;
 };
 
-// Throws input_error (out_of_range) when the factorisation breaks down,
+// A model's normal equations factorised once: x0 + dx at once, and the
+// whole solution, cofactors and residuals, from the same factor when asked
+// (the last step of an iteration).  The model must outlive it.  Throws
+// input_error (out_of_range) when the factorisation breaks down,
 // (datum_defect) for a datum that does not fix the model's defect;
-// internal_error for a cofactor pair off the pattern of N, or asked of a
-// model with a datum.
-least_squares_solution solve(const linear_model& model);
+// solution() throws internal_error for a cofactor pair off the pattern of N.
+class factorised_model {
+public:
+    explicit factorised_model(const linear_model& model);
+    ~factorised_model();
+    factorised_model(const factorised_model&) = delete;
+    factorised_model& operator=(const factorised_model&) = delete;
 
-// x0 + dx alone; throws as solve() does.
-std::vector<double> solve_values(const linear_model& model);
+    std::vector<double> values() const;
+    least_squares_solution solution();
+
+private:
+    struct parts;
+    std::unique_ptr<parts> parts_;
+};
 
 }  // namespace engine::detail

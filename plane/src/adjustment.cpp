@@ -4,6 +4,7 @@
 #include "network_model.hpp"
 #include "observed_pairs.hpp"
 #include "plane_datum.hpp"
+#include "plane_math.hpp"
 
 #include "engine/snooping.hpp"
 
@@ -19,8 +20,8 @@ ellipse ellipse_of(double sxx, double syy, double sxy)
     // major axis at phi = atan2(2 sxy, sxx - syy) / 2 from the x axis (East),
     // which is the azimuth pi/2 - phi from North.
     const double mean = 0.5 * (sxx + syy);
-    const double root = std::hypot(0.5 * (sxx - syy), sxy);
-    const double phi = 0.5 * std::atan2(2.0 * sxy, sxx - syy);
+    const double root = detail::length(0.5 * (sxx - syy), sxy);
+    const double phi = 0.5 * detail::arc_tangent(2.0 * sxy, sxx - syy);
     double azimuth = 0.5 * std::numbers::pi - phi;
     if (azimuth >= std::numbers::pi) {
         azimuth -= std::numbers::pi;

@@ -3,6 +3,7 @@
 // intersections of two bearings, and intersections of two arcs, the one of
 // their two solutions chosen that fits a third observation best.
 
+#include "plane_math.hpp"
 #include "prepared_network.hpp"
 
 #include "textio/translation.hpp"
@@ -99,7 +100,10 @@ std::optional<placed> polar(const prepared_network& net, const line_values& line
     for (const auto& [s, t] : bearings) {
         const auto d = lines.distance.find({s, p});
         if (d != lines.distance.end()) {
-            return placed{net.x[s] + d->second * std::sin(t), net.y[s] + d->second * std::cos(t),
+            double sine = 0;
+            double cosine = 0;
+            sine_cosine(t, sine, cosine);
+            return placed{net.x[s] + d->second * sine, net.y[s] + d->second * cosine,
                           tr_format("polar point from {}", net.names[s])};
         }
     }
@@ -113,15 +117,23 @@ std::optional<placed> intersection(const prepared_network& net,
         for (std::size_t b = a + 1; b < bearings.size(); ++b) {
             const auto [s1, t1] = bearings[a];
             const auto [s2, t2] = bearings[b];
-            const double cross = std::sin(t2 - t1);
+            double cross = 0;
+            double unused = 0;
+            sine_cosine(t2 - t1, cross, unused);
             if (s1 == s2 || std::abs(cross) < least_crossing_sine) {
                 continue;
             }
             // P = S1 + d1 (sin t1, cos t1) = S2 + d2 (sin t2, cos t2).
+            double sin1 = 0;
+            double cos1 = 0;
+            double sin2 = 0;
+            double cos2 = 0;
+            sine_cosine(t1, sin1, cos1);
+            sine_cosine(t2, sin2, cos2);
             const double dx = net.x[s2] - net.x[s1];
             const double dy = net.y[s2] - net.y[s1];
-            const double d1 = (dx * std::cos(t2) - dy * std::sin(t2)) / cross;
-            return placed{net.x[s1] + d1 * std::sin(t1), net.y[s1] + d1 * std::cos(t1),
+            const double d1 = (dx * cos2 - dy * sin2) / cross;
+            return placed{net.x[s1] + d1 * sin1, net.y[s1] + d1 * cos1,
                           tr_format("intersection from {} and {}", net.names[s1], net.names[s2])};
         }
     }
@@ -134,7 +146,7 @@ std::optional<std::pair<placed, placed>> arcs(const prepared_network& net, std::
 {
     const double dx = net.x[s2] - net.x[s1];
     const double dy = net.y[s2] - net.y[s1];
-    const double d = std::hypot(dx, dy);
+    const double d = length(dx, dy);
     if (!(d > 0.0) || d > r1 + r2 || d < std::abs(r1 - r2)) {
         return std::nullopt;
     }
@@ -164,7 +176,7 @@ std::optional<placed> arc_intersection(const prepared_network& net,
         const auto misfit = [&](const placed& p) -> std::optional<double> {
             for (const auto& [s, r] : distances) {
                 if (s != one && s != other) {
-                    return std::abs(std::hypot(p.x - net.x[s], p.y - net.y[s]) - r);
+                    return std::abs(length(p.x - net.x[s], p.y - net.y[s]) - r);
                 }
             }
             if (!bearings.empty()) {

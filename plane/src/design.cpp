@@ -2,6 +2,7 @@
 // give them: adjusted, they leave no misclosure, and r, qvv, the MDB and the
 // a-priori ellipses follow from the geometry and the sigmas alone.
 
+#include "plane_math.hpp"
 #include "prepared_network.hpp"
 
 #include "plane/adjustment.hpp"
@@ -47,7 +48,7 @@ void plan_values(network& net)
         const point& to = planned(o.to);
         switch (o.kind) {
         case observation_kind::distance:
-            o.value = std::hypot(*to.x - *from.x, *to.y - *from.y);
+            o.value = detail::length(*to.x - *from.x, *to.y - *from.y);
             if (!(o.value > 0.0)) {
                 throw input_error(problem::bad_distance,
                                   textio::tr_format("{}: the planned points {} and {} coincide",

@@ -1,6 +1,7 @@
 // The linearised model of a plane network and its Gauss-Newton iteration.
 
 #include "network_model.hpp"
+#include "plane_math.hpp"
 
 #include "observed_pairs.hpp"
 #include "plane_datum.hpp"
@@ -11,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace plane::detail {
 
@@ -81,12 +83,15 @@ linearisation_point approximate_values(const prepared_network& net)
         if (observations[i].kind == observation_kind::direction) {
             const double o =
                 azimuth(at.x[net.from[i]], at.y[net.from[i]], at.x[net.to[i]], at.y[net.to[i]]) - observations[i].value;
-            sine[net.set[i]] += std::sin(o);
-            cosine[net.set[i]] += std::cos(o);
+            double s = 0;
+            double c = 0;
+            sine_cosine(o, s, c);
+            sine[net.set[i]] += s;
+            cosine[net.set[i]] += c;
         }
     }
     for (std::size_t k = 0; k < at.orientation.size(); ++k) {
-        at.orientation[k] = std::atan2(sine[k], cosine[k]);
+        at.orientation[k] = arc_tangent(sine[k], cosine[k]);
     }
     return at;
 }
@@ -127,7 +132,7 @@ engine::linear_model linearised(const prepared_network& net, const linearisation
         if (o.kind == observation_kind::distance) {
             const double dx = at.x[t] - at.x[b];
             const double dy = at.y[t] - at.y[b];
-            computed = std::hypot(dx, dy);
+            computed = length(dx, dy);
             row.add_point(columns, b, -dx / computed, -dy / computed);
             row.add_point(columns, t, dx / computed, dy / computed);
         } else if (o.kind == observation_kind::angle) {
@@ -172,9 +177,10 @@ iteration iterate(const prepared_network& net, linearisation_point start, const 
     for (int step = 0; step < steps && !done.converged; ++step) {
         const engine::linear_model model = linearised(net, done.at, active, settings.relative);
         linearisation_point next = done.at;
+        std::optional<engine::adjustment_step> solved;
         std::vector<double> values;
         try {
-            values = engine::adjusted_values(model);
+            values = solved.emplace(model).values();
         } catch (const engine::input_error& error) {
             say_again(error, model.rows(), model.unknowns.size());
         }
@@ -199,11 +205,12 @@ iteration iterate(const prepared_network& net, linearisation_point start, const 
                                         step + 1, largest));
         }
         done.converged = largest < converged_correction;
-        // The step that ends the iteration is the one adjusted and tested:
-        // its inverse, qvv and tests are computed once.
+        // The step that ends the iteration is the one adjusted and tested,
+        // from the factorisation that gave its values: its inverse, qvv and
+        // tests are computed once.
         if (done.converged || step + 1 == steps) {
             try {
-                done.adjusted = engine::adjust(model, settings.engine);
+                done.adjusted = solved->adjust(settings.engine);
             } catch (const engine::input_error& error) {
                 say_again(error, model.rows(), model.unknowns.size());
             }

@@ -8,6 +8,7 @@
 // point by s (x - xc, y - yc) and changes no angle.
 
 #include "plane_datum.hpp"
+#include "plane_math.hpp"
 
 #include "textio/translation.hpp"
 
@@ -138,7 +139,7 @@ engine::datum_definition datum_of(const prepared_network& net, const std::vector
     double spread = 0;
     for (std::size_t k = 0; k < net.names.size(); ++k) {
         if (columns.point[k] != not_unknown) {
-            spread += std::hypot(x[k] - xc, y[k] - yc) / static_cast<double>(count);
+            spread += length(x[k] - xc, y[k] - yc) / static_cast<double>(count);
         }
     }
     spread = spread > 0.0 ? spread : 1.0;

@@ -1,6 +1,7 @@
 // The checks and the index of a plane network before its adjustment.
 
 #include "prepared_network.hpp"
+#include "plane_math.hpp"
 
 #include "plane_datum.hpp"
 #include "textio/translation.hpp"
@@ -144,7 +145,7 @@ std::string observation_label(const observation& o)
 
 double azimuth(double x1, double y1, double x2, double y2)
 {
-    return std::atan2(x2 - x1, y2 - y1);
+    return arc_tangent(x2 - x1, y2 - y1);
 }
 
 double wrapped(double angle)

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -140,10 +141,29 @@ void check_settings(const adjustment_settings& settings);
 // the redundancy numbers do not add up.
 adjustment adjust(const linear_model& model, const adjustment_settings& settings);
 
-// The unknowns' adjusted values x0 + dx alone, the normal equations solved
-// without their inverse: the steps of an iteration (a plane network's)
-// before the one that is tested.  Throws input_error (out_of_range) when
-// the factorisation breaks down.
-std::vector<double> adjusted_values(const linear_model& model);
+namespace detail {
+class factorised_model;
+}
+
+// One step of an iteration (a plane network's): the model's normal
+// equations factorised once, its unknowns' adjusted values x0 + dx at once,
+// and, when they show the step is the last, the model's adjustment from the
+// same factorisation.  The model must outlive the step.  Throws input_error
+// (out_of_range) when the factorisation breaks down, and adjust() what
+// adjust(model, settings) throws.
+class adjustment_step {
+public:
+    explicit adjustment_step(const linear_model& model);
+    ~adjustment_step();
+    adjustment_step(const adjustment_step&) = delete;
+    adjustment_step& operator=(const adjustment_step&) = delete;
+
+    std::vector<double> values() const;
+    adjustment adjust(const adjustment_settings& settings);
+
+private:
+    const linear_model& model_;
+    std::unique_ptr<detail::factorised_model> factorised_;
+};
 
 }  // namespace engine
