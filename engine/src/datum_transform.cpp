@@ -67,7 +67,7 @@ Eigen::MatrixXd datum_matrix(const linear_model& model)
     return b;
 }
 
-std::vector<std::size_t> held_unknowns(const sparse_matrix& n, const linear_model& model)
+std::vector<std::size_t> zero_pivots(const sparse_matrix& n)
 {
     // A shift far below every pivot that is not zero keeps a zero pivot from
     // stopping the factorisation; it moves each pivot by at most itself.
@@ -78,16 +78,43 @@ std::vector<std::size_t> held_unknowns(const sparse_matrix& n, const linear_mode
     sparse_factor probe;
     probe.setShift(largest * std::numeric_limits<double>::epsilon());
     probe.compute(n);
-    const std::size_t defect = model.datum.defect.size();
-    std::vector<std::size_t> held;
+    std::vector<std::size_t> zero;
     if (probe.info() == Eigen::Success) {
         const Eigen::VectorXd d = probe.vectorD();
         const auto& permutation = probe.permutationP().indices();
         for (int j = 0; j < n.cols(); ++j) {
-            if (std::abs(d[permutation[j]]) <= zero_pivot_fraction * n.coeff(j, j)) {
-                held.push_back(static_cast<std::size_t>(j));
+            // An unknown no observation reaches has no diagonal entry at all.
+            const double diagonal = n.coeff(j, j);
+            if (!(diagonal > 0.0) || std::abs(d[permutation[j]]) <= zero_pivot_fraction * diagonal) {
+                zero.push_back(static_cast<std::size_t>(j));
             }
         }
+    }
+    return zero;
+}
+
+input_error undetermined(const linear_model& model, const std::vector<std::size_t>& unknowns)
+{
+    constexpr std::size_t named = 8;
+    std::string names;
+    for (std::size_t k = 0; k < std::min(unknowns.size(), named); ++k) {
+        names += (k == 0 ? "" : ", ") + model.unknowns[unknowns[k]].name;
+    }
+    if (unknowns.size() > named) {
+        names += textio::tr_format(" and {} more", unknowns.size() - named);
+    }
+    return input_error(problem::datum_defect,
+                       textio::tr_format("the observations leave undetermined {} (too few observations reach them: "
+                                         "observe them more, or fix them)",
+                                         names));
+}
+
+std::vector<std::size_t> held_unknowns(const sparse_matrix& n, const linear_model& model)
+{
+    const std::size_t defect = model.datum.defect.size();
+    const std::vector<std::size_t> held = zero_pivots(n);
+    if (held.size() > defect) {
+        throw undetermined(model, held);
     }
     if (held.size() != defect) {
         throw input_error(problem::datum_defect,

@@ -3,6 +3,7 @@
 // pivots name to hold, and the S-transformation of the solution that holds
 // them into the datum the model asks for.
 
+#include "engine/input_error.hpp"
 #include "engine/model.hpp"
 #include "sparse_inverse.hpp"
 
@@ -30,6 +31,15 @@ inline constexpr double zero_pivot_fraction = 1.4901161193847656e-08;  // 2^-26
 // input_error (datum_defect) when the pivots find a defect of another size
 // than G's, or unknowns that do not fix it.
 std::vector<std::size_t> held_unknowns(const sparse_matrix& n, const linear_model& model);
+
+// The unknowns whose pivots come out zero in a factorisation of n shifted
+// by a rounding of its largest diagonal entry: those the observations
+// leave undetermined (with a datum defect, among them one per change).
+std::vector<std::size_t> zero_pivots(const sparse_matrix& n);
+
+// input_error (datum_defect) naming the unknowns the observations leave
+// undetermined, the first few of them.
+input_error undetermined(const linear_model& model, const std::vector<std::size_t>& unknowns);
 
 // The minimum-constraint solution dx (held unknowns' 0) carried into the
 // model's datum, dx_S = S dx as below, without the cofactors.  Throws

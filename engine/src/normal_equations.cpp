@@ -140,6 +140,24 @@ private:
 
 }  // namespace
 
+// The factor of N, or, where it breaks down for a model without a datum
+// defect, the unknowns its observations leave undetermined named.
+held_solution factor_of(const normal_system& system, const std::vector<std::size_t>& held, const linear_model& model)
+{
+    try {
+        return held_solution(system.n, held);
+    } catch (const input_error& error) {
+        if (error.kind() != problem::out_of_range || !model.datum.defect.empty()) {
+            throw;
+        }
+        const std::vector<std::size_t> zero = zero_pivots(system.n);
+        if (zero.empty()) {
+            throw;
+        }
+        throw undetermined(model, zero);
+    }
+}
+
 struct factorised_model::parts {
     const linear_model& model;
     normal_system system;
@@ -150,7 +168,7 @@ struct factorised_model::parts {
     explicit parts(const linear_model& m)
         : model(m), system(normal_equations(m)),
           held(m.datum.defect.empty() ? std::vector<std::size_t>{} : held_unknowns(system.n, m)),
-          factor(system.n, held), dx(factor.solve(system.rhs))
+          factor(factor_of(system, held, m)), dx(factor.solve(system.rhs))
     {}
 };
 

@@ -21,8 +21,8 @@ double arc_tangent(double y, double x)
     // each reflection.
     const double ax = std::abs(x);
     const double ay = std::abs(y);
-    double angle = ay <= ax ? critical::detail::cr_atan(ay / ax)
-                            : std::numbers::pi / 2 - critical::detail::cr_atan(ax / ay);
+    double angle =
+        ay <= ax ? critical::detail::cr_atan(ay / ax) : std::numbers::pi / 2 - critical::detail::cr_atan(ax / ay);
     if (std::signbit(x)) {
         angle = std::numbers::pi - angle;
     }

@@ -111,4 +111,28 @@ TEST(engine_datum, a_defect_the_pivots_do_not_show_or_a_datum_that_cannot_fix_it
     }
 }
 
+// A model that claims no defect but leaves a change undetermined, and one
+// whose pivots show more than its claimed defect: the unknowns of the zero
+// pivots are named, not blamed on the standard deviations.
+TEST(engine_datum, unknowns_the_observations_leave_undetermined_are_named)
+{
+    for (const bool claimed : {false, true}) {
+        linear_model model = model_with_datum({0, 1, 2});
+        if (!claimed) {
+            model.datum = {};
+        }
+        // A fourth unknown, w, that no row reaches.
+        model.unknowns.push_back({"w", 0.0});
+        try {
+            engine::adjust(model, {});
+            ADD_FAILURE() << "adjusted";
+        } catch (const engine::input_error& error) {
+            EXPECT_EQ(error.kind(), engine::problem::datum_defect);
+            EXPECT_NE(std::string(error.what()).find("the observations leave undetermined "), std::string::npos)
+                << error.what();
+            EXPECT_NE(std::string(error.what()).find("w"), std::string::npos) << error.what();
+        }
+    }
+}
+
 }  // namespace

@@ -36,16 +36,19 @@ TEST(plane_math, agrees_with_the_long_double_functions_to_a_few_ulps)
     for (int k = 0; k < 20000; ++k) {
         const double x = coordinate(random);
         const double y = k % 7 == 0 ? 1e-9 * coordinate(random) : coordinate(random);
-        worst_atan2 = std::max(worst_atan2, ulps(arc_tangent(y, x), std::atan2(static_cast<long double>(y), static_cast<long double>(x))));
-        worst_length = std::max(worst_length, ulps(length(x, y), std::hypot(static_cast<long double>(x), static_cast<long double>(y))));
+        worst_atan2 = std::max(
+            worst_atan2, ulps(arc_tangent(y, x), std::atan2(static_cast<long double>(y), static_cast<long double>(x))));
+        worst_length = std::max(
+            worst_length, ulps(length(x, y), std::hypot(static_cast<long double>(x), static_cast<long double>(y))));
         const double t = angle(random);
         double s = 0;
         double c = 0;
         sine_cosine(t, s, c);
         // Near a zero of sin or cos an error of a few ulps of 1 is what the
         // half-angle formulas keep: measured against 1, not the value.
-        worst_sine = std::max({worst_sine, static_cast<double>(std::abs(s - std::sin(static_cast<long double>(t))) / 0x1p-52L),
-                               static_cast<double>(std::abs(c - std::cos(static_cast<long double>(t))) / 0x1p-52L)});
+        worst_sine =
+            std::max({worst_sine, static_cast<double>(std::abs(s - std::sin(static_cast<long double>(t))) / 0x1p-52L),
+                      static_cast<double>(std::abs(c - std::cos(static_cast<long double>(t))) / 0x1p-52L)});
     }
     EXPECT_LT(worst_atan2, 2.5);
     EXPECT_LT(worst_length, 2.5);
@@ -58,9 +61,8 @@ TEST(plane_math, keeps_the_axes_and_signed_zeros_of_atan2)
     const struct {
         double y, x, expected;
     } cases[] = {
-        {0.0, 1.0, 0.0},     {1.0, 0.0, pi / 2},  {0.0, -1.0, pi},     {-1.0, 0.0, -pi / 2},
-        {-0.0, -1.0, -pi},   {0.0, 0.0, 0.0},     {0.0, -0.0, pi},     {-0.0, -0.0, -pi},
-        {1.0, 1.0, pi / 4},  {-1.0, -1.0, -3 * pi / 4},
+        {0.0, 1.0, 0.0}, {1.0, 0.0, pi / 2}, {0.0, -1.0, pi},   {-1.0, 0.0, -pi / 2}, {-0.0, -1.0, -pi},
+        {0.0, 0.0, 0.0}, {0.0, -0.0, pi},    {-0.0, -0.0, -pi}, {1.0, 1.0, pi / 4},   {-1.0, -1.0, -3 * pi / 4},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(arc_tangent(c.y, c.x), c.expected) << c.y << ", " << c.x;
