@@ -200,7 +200,7 @@ adjustment adjust(const linear_model& model, const adjustment_settings& settings
     // The settings and the count of observations refused before any work.
     check_settings(settings);
     static_cast<void>(detail::observation_count(model));
-    return adjustment_step(model).adjust(settings);
+    return adjusted(model, settings, detail::factorised_model(model).solution());
 }
 
 adjustment_step::adjustment_step(const linear_model& model)

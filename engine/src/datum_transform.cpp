@@ -34,6 +34,16 @@ bool fixes_the_defect(const Eigen::MatrixXd& g, const Eigen::MatrixXd& b)
     return s(s.size() - 1) > least_datum_rank_ratio * s(0);
 }
 
+// E_S G: the rows of g of the unknowns given, the others zero.
+Eigen::MatrixXd rows_of(const Eigen::MatrixXd& g, const std::vector<std::size_t>& unknowns)
+{
+    Eigen::MatrixXd b = Eigen::MatrixXd::Zero(g.rows(), g.cols());
+    for (const std::size_t j : unknowns) {
+        b.row(static_cast<Eigen::Index>(j)) = g.row(static_cast<Eigen::Index>(j));
+    }
+    return b;
+}
+
 void check_datum_fixes(const Eigen::MatrixXd& g, const Eigen::MatrixXd& b)
 {
     if (!fixes_the_defect(g, b)) {
@@ -55,16 +65,6 @@ Eigen::MatrixXd defect_matrix(const linear_model& model)
         }
     }
     return g;
-}
-
-Eigen::MatrixXd datum_matrix(const linear_model& model)
-{
-    const Eigen::MatrixXd g = defect_matrix(model);
-    Eigen::MatrixXd b = Eigen::MatrixXd::Zero(g.rows(), g.cols());
-    for (const std::size_t j : model.datum.datum_unknowns) {
-        b.row(static_cast<Eigen::Index>(j)) = g.row(static_cast<Eigen::Index>(j));
-    }
-    return b;
 }
 
 std::vector<std::size_t> zero_pivots(const sparse_matrix& n)
@@ -123,40 +123,40 @@ std::vector<std::size_t> held_unknowns(const sparse_matrix& n, const linear_mode
                                             "tell",
                                             held.size(), defect));
     }
-    Eigen::MatrixXd b =
-        Eigen::MatrixXd::Zero(static_cast<Eigen::Index>(model.unknowns.size()), static_cast<Eigen::Index>(defect));
     const Eigen::MatrixXd g = defect_matrix(model);
-    for (const std::size_t j : held) {
-        b.row(static_cast<Eigen::Index>(j)) = g.row(static_cast<Eigen::Index>(j));
-    }
-    if (!fixes_the_defect(g, b)) {
+    if (!fixes_the_defect(g, rows_of(g, held))) {
         throw internal_error(textio::tr("the unknowns of the zero pivots do not fix the datum defect"));
     }
     return held;
 }
 
-void s_transform_values(const linear_model& model, Eigen::VectorXd& dx)
+datum_projection projection_of(const linear_model& model)
 {
-    const Eigen::MatrixXd g = defect_matrix(model);
-    const Eigen::MatrixXd b = datum_matrix(model);
-    check_datum_fixes(g, b);
-    // M = (B^T G)^-1; dx_S = dx - G M B^T dx.
-    dx -= g * ((b.transpose() * g).inverse() * (b.transpose() * dx));
+    datum_projection p{defect_matrix(model), {}, {}};
+    p.b = rows_of(p.g, model.datum.datum_unknowns);
+    check_datum_fixes(p.g, p.b);
+    p.m = (p.b.transpose() * p.g).inverse();
+    return p;
 }
 
-void s_transform(const linear_model& model, const Eigen::MatrixXd& q_b, Eigen::VectorXd& dx, std::vector<double>& qxx,
-                 std::vector<double>& pairs)
+void s_transform_values(const datum_projection& p, Eigen::VectorXd& dx)
 {
-    s_transform_values(model, dx);
-    const Eigen::MatrixXd g = defect_matrix(model);
-    const Eigen::MatrixXd b = datum_matrix(model);
-    const Eigen::MatrixXd m = (b.transpose() * g).inverse();
+    // dx_S = dx - G M B^T dx.
+    dx -= p.g * (p.m * (p.b.transpose() * dx));
+}
+
+void s_transform(const linear_model& model, const datum_projection& p, const Eigen::MatrixXd& q_b, Eigen::VectorXd& dx,
+                 std::vector<double>& qxx, std::vector<double>& pairs)
+{
+    s_transform_values(p, dx);
+    const Eigen::MatrixXd& g = p.g;
+    const Eigen::MatrixXd& m = p.m;
     // S Q S^T = Q - G M B^T Q - Q B M^T G^T + G M B^T Q B M^T G^T, entry
     // by entry (Q symmetric, so (B^T Q)_k is (Q B)_k transposed):
     // (S Q S^T)_jk = Q_jk - K_j . g_k - K_k . g_j + g_j^T T g_k, with
     // K = Q B M^T and T = M B^T Q B M^T, g_j the row j of G.
     const Eigen::MatrixXd k = q_b * m.transpose();
-    const Eigen::MatrixXd t = m * (b.transpose() * q_b) * m.transpose();
+    const Eigen::MatrixXd t = m * (p.b.transpose() * q_b) * m.transpose();
     const auto change = [&](Eigen::Index j, Eigen::Index l) {
         return -k.row(j).dot(g.row(l)) - k.row(l).dot(g.row(j)) + (g.row(j) * t * g.row(l).transpose()).value();
     };

@@ -41,23 +41,29 @@ std::vector<std::size_t> zero_pivots(const sparse_matrix& n);
 // undetermined, the first few of them.
 input_error undetermined(const linear_model& model, const std::vector<std::size_t>& unknowns);
 
+// The S-transformation's parts: G (u x d), B = E_S G, and M = (B^T G)^-1.
+// Throws input_error (datum_defect) for datum unknowns that cannot fix the
+// defect.
+struct datum_projection {
+    Eigen::MatrixXd g;
+    Eigen::MatrixXd b;
+    Eigen::MatrixXd m;
+};
+datum_projection projection_of(const linear_model& model);
+
 // The minimum-constraint solution dx (held unknowns' 0) carried into the
-// model's datum, dx_S = S dx as below, without the cofactors.  Throws
-// input_error (datum_defect) for datum unknowns that cannot fix the defect.
-void s_transform_values(const linear_model& model, Eigen::VectorXd& dx);
+// model's datum, dx_S = S dx with S = I - G M B^T, without the cofactors.
+void s_transform_values(const datum_projection& p, Eigen::VectorXd& dx);
 
-// The minimum-constraint solution (held unknowns' dx 0) carried into the
-// model's datum: dx_S = S dx with S = I - G (B^T G)^-1 B^T, B = E_S G, and
-// the diagonal of Qxx_S = S Q S^T and its entries at the model's
-// cofactor_pairs, Q the cofactors of the solution holding the unknowns
-// (zero in their rows and columns).  q_b: Q B, u x d; qxx: Q's diagonal;
-// pairs: Q at the cofactor pairs; each is replaced by the datum's.  Throws
-// input_error (datum_defect) for datum unknowns that cannot fix the defect.
-void s_transform(const linear_model& model, const Eigen::MatrixXd& q_b, Eigen::VectorXd& dx, std::vector<double>& qxx,
-                 std::vector<double>& pairs);
+// dx carried into the datum as above, and the diagonal of Qxx_S = S Q S^T
+// and its entries at the model's cofactor_pairs, Q the cofactors of the
+// solution holding the unknowns (zero in their rows and columns).  q_b:
+// Q B, u x d; qxx: Q's diagonal; pairs: Q at the cofactor pairs; each is
+// replaced by the datum's.
+void s_transform(const linear_model& model, const datum_projection& p, const Eigen::MatrixXd& q_b, Eigen::VectorXd& dx,
+                 std::vector<double>& qxx, std::vector<double>& pairs);
 
-// G as a dense u x d matrix and B = E_S G.
+// G as a dense u x d matrix.
 Eigen::MatrixXd defect_matrix(const linear_model& model);
-Eigen::MatrixXd datum_matrix(const linear_model& model);
 
 }  // namespace engine::detail

@@ -138,8 +138,6 @@ private:
     std::optional<sparse_inverse> inverse_;
 };
 
-}  // namespace
-
 // The factor of N, or, where it breaks down for a model without a datum
 // defect, the unknowns its observations leave undetermined named.
 held_solution factor_of(const normal_system& system, const std::vector<std::size_t>& held, const linear_model& model)
@@ -158,18 +156,26 @@ held_solution factor_of(const normal_system& system, const std::vector<std::size
     }
 }
 
+}  // namespace
+
 struct factorised_model::parts {
     const linear_model& model;
     normal_system system;
     std::vector<std::size_t> held;
     held_solution factor;
     Eigen::VectorXd dx;
+    // With a datum defect: the S-transformation into the datum.
+    std::optional<datum_projection> projection;
 
     explicit parts(const linear_model& m)
         : model(m), system(normal_equations(m)),
           held(m.datum.defect.empty() ? std::vector<std::size_t>{} : held_unknowns(system.n, m)),
           factor(factor_of(system, held, m)), dx(factor.solve(system.rhs))
-    {}
+    {
+        if (!m.datum.defect.empty()) {
+            projection = projection_of(m);
+        }
+    }
 };
 
 factorised_model::factorised_model(const linear_model& model) : parts_(std::make_unique<parts>(model)) {}
@@ -182,8 +188,8 @@ std::vector<double> factorised_model::values() const
     // With a datum defect: the solution that holds the unknowns of the zero
     // pivots, carried into the datum.
     Eigen::VectorXd dx = parts_->dx;
-    if (!model.datum.defect.empty()) {
-        s_transform_values(model, dx);
+    if (parts_->projection) {
+        s_transform_values(*parts_->projection, dx);
     }
     std::vector<double> values(model.unknowns.size(), 0.0);
     for (std::size_t j = 0; j < values.size(); ++j) {
@@ -243,13 +249,13 @@ least_squares_solution factorised_model::solution()
         solution.v[i] = a_dx - model.misclosure[i];
         solution.a_qxx_a[i] = q;
     }
-    if (!model.datum.defect.empty()) {
-        const Eigen::MatrixXd b = datum_matrix(model);
-        Eigen::MatrixXd q_b(b.rows(), b.cols());
-        for (Eigen::Index c = 0; c < b.cols(); ++c) {
-            q_b.col(c) = cofactors.solve(b.col(c));
+    if (parts_->projection) {
+        const datum_projection& p = *parts_->projection;
+        Eigen::MatrixXd q_b(p.b.rows(), p.b.cols());
+        for (Eigen::Index c = 0; c < p.b.cols(); ++c) {
+            q_b.col(c) = cofactors.solve(p.b.col(c));
         }
-        s_transform(model, q_b, dx, solution.qxx, solution.cofactors);
+        s_transform(model, p, q_b, dx, solution.qxx, solution.cofactors);
     }
     for (std::size_t j = 0; j < solution.unknowns; ++j) {
         solution.value[j] = model.unknowns[j].approximate + dx[static_cast<Eigen::Index>(j)];

@@ -94,6 +94,13 @@ std::string snooping_line(const std::vector<std::string>& names, const snooping_
     return tr_format(words.snooping_cut_off, rounds, names[snooping.kept], fmt::join(snooping.cut_off, ", "));
 }
 
+// How snooping ended, as the tables and the JSON name it.
+const char* end_key(snooping_end end)
+{
+    static constexpr const char* keys[] = {"clean", "would_cut_off", "no_critical_tau"};
+    return keys[static_cast<int>(end)];
+}
+
 }  // namespace
 
 std::vector<const adjusted_observation*> tau_order(const adjustment& adjusted)
@@ -149,23 +156,22 @@ std::vector<std::string> summary_lines(const std::vector<std::string>& names, co
         adjusted.datum.defect == 0 ? tr_format("n {}, unknowns {}, r {}", adjusted.n, adjusted.u, adjusted.r)
                                    : tr_format("n {}, unknowns {}, datum defect {}, r = n - u + d = {}", adjusted.n,
                                                adjusted.u, adjusted.datum.defect, adjusted.r),
-        tr_format("sigma0_hat {} (a priori {})", fixed(adjusted.sigma0_hat, digits),
-                  shortest(adjusted.settings.sigma0)),
-        global_test_line(adjusted, digits),
-        critical_line(adjusted, digits),
-        flagged_summary(names, adjusted),
     };
     if (adjusted.settings.design) {
-        // Nothing measured: the lines of sigma0_hat, the global test and the
-        // flagged observations give way to what the design does tell.
-        lines.erase(lines.begin() + 1, lines.begin() + 3);
-        lines.pop_back();
-        lines.insert(lines.begin() + 1,
-                     tr_format("design (pre-analysis): nothing is measured yet, so there is no v, tau, sigma0_hat or "
-                               "global test; the standard deviations and ellipses are a priori (sigma0 {}), r "
-                               "follows from the geometry and the sigmas, and each MDB is the gross error the tau "
-                               "test would find with power {:.0f} %",
-                               shortest(adjusted.settings.sigma0), 100 * reliability_power));
+        // Nothing measured: what the design does tell stands where sigma0_hat,
+        // the global test and the flagged observations would.
+        lines.push_back(tr_format("design (pre-analysis): nothing is measured yet, so there is no v, tau, sigma0_hat "
+                                  "or global test; the standard deviations and ellipses are a priori (sigma0 {}), r "
+                                  "follows from the geometry and the sigmas, and each MDB is the gross error the tau "
+                                  "test would find with power {:.0f} %",
+                                  shortest(adjusted.settings.sigma0), 100 * reliability_power));
+        lines.push_back(critical_line(adjusted, digits));
+    } else {
+        lines.push_back(tr_format("sigma0_hat {} (a priori {})", fixed(adjusted.sigma0_hat, digits),
+                                  shortest(adjusted.settings.sigma0)));
+        lines.push_back(global_test_line(adjusted, digits));
+        lines.push_back(critical_line(adjusted, digits));
+        lines.push_back(flagged_summary(names, adjusted));
     }
     std::vector<std::size_t> uncontrolled;
     for (const adjusted_observation& observation : adjusted.observations) {
@@ -240,6 +246,9 @@ std::vector<textio::text_row> summary_csv_rows(const adjustment& adjusted)
     const critical::critical_result& course = critical.course;
     const char* status = course ? "computed" : "not_computed";
     status = course.failure() != nullptr ? "failed" : status;
+    // A design has no residuals: their figures stay empty.
+    const bool design = adjusted.settings.design;
+    const auto measured = [design](std::string cell) { return design ? std::string() : cell; };
     std::vector<textio::text_row> rows{
         {"quantity", "value"},
         {"alpha", full(adjusted.settings.alpha)},
@@ -247,12 +256,12 @@ std::vector<textio::text_row> summary_csv_rows(const adjustment& adjusted)
         {"n", std::to_string(adjusted.n)},
         {"u", std::to_string(adjusted.u)},
         {"r", std::to_string(adjusted.r)},
-        {"vtpv", full(adjusted.vtpv)},
-        {"sigma0_hat", full(adjusted.sigma0_hat)},
-        {"global_statistic", full(global.statistic)},
-        {"global_lower", full(global.lower)},
-        {"global_upper", full(global.upper)},
-        {"global_accepted", global.accepted ? "true" : "false"},
+        {"vtpv", measured(full(adjusted.vtpv))},
+        {"sigma0_hat", measured(full(adjusted.sigma0_hat))},
+        {"global_statistic", measured(full(global.statistic))},
+        {"global_lower", measured(full(global.lower))},
+        {"global_upper", measured(full(global.upper))},
+        {"global_accepted", measured(global.accepted ? "true" : "false")},
         {"critical_tau_status", status},
         {"critical_tau", course ? full(course->tau) : ""},
         {"critical_tau_proven", course && !course->stop_proven ? "false" : "true"},
@@ -261,13 +270,7 @@ std::vector<textio::text_row> summary_csv_rows(const adjustment& adjusted)
         {"redundancy_sum", full(adjusted.redundancy.sum)},
         {"gross_errors", std::to_string(adjusted.flagged)},
     };
-    if (adjusted.settings.design) {
-        // Nothing measured: the figures of the residuals are left empty.
-        for (textio::text_row& row : rows) {
-            if (row[0] == "vtpv" || row[0] == "sigma0_hat" || row[0].starts_with("global_")) {
-                row[1].clear();
-            }
-        }
+    if (design) {
         rows.push_back({"design", "true"});
     }
     return rows;
@@ -276,9 +279,8 @@ std::vector<textio::text_row> summary_csv_rows(const adjustment& adjusted)
 std::vector<textio::text_row> snooping_summary_rows(const std::vector<std::string>& names,
                                                     const snooping_record& snooping)
 {
-    static constexpr const char* ends[] = {"clean", "would_cut_off", "no_critical_tau"};
     std::vector<textio::text_row> rows{{"snooping_removed", std::to_string(snooping.rounds.size())},
-                                       {"snooping_end", ends[static_cast<int>(snooping.end)]}};
+                                       {"snooping_end", end_key(snooping.end)}};
     if (snooping.end == snooping_end::would_cut_off) {
         rows.push_back({"snooping_kept", names[snooping.kept]});
     }
@@ -291,7 +293,6 @@ std::string json_snooping(const std::vector<std::string>& names, const std::vect
     if (snooping == nullptr) {
         return "null";
     }
-    static constexpr const char* ends[] = {"clean", "would_cut_off", "no_critical_tau"};
     std::string out = "{\"rounds\": [";
     const char* separator = "\n";
     for (const snooping_round& round : snooping->rounds) {
@@ -303,8 +304,7 @@ std::string json_snooping(const std::vector<std::string>& names, const std::vect
                            json_number(round.sigma0_hat));
         separator = ",\n";
     }
-    out += fmt::format("{}], \"end\": \"{}\"", snooping->rounds.empty() ? "" : "\n ",
-                       ends[static_cast<int>(snooping->end)]);
+    out += fmt::format("{}], \"end\": \"{}\"", snooping->rounds.empty() ? "" : "\n ", end_key(snooping->end));
     if (snooping->end == snooping_end::would_cut_off) {
         std::string points;
         for (const std::string& point : snooping->cut_off) {
