@@ -18,13 +18,13 @@ namespace {
 using critical::detail::flags_of_result;
 using critical::detail::trapped_exceptions;
 
-constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr double inf = std::numeric_limits<double>::infinity();
 
 const std::vector<double>& operands()
 {
     static const std::vector<double> values{
-        0.0,    -0.0,   1.0,    -1.0,  2.0,    0.5,      -2.5,      1e308,
-        -1e308, 1e-308, 5e-324, 1e154, -1e154, infinity, -infinity, std::numeric_limits<double>::quiet_NaN()};
+        0.0,    -0.0,   1.0,    -1.0,  2.0,    0.5, -2.5, 1e308,
+        -1e308, 1e-308, 5e-324, 1e154, -1e154, inf, -inf, std::numeric_limits<double>::quiet_NaN()};
     return values;
 }
 

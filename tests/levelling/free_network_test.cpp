@@ -21,12 +21,12 @@ namespace {
 
 using levelling::problem;
 
-const std::string folder = LEVELLING_PEER_NETWORKS;
+const std::string peer_networks = LEVELLING_PEER_NETWORKS;
 
 levelling::network niemeier()
 {
     levelling::network net;
-    net.observations = levelling::read_observation_file(folder + "/niemeier_free.csv", std::nullopt);
+    net.observations = levelling::read_observation_file(peer_networks + "/niemeier_free.csv", std::nullopt);
     return net;
 }
 

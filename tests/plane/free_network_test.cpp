@@ -16,13 +16,13 @@
 
 namespace {
 
-const std::string folder = PLANE_PEER_NETWORKS "/hoepke_free_trilateration";
+const std::string hoepke = PLANE_PEER_NETWORKS "/hoepke_free_trilateration";
 
 // The network with no point marked for the datum: each test chooses its own.
 plane::network unmarked()
 {
-    plane::network net{plane::read_point_file(folder + "/points.csv"),
-                       plane::read_observation_file(folder + "/observations.csv", {})};
+    plane::network net{plane::read_point_file(hoepke + "/points.csv"),
+                       plane::read_observation_file(hoepke + "/observations.csv", {})};
     for (plane::point& p : net.points) {
         p.datum = false;
     }

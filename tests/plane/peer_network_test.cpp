@@ -20,7 +20,7 @@
 
 namespace {
 
-const std::string folder = PLANE_PEER_NETWORKS;
+const std::string peer_networks = PLANE_PEER_NETWORKS;
 constexpr double gon = std::numbers::pi / 200.0;
 
 // The fields of each line after the header (the files quote nothing).
@@ -45,7 +45,7 @@ std::vector<std::vector<std::string>> rows_of(const std::string& path)
 
 double summary_value(const std::string& name, const std::string& key)
 {
-    for (const std::vector<std::string>& row : rows_of(folder + "/" + name + "/summary.csv")) {
+    for (const std::vector<std::string>& row : rows_of(peer_networks + "/" + name + "/summary.csv")) {
         if (row[0] == key) {
             return std::stod(row[1]);
         }
@@ -56,12 +56,13 @@ double summary_value(const std::string& name, const std::string& key)
 
 plane::network network_of(const std::string& name)
 {
-    return {plane::read_point_file(folder + "/" + name + "/points.csv"),
-            plane::read_observation_file(folder + "/" + name + "/observations.csv", {})};
+    return {plane::read_point_file(peer_networks + "/" + name + "/points.csv"),
+            plane::read_observation_file(peer_networks + "/" + name + "/observations.csv", {})};
 }
 
-// expected.csv's columns.
-enum column {
+// expected.csv's columns, by name.
+namespace column {
+enum index {
     kind,
     id,
     at,
@@ -83,6 +84,7 @@ enum column {
     peer_f,
     source
 };
+}  // namespace column
 
 struct peer_case {
     const char* name;
@@ -104,18 +106,18 @@ TEST_P(peer_network, reproduces_krumm_coordinates_with_the_converged_run)
         points[p.name] = &p;
     }
     int checked = 0;
-    for (const std::vector<std::string>& row : rows_of(folder + "/" + name + "/expected.csv")) {
-        if (row[kind] != "point" || row[source] != "krumm_adj") {
+    for (const std::vector<std::string>& row : rows_of(peer_networks + "/" + name + "/expected.csv")) {
+        if (row[column::kind] != "point" || row[column::source] != "krumm_adj") {
             continue;
         }
-        ASSERT_TRUE(points.count(row[id])) << row[id];
-        const plane::adjusted_point& p = *points[row[id]];
+        ASSERT_TRUE(points.count(row[column::id])) << row[column::id];
+        const plane::adjusted_point& p = *points[row[column::id]];
         // Published to 0.1 mm (coordinates) and 0.01 mm (sds): within half a
         // unit of the last digit.
-        EXPECT_NEAR(p.x, std::stod(row[x]), 0.05e-3) << row[id];
-        EXPECT_NEAR(p.y, std::stod(row[y]), 0.05e-3) << row[id];
-        EXPECT_NEAR(p.sx, std::stod(row[sx]), 0.005e-3 + 1e-12) << row[id];
-        EXPECT_NEAR(p.sy, std::stod(row[sy]), 0.005e-3 + 1e-12) << row[id];
+        EXPECT_NEAR(p.x, std::stod(row[column::x]), 0.05e-3) << row[column::id];
+        EXPECT_NEAR(p.y, std::stod(row[column::y]), 0.05e-3) << row[column::id];
+        EXPECT_NEAR(p.sx, std::stod(row[column::sx]), 0.005e-3 + 1e-12) << row[column::id];
+        EXPECT_NEAR(p.sy, std::stod(row[column::sy]), 0.005e-3 + 1e-12) << row[column::id];
         ++checked;
     }
     EXPECT_GT(checked, 0);
@@ -147,39 +149,41 @@ TEST_P(peer_network, reproduces_gama_residuals_redundancy_and_tau)
         observations[net.observations[o.index].name] = &o;
     }
     int checked = 0;
-    for (const std::vector<std::string>& row : rows_of(folder + "/" + name + "/expected.csv")) {
-        if (row[source] != "gama_xml") {
+    for (const std::vector<std::string>& row : rows_of(peer_networks + "/" + name + "/expected.csv")) {
+        if (row[column::source] != "gama_xml") {
             continue;
         }
-        if (row[kind] == "point") {
-            const plane::adjusted_point& p = *points.at(row[id]);
+        if (row[column::kind] == "point") {
+            const plane::adjusted_point& p = *points.at(row[column::id]);
             const double tolerance = c.one_step ? 1e-8 : 1e-5;
-            EXPECT_NEAR(p.x, std::stod(row[x]), tolerance) << row[id];
-            EXPECT_NEAR(p.y, std::stod(row[y]), tolerance) << row[id];
+            EXPECT_NEAR(p.x, std::stod(row[column::x]), tolerance) << row[column::id];
+            EXPECT_NEAR(p.y, std::stod(row[column::y]), tolerance) << row[column::id];
             // Printed to 7 significant digits.
-            EXPECT_NEAR(p.sx, std::stod(row[sx]), 1e-6 * std::stod(row[sx]) + 1e-12) << row[id];
-            EXPECT_NEAR(p.sy, std::stod(row[sy]), 1e-6 * std::stod(row[sy]) + 1e-12) << row[id];
-        } else if (row[kind] == "orientation") {
+            EXPECT_NEAR(p.sx, std::stod(row[column::sx]), 1e-6 * std::stod(row[column::sx]) + 1e-12) << row[column::id];
+            EXPECT_NEAR(p.sy, std::stod(row[column::sy]), 1e-6 * std::stod(row[column::sy]) + 1e-12) << row[column::id];
+        } else if (row[column::kind] == "orientation") {
             // Gama gives 100 gon - o, to 6 decimals, and its sd in cc to 7 digits.
-            const plane::orientation& o = *orientations.at(row[id]);
-            const double printed = (100.0 - std::stod(row[adjusted_value])) * gon;
-            EXPECT_NEAR(std::remainder(o.value - printed, 2.0 * std::numbers::pi), 0.0, 0.5e-6 * gon) << row[id];
-            EXPECT_NEAR(o.sigma / (1e-4 * gon), std::stod(row[peer_sd]), 1e-5 * std::stod(row[peer_sd])) << row[id];
-        } else if (row[kind] == "obs") {
-            const plane::adjusted_observation& o = *observations.at(row[id]);
-            const double scale = row[v_unit] == "gon" ? gon : 1.0;
+            const plane::orientation& o = *orientations.at(row[column::id]);
+            const double printed = (100.0 - std::stod(row[column::adjusted_value])) * gon;
+            EXPECT_NEAR(std::remainder(o.value - printed, 2.0 * std::numbers::pi), 0.0, 0.5e-6 * gon)
+                << row[column::id];
+            EXPECT_NEAR(o.sigma / (1e-4 * gon), std::stod(row[column::peer_sd]), 1e-5 * std::stod(row[column::peer_sd]))
+                << row[column::id];
+        } else if (row[column::kind] == "obs") {
+            const plane::adjusted_observation& o = *observations.at(row[column::id]);
+            const double scale = row[column::v_unit] == "gon" ? gon : 1.0;
             // v to 1e-11 m or gon: Gama's v is the adjusted value, computed
             // from the coordinates, minus the observed one, which for one
             // linear step differs from the linear residual by the square of
             // the step over the distance (below 1e-12 m here), and its 16
             // decimals carry the rounding of coordinates of 7 digits.
-            EXPECT_NEAR(o.v / scale, std::stod(row[v]), 1e-11) << row[id];
-            EXPECT_NEAR(o.redundancy, std::stod(row[r_from_f]), 3e-5) << row[id];
-            if (row[tau].empty()) {
-                EXPECT_FALSE(o.tau.has_value()) << row[id];
+            EXPECT_NEAR(o.v / scale, std::stod(row[column::v]), 1e-11) << row[column::id];
+            EXPECT_NEAR(o.redundancy, std::stod(row[column::r_from_f]), 3e-5) << row[column::id];
+            if (row[column::tau].empty()) {
+                EXPECT_FALSE(o.tau.has_value()) << row[column::id];
             } else {
-                ASSERT_TRUE(o.tau.has_value()) << row[id];
-                EXPECT_NEAR(*o.tau, std::stod(row[tau]), 0.5e-3 + 1e-9) << row[id];
+                ASSERT_TRUE(o.tau.has_value()) << row[column::id];
+                EXPECT_NEAR(*o.tau, std::stod(row[column::tau]), 0.5e-3 + 1e-9) << row[column::id];
             }
         } else {
             continue;

@@ -8,12 +8,12 @@
 
 namespace {
 
-const std::string folder = PLANE_EXAMPLES;
+const std::string examples = PLANE_EXAMPLES;
 
 TEST(plane_snooping, removes_the_planted_blunder_in_a_direction_and_nothing_else)
 {
-    const plane::network net{plane::read_point_file(folder + "/points.csv"),
-                             plane::read_observation_file(folder + "/observations.csv", {})};
+    const plane::network net{plane::read_point_file(examples + "/points.csv"),
+                             plane::read_observation_file(examples + "/observations.csv", {})};
     const plane::adjustment whole = plane::adjust(net, {});
     ASSERT_GT(whole.flagged, 0U);
     const plane::snooping_result snooped = plane::snoop(net, {});

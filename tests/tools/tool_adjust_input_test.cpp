@@ -16,6 +16,7 @@
 namespace {
 
 using tool_support::read_file;
+using tool_support::replaced;
 using tool_support::run_tool;
 using tool_support::scratch_folder;
 using tool_support::tool_run;
@@ -40,15 +41,6 @@ std::string defect_of_one(const std::string& group)
            "). Fix one height in each group, or give a datum (a free network) that chooses the heights whose "
            "corrections are kept least. (--fix POINT=HEIGHT or --fixed FILE; --datum free, --datum P1,P2 or "
            "--datum FILE)";
-}
-
-std::string replaced(std::string text, const std::string& placeholder, const std::string& by)
-{
-    for (std::size_t at = text.find(placeholder); at != std::string::npos;
-         at = text.find(placeholder, at + by.size())) {
-        text.replace(at, placeholder.size(), by);
-    }
-    return text;
 }
 
 struct bad_network {

@@ -23,23 +23,13 @@ namespace {
 using tool_support::read_file;
 using tool_support::run_tool;
 using tool_support::scratch_folder;
+using tool_support::split;
 using tool_support::tool_run;
 
 const std::string observations_file = LEVELLING_EXAMPLES "/observations.csv";
 const std::string example = "adjust '" + observations_file + "' --fixed '" LEVELLING_EXAMPLES "/fixed_heights.csv'";
-constexpr int example_observations = 14;
-constexpr const char* planted = "L9";  // measured 12 mm too long
-
-std::vector<std::string> split(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, separator)) {
-        parts.push_back(part);
-    }
-    return parts;
-}
+constexpr int levelling_example_lines = 14;
+constexpr const char* planted_line = "L9";  // measured 12 mm too long
 
 std::vector<std::string> words(const std::string& line)
 {
@@ -161,8 +151,8 @@ TEST(critical_tau_adjust, flags_exactly_the_planted_gross_error_of_the_example)
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.errors, "");
     const std::vector<std::string> rows = observation_rows(run.output);
-    ASSERT_EQ(rows.size(), static_cast<std::size_t>(example_observations)) << run.output;
-    EXPECT_EQ(words(rows[0])[0], planted);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(levelling_example_lines)) << run.output;
+    EXPECT_EQ(words(rows[0])[0], planted_line);
     EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const std::string& row) { return row.ends_with("*"); }), 1);
     // The critical value is the plain form's for n 14, r 8.
     const std::vector<std::string> plain = split(run_tool("0.05 14 8").output, '\t');
@@ -176,7 +166,7 @@ TEST(critical_tau_adjust, flags_exactly_the_planted_gross_error_of_the_example)
 
 TEST(critical_tau_adjust, heights_and_sigma0_agree_with_a_dense_solution)
 {
-    for (const char* left_out : {"", planted}) {
+    for (const char* left_out : {"", planted_line}) {
         const dense_solution dense = dense_adjustment(left_out);
         const QJsonObject report = json_of(run_tool(example + (*left_out == 0 ? "" : " --snoop") + " --format json"));
         EXPECT_NEAR(report.value("sigma0_hat").toDouble(), dense.sigma0_hat, 1e-9 * dense.sigma0_hat) << left_out;
@@ -194,9 +184,10 @@ TEST(critical_tau_adjust, snooping_removes_the_planted_gross_error_and_nothing_e
     const tool_run run = run_tool(example + " --snoop --fail-on-outlier");
     EXPECT_EQ(run.exit_status, 3);  // a gross error was found, and removed
     const std::vector<std::string> rows = observation_rows(run.output);
-    ASSERT_EQ(rows.size(), static_cast<std::size_t>(example_observations - 1)) << run.output;
-    EXPECT_TRUE(std::none_of(rows.begin(), rows.end(),
-                             [](const std::string& row) { return row.ends_with("*") || words(row)[0] == planted; }));
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(levelling_example_lines - 1)) << run.output;
+    EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](const std::string& row) {
+        return row.ends_with("*") || words(row)[0] == planted_line;
+    }));
     // The round: what went, its tau in the full adjustment, the critical
     // value of n 14, r 8, and sigma0_hat of the adjustment without it.
     const std::vector<std::string> lines = split(run.output, '\n');
@@ -207,15 +198,15 @@ TEST(critical_tau_adjust, snooping_removes_the_planted_gross_error_and_nothing_e
     ASSERT_EQ(fields.size(), 7U) << *round;
     double planted_tau = 0;
     for (const QJsonValue& entry : json_of(run_tool(example + " --format json")).value("observations").toArray()) {
-        if (entry.toObject().value("name").toString() == QLatin1String(planted)) {
+        if (entry.toObject().value("name").toString() == QLatin1String(planted_line)) {
             planted_tau = entry.toObject().value("tau").toDouble();
         }
     }
     const std::vector<std::string> plain = split(run_tool("0.05 14 8").output, '\t');
     ASSERT_EQ(plain.size(), 3U);
     EXPECT_EQ(fields,
-              (std::vector<std::string>{"1", planted, two_decimals(planted_tau), two_decimals(std::stod(plain[1])),
-                                        "14", "8", two_decimals(dense_adjustment(planted).sigma0_hat)}));
+              (std::vector<std::string>{"1", planted_line, two_decimals(planted_tau), two_decimals(std::stod(plain[1])),
+                                        "14", "8", two_decimals(dense_adjustment(planted_line).sigma0_hat)}));
     EXPECT_NE(run.output.find("data snooping removed 1 observation; no tau exceeds the critical tau\n"),
               std::string::npos);
     EXPECT_NE(run.output.find("global test: chi-square 6.75 within"), std::string::npos) << run.output;
@@ -230,13 +221,13 @@ TEST(critical_tau_adjust, reports_a_critical_value_that_cannot_be_computed_with_
     EXPECT_EQ(run.errors, "critical-tau adjust: the critical value cannot be computed: M6103: MATH - floating-point "
                           "error: divide by zero\n");
     EXPECT_NE(run.output.find("no observation is tested without a critical tau\n"), std::string::npos) << run.output;
-    EXPECT_EQ(observation_rows(run.output).size(), static_cast<std::size_t>(example_observations));
+    EXPECT_EQ(observation_rows(run.output).size(), static_cast<std::size_t>(levelling_example_lines));
 }
 
 TEST(critical_tau_adjust, csv_json_and_markdown_hold_the_same_observations)
 {
     const std::vector<std::string> csv = split(run_tool(example + " --format csv").output, '\n');
-    ASSERT_EQ(csv.size(), 1U + example_observations);
+    ASSERT_EQ(csv.size(), 1U + levelling_example_lines);
     const std::vector<std::string> header = split(csv[0], ',');
     const auto gross = std::find(header.begin(), header.end(), "gross_error") - header.begin();
     int flagged = 0;
@@ -246,11 +237,11 @@ TEST(critical_tau_adjust, csv_json_and_markdown_hold_the_same_observations)
         flagged += cells.at(static_cast<std::size_t>(gross)) == "true" ? 1 : 0;
     }
     EXPECT_EQ(flagged, 1);
-    EXPECT_EQ(split(csv[1], ',')[0], planted);
+    EXPECT_EQ(split(csv[1], ',')[0], planted_line);
 
     const QJsonObject plain = json_of(run_tool(example + " --format json"));
     EXPECT_EQ(plain.value("gross_errors").toInt(), 1);
-    EXPECT_EQ(plain.value("observations").toArray().size(), example_observations);
+    EXPECT_EQ(plain.value("observations").toArray().size(), levelling_example_lines);
     // The continuous value only with --exact.
     EXPECT_TRUE(plain.value("critical_tau").toObject().value("exact_tau").isNull());
     const QJsonObject exact = json_of(run_tool(example + " --format json --exact"));
@@ -273,7 +264,7 @@ TEST(critical_tau_adjust, csv_json_and_markdown_hold_the_same_observations)
         ++table_rows;
     }
     // Two header lines per table: 8 heights, 14 observations.
-    EXPECT_GE(table_rows, 2 + 8 + 2 + example_observations);
+    EXPECT_GE(table_rows, 2 + 8 + 2 + levelling_example_lines);
 }
 
 }  // namespace

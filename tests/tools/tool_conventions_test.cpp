@@ -13,10 +13,9 @@
 
 namespace {
 
+using tool_support::example_residuals;
 using tool_support::run_tool;
 using tool_support::tool_run;
-
-const std::string example = std::string("'") + EXAMPLE_RESIDUALS + "'";
 
 TEST(critical_tau_conventions, help_on_the_tool_and_each_subcommand)
 {
@@ -61,7 +60,7 @@ TEST_P(critical_tau_usage_error, is_reported_on_standard_error_with_status_2)
     const usage_case& row = GetParam();
     std::string arguments = row.arguments;
     if (const std::size_t file = arguments.find("FILE"); file != std::string::npos) {
-        arguments.replace(file, 4, example);
+        arguments.replace(file, 4, example_residuals);
     }
     const tool_run run = run_tool(std::string(row.subcommand) + ' ' + arguments);
     EXPECT_EQ(run.exit_status, 2) << run.errors;

@@ -16,7 +16,7 @@ using tool_support::scratch_folder;
 using tool_support::tool_run;
 
 const std::string examples = LEVELLING_EXAMPLES;
-const std::string loop = "from,to,dh,sigma\nA,B,1,0.001\nB,C,1,0.001\nC,A,-2,0.001\n";
+const std::string closed_loop = "from,to,dh,sigma\nA,B,1,0.001\nB,C,1,0.001\nC,A,-2,0.001\n";
 
 TEST(critical_tau_loops, lists_the_example_loops_in_every_format)
 {
@@ -46,7 +46,7 @@ TEST(critical_tau_loops, lists_the_example_loops_in_every_format)
 TEST(critical_tau_loops, refuses_a_tolerance_it_cannot_apply)
 {
     const scratch_folder folder;
-    const std::string obs = folder.write("obs.csv", loop).string();
+    const std::string obs = folder.write("obs.csv", closed_loop).string();
     const tool_run no_distance = run_tool("loops '" + obs + "' --loop-tolerance 3");
     EXPECT_EQ(no_distance.exit_status, 2);
     EXPECT_EQ(no_distance.errors, "critical-tau loops: line 2: observation \"2\" has no distance: the tolerance k "
@@ -96,7 +96,7 @@ class critical_tau_adjust_datum_refuses : public ::testing::TestWithParam<bad_da
 TEST_P(critical_tau_adjust_datum_refuses, with_exit_status_2)
 {
     const scratch_folder folder;
-    const std::string obs = folder.write("obs.csv", loop + "D,E,1,0.001\nE,D,-1,0.001\n").string();
+    const std::string obs = folder.write("obs.csv", closed_loop + "D,E,1,0.001\nE,D,-1,0.001\n").string();
     const tool_run run = run_tool("adjust '" + obs + "' " + GetParam().options);
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.output, "");

@@ -21,6 +21,7 @@ namespace {
 
 using namespace std::string_literals;
 using tool_support::read_file;
+using tool_support::replaced;
 using tool_support::run_tool;
 using tool_support::run_tool_limited;
 using tool_support::scratch_folder;
@@ -60,15 +61,6 @@ void write_files(const scratch_folder& folder)
     folder.write("tables/observations.csv", old_table);
     mkfifo((folder.path() / "fifo.svg").c_str(), 0600);
     std::filesystem::create_symlink("/dev/null", folder.path() / "null.svg");
-}
-
-std::string replaced(std::string text, const std::string& placeholder, const std::string& by)
-{
-    for (std::size_t at = text.find(placeholder); at != std::string::npos;
-         at = text.find(placeholder, at + by.size())) {
-        text.replace(at, placeholder.size(), by);
-    }
-    return text;
 }
 
 const std::string example_network =

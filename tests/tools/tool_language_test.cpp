@@ -15,12 +15,12 @@
 
 namespace {
 
+using tool_support::example_residuals;
 using tool_support::read_file;
 using tool_support::run_tool_with;
 using tool_support::scratch_folder;
 using tool_support::tool_run;
 
-const std::string example = std::string("'") + EXAMPLE_RESIDUALS + "'";
 constexpr const char* portuguese = "LANG=pt_BR.UTF-8";
 constexpr const char* english = "LANG=C";
 
@@ -47,7 +47,7 @@ class the_language_of : public ::testing::TestWithParam<language_setting> {};
 // Portuguese locale generated, which must not matter.
 TEST_P(the_language_of, the_environment_chooses_the_report)
 {
-    const tool_run run = run_tool_with(GetParam().settings, "test " + example + " --r 8");
+    const tool_run run = run_tool_with(GetParam().settings, "test " + example_residuals + " --r 8");
     EXPECT_EQ(run.exit_status, 0) << run.errors;
     EXPECT_EQ(last_line(run.output), GetParam().portuguese ? "1 de 12 observações excede o tau crítico (*): dh07"
                                                            : "1 of 12 observations exceeds the critical tau (*): dh07");
@@ -96,7 +96,7 @@ TEST(critical_tau_language, portuguese_reports_keep_the_numbers)
     // CSV and JSON are read by programs: the same in every language.
     for (const char* arguments : {"table --n 5 --r 2..4 --format csv", "table --n 5 --r 2..4 --format json",
                                   "test --r 8 --format csv", "test --r 8 --format json"}) {
-        const std::string file = std::string(arguments).starts_with("test") ? " " + example : "";
+        const std::string file = std::string(arguments).starts_with("test") ? " " + example_residuals : "";
         EXPECT_EQ(run_tool_with(portuguese, arguments + file).output, run_tool_with(english, arguments + file).output)
             << arguments;
     }
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "não calcula tau para r <= 1)"},
         bad_command_line{"1 2", "usage: critical-tau ALPHA N R", "uso: critical-tau ALFA N R"}));
 
-struct bad_file {
+struct refused_file {
     const char* name;
     std::string text;
     const char* options;
@@ -217,16 +217,16 @@ struct bad_file {
     const char* portuguese;  // the same in Portuguese
 };
 
-std::ostream& operator<<(std::ostream& out, const bad_file& row)
+std::ostream& operator<<(std::ostream& out, const refused_file& row)
 {
     return out << row.name;
 }
 
-class every_input_error : public ::testing::TestWithParam<bad_file> {};
+class every_input_error : public ::testing::TestWithParam<refused_file> {};
 
 TEST_P(every_input_error, in_both_languages)
 {
-    const bad_file& row = GetParam();
+    const refused_file& row = GetParam();
     const scratch_folder folder;
     const std::filesystem::path file = folder.write("residuals.csv", row.text);
     for (const auto& [settings, message] : {std::pair{english, row.english}, std::pair{portuguese, row.portuguese}}) {
@@ -241,69 +241,73 @@ TEST_P(every_input_error, in_both_languages)
 INSTANTIATE_TEST_SUITE_P(
     critical_tau_language, every_input_error,
     ::testing::Values(
-        bad_file{"empty_file", "", "",
-                 "line 1, column 1: the file is empty; a header line and a line per observation are expected",
-                 "linha 1, coluna 1: o arquivo está vazio; espera-se uma linha de cabeçalho e uma linha por "
-                 "observação"},
-        bad_file{"header_only", "nome;v;desvio\r\n", "", "line 2, column 1: no observations after the header",
-                 "linha 2, coluna 1: nenhuma observação depois do cabeçalho"},
-        bad_file{"missing_name", "v;sigma_v\n1;2\n", "", "line 1: the header has no column \"name\"",
-                 "linha 1: o cabeçalho não tem a coluna \"nome\""},
-        bad_file{"missing_v", "nome;w;desvio\na;1;2\n", "", "line 1: the header has no column \"v\"",
-                 "linha 1: o cabeçalho não tem a coluna \"v\""},
-        bad_file{"qvv_without_sigma0", "name,v,qvv\na,1,2\n", "",
-                 "line 1: the header has no column \"sigma_v\" (the cofactors of the column \"qvv\" need --sigma0)",
-                 "linha 1: o cabeçalho não tem a coluna \"sigma_v\" (os cofatores da coluna \"qvv\" precisam de "
-                 "--sigma0)"},
-        bad_file{"sigma0_without_qvv", "name,v,sigma_v\na,1,2\n", "--sigma0 1",
-                 "line 1: the header has no column \"qvv\" (--sigma0 scales the cofactors of a column \"qvv\")",
-                 "linha 1: o cabeçalho não tem a coluna \"qvv\" (--sigma0 escala os cofatores de uma coluna \"qvv\")"},
-        bad_file{"column_twice", "name;Resíduo;sigma_v;v\na;1;2;3\n", "",
-                 "line 1, column 4: the column \"v\" appears twice (also column 2)",
-                 "linha 1, coluna 4: a coluna \"v\" aparece duas vezes (também na coluna 2)"},
-        bad_file{"word", "nome;Resíduo;desvio\na;abc;2\n", "", "line 2, column 2 (Resíduo): \"abc\" is not a number",
-                 "linha 2, coluna 2 (Resíduo): \"abc\" não é um número"},
-        bad_file{"comma_between_commas", "name,v,sigma_v\na,\"0,5\",2\n", "",
-                 "line 2, column 2 (v): \"0,5\" is not a number (decimals are written with a point)",
-                 "linha 2, coluna 2 (v): \"0,5\" não é um número (num arquivo separado por vírgulas, os decimais levam "
-                 "ponto; com vírgula decimal, separe os campos com ponto e vírgula)"},
-        bad_file{"thousands", "name;v;sigma_v\na;1.000,5;2\n", "",
-                 "line 2, column 2 (v): \"1.000,5\" is not a number (one decimal mark, a comma or a point, and no "
-                 "thousands separators)",
-                 "linha 2, coluna 2 (v): \"1.000,5\" não é um número (uma só marca decimal, vírgula ou ponto, e nenhum "
-                 "separador de milhares)"},
-        bad_file{"empty_cell", "name;v;sigma_v\na;;2\n", "", "line 2, column 2 (v): the cell is empty",
-                 "linha 2, coluna 2 (v): a célula está vazia"},
-        bad_file{"zero_deviation", "nome;v;desvio\na;1;0\n", "",
-                 "line 2, column 3 (desvio): the standard deviation must be greater than 0, not 0",
-                 "linha 2, coluna 3 (desvio): o desvio padrão deve ser maior que 0, não 0"},
-        bad_file{"zero_cofactor", "name,v,qvv\na,1,0\n", "--sigma0 1",
-                 "line 2, column 3 (qvv): the cofactor must be greater than 0, not 0",
-                 "linha 2, coluna 3 (qvv): o cofator deve ser maior que 0, não 0"},
-        bad_file{"unusable_cofactor", "name,v,qvv\na,1,1e-320\n", "--sigma0 1e-300",
-                 "line 2, column 3 (qvv): sigma0 sqrt(qvv) is no usable standard deviation for qvv 1e-320",
-                 "linha 2, coluna 3 (qvv): sigma0 sqrt(qvv) não dá um desvio padrão utilizável para qvv 1e-320"},
-        bad_file{"duplicated_name", "Nome;v;sigma_v\nP1;1;2\nP1;3;2\n", "",
-                 "line 3, column 1 (Nome): the name \"P1\" is already on line 2",
-                 "linha 3, coluna 1 (Nome): o nome \"P1\" já está na linha 2"},
-        bad_file{"empty_name", "name,v,sigma_v\n,1,2\n", "", "line 2, column 1 (name): the name is empty",
-                 "linha 2, coluna 1 (name): o nome está vazio"},
-        bad_file{"short_line", "name,v,sigma_v\na,1\n", "",
-                 "line 2, column 3: the line ends here, the header has 3 columns",
-                 "linha 2, coluna 3: a linha termina aqui, o cabeçalho tem 3 colunas"},
-        bad_file{"long_line", "name,v,sigma_v\na,1,2,3\n", "",
-                 "line 2, column 4: one field more than the 3 columns of the header",
-                 "linha 2, coluna 4: um campo a mais que as 3 colunas do cabeçalho"},
-        bad_file{"open_quote", "name,v,sigma_v\n\"a,1,2\n", "",
-                 "line 2, column 1: the quote is not closed on this line",
-                 "linha 2, coluna 1: as aspas não são fechadas nesta linha"},
-        bad_file{"text_after_quote", "name,v,sigma_v\n\"a\"b,1,2\n", "",
-                 "line 2, column 1: text after the closing quote",
-                 "linha 2, coluna 1: texto depois das aspas de fecho"},
-        bad_file{"nul_in_name", std::string("name,v,sigma_v\na\0b,1,2\n", 23), "",
-                 "line 2, column 1: a NUL byte, which no text holds",
-                 "linha 2, coluna 1: um byte NUL, que nenhum texto contém"}),
-    [](const ::testing::TestParamInfo<bad_file>& info) { return std::string(info.param.name); });
+        refused_file{"empty_file", "", "",
+                     "line 1, column 1: the file is empty; a header line and a line per observation are expected",
+                     "linha 1, coluna 1: o arquivo está vazio; espera-se uma linha de cabeçalho e uma linha por "
+                     "observação"},
+        refused_file{"header_only", "nome;v;desvio\r\n", "", "line 2, column 1: no observations after the header",
+                     "linha 2, coluna 1: nenhuma observação depois do cabeçalho"},
+        refused_file{"missing_name", "v;sigma_v\n1;2\n", "", "line 1: the header has no column \"name\"",
+                     "linha 1: o cabeçalho não tem a coluna \"nome\""},
+        refused_file{"missing_v", "nome;w;desvio\na;1;2\n", "", "line 1: the header has no column \"v\"",
+                     "linha 1: o cabeçalho não tem a coluna \"v\""},
+        refused_file{"qvv_without_sigma0", "name,v,qvv\na,1,2\n", "",
+                     "line 1: the header has no column \"sigma_v\" (the cofactors of the column \"qvv\" need --sigma0)",
+                     "linha 1: o cabeçalho não tem a coluna \"sigma_v\" (os cofatores da coluna \"qvv\" precisam de "
+                     "--sigma0)"},
+        refused_file{
+            "sigma0_without_qvv", "name,v,sigma_v\na,1,2\n", "--sigma0 1",
+            "line 1: the header has no column \"qvv\" (--sigma0 scales the cofactors of a column \"qvv\")",
+            "linha 1: o cabeçalho não tem a coluna \"qvv\" (--sigma0 escala os cofatores de uma coluna \"qvv\")"},
+        refused_file{"column_twice", "name;Resíduo;sigma_v;v\na;1;2;3\n", "",
+                     "line 1, column 4: the column \"v\" appears twice (also column 2)",
+                     "linha 1, coluna 4: a coluna \"v\" aparece duas vezes (também na coluna 2)"},
+        refused_file{"word", "nome;Resíduo;desvio\na;abc;2\n", "",
+                     "line 2, column 2 (Resíduo): \"abc\" is not a number",
+                     "linha 2, coluna 2 (Resíduo): \"abc\" não é um número"},
+        refused_file{
+            "comma_between_commas", "name,v,sigma_v\na,\"0,5\",2\n", "",
+            "line 2, column 2 (v): \"0,5\" is not a number (decimals are written with a point)",
+            "linha 2, coluna 2 (v): \"0,5\" não é um número (num arquivo separado por vírgulas, os decimais levam "
+            "ponto; com vírgula decimal, separe os campos com ponto e vírgula)"},
+        refused_file{
+            "thousands", "name;v;sigma_v\na;1.000,5;2\n", "",
+            "line 2, column 2 (v): \"1.000,5\" is not a number (one decimal mark, a comma or a point, and no "
+            "thousands separators)",
+            "linha 2, coluna 2 (v): \"1.000,5\" não é um número (uma só marca decimal, vírgula ou ponto, e nenhum "
+            "separador de milhares)"},
+        refused_file{"empty_cell", "name;v;sigma_v\na;;2\n", "", "line 2, column 2 (v): the cell is empty",
+                     "linha 2, coluna 2 (v): a célula está vazia"},
+        refused_file{"zero_deviation", "nome;v;desvio\na;1;0\n", "",
+                     "line 2, column 3 (desvio): the standard deviation must be greater than 0, not 0",
+                     "linha 2, coluna 3 (desvio): o desvio padrão deve ser maior que 0, não 0"},
+        refused_file{"zero_cofactor", "name,v,qvv\na,1,0\n", "--sigma0 1",
+                     "line 2, column 3 (qvv): the cofactor must be greater than 0, not 0",
+                     "linha 2, coluna 3 (qvv): o cofator deve ser maior que 0, não 0"},
+        refused_file{"unusable_cofactor", "name,v,qvv\na,1,1e-320\n", "--sigma0 1e-300",
+                     "line 2, column 3 (qvv): sigma0 sqrt(qvv) is no usable standard deviation for qvv 1e-320",
+                     "linha 2, coluna 3 (qvv): sigma0 sqrt(qvv) não dá um desvio padrão utilizável para qvv 1e-320"},
+        refused_file{"duplicated_name", "Nome;v;sigma_v\nP1;1;2\nP1;3;2\n", "",
+                     "line 3, column 1 (Nome): the name \"P1\" is already on line 2",
+                     "linha 3, coluna 1 (Nome): o nome \"P1\" já está na linha 2"},
+        refused_file{"empty_name", "name,v,sigma_v\n,1,2\n", "", "line 2, column 1 (name): the name is empty",
+                     "linha 2, coluna 1 (name): o nome está vazio"},
+        refused_file{"short_line", "name,v,sigma_v\na,1\n", "",
+                     "line 2, column 3: the line ends here, the header has 3 columns",
+                     "linha 2, coluna 3: a linha termina aqui, o cabeçalho tem 3 colunas"},
+        refused_file{"long_line", "name,v,sigma_v\na,1,2,3\n", "",
+                     "line 2, column 4: one field more than the 3 columns of the header",
+                     "linha 2, coluna 4: um campo a mais que as 3 colunas do cabeçalho"},
+        refused_file{"open_quote", "name,v,sigma_v\n\"a,1,2\n", "",
+                     "line 2, column 1: the quote is not closed on this line",
+                     "linha 2, coluna 1: as aspas não são fechadas nesta linha"},
+        refused_file{"text_after_quote", "name,v,sigma_v\n\"a\"b,1,2\n", "",
+                     "line 2, column 1: text after the closing quote",
+                     "linha 2, coluna 1: texto depois das aspas de fecho"},
+        refused_file{"nul_in_name", std::string("name,v,sigma_v\na\0b,1,2\n", 23), "",
+                     "line 2, column 1: a NUL byte, which no text holds",
+                     "linha 2, coluna 1: um byte NUL, que nenhum texto contém"}),
+    [](const ::testing::TestParamInfo<refused_file>& info) { return std::string(info.param.name); });
 
 // The levelling files follow the same rules, and their errors the language.
 TEST(critical_tau_language, levelling_errors_in_both_languages)
@@ -347,7 +351,7 @@ TEST(critical_tau_language, files_that_cannot_be_read_in_both_languages)
               "critical-tau test: " + folder.path().string() + ": is a folder, not a file\n");
     EXPECT_EQ(run_tool_with(portuguese, "test " + folder_name + " --r 5").errors,
               "critical-tau test: " + folder.path().string() + ": é uma pasta, não um arquivo\n");
-    const tool_run plot = run_tool_with(portuguese, "test " + example + " --r 5 --plot a.gif");
+    const tool_run plot = run_tool_with(portuguese, "test " + example_residuals + " --r 5 --plot a.gif");
     EXPECT_EQ(plot.errors, "critical-tau test: --plot: \"a.gif\" não termina em .svg nem em .png\n");
 }
 

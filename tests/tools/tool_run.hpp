@@ -47,6 +47,15 @@ private:
 
 std::string read_file(const std::filesystem::path& path);
 
+// The residual file of examples/, quoted for run_tool's command line.
+inline const std::string example_residuals = std::string("'") + EXAMPLE_RESIDUALS + "'";
+
+// text with every placeholder replaced by by.
+std::string replaced(std::string text, const std::string& placeholder, const std::string& by);
+
+// The parts of text between separators.
+std::vector<std::string> split(const std::string& text, char separator);
+
 // The lines of a text, each without its line end; a last line without one is left out.
 std::vector<std::string> lines_of(const std::string& text);
 

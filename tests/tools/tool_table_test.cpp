@@ -19,18 +19,8 @@
 namespace {
 
 using tool_support::run_tool;
+using tool_support::split;
 using tool_support::tool_run;
-
-std::vector<std::string> split(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    std::stringstream stream(text);
-    std::string part;
-    while (std::getline(stream, part, separator)) {
-        parts.push_back(part);
-    }
-    return parts;
-}
 
 // Fields of a CSV without quotes, line by line, header first.
 std::vector<std::vector<std::string>> csv_rows(const std::string& text)

@@ -1,40 +1,17 @@
 // The companion tool as a teacher runs it: its output line, its reports on
 // standard error and its exit status.
 
+#include "tool_run.hpp"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
-#include <memory>
 #include <ostream>
 #include <string>
 
 namespace {
 
-struct tool_run {
-    std::string output;  // standard output and standard error together
-    int exit_status = -1;
-};
-
-tool_run run_tool(const std::string& arguments)
-{
-    const std::string command = std::string("'") + CRITICAL_TAU_TOOL + "' " + arguments + " 2>&1";
-    tool_run run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        ADD_FAILURE() << "cannot run " << command;
-        return run;
-    }
-    std::array<char, 256> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
-        run.output += buffer.data();
-    }
-    const int status = pclose(pipe);
-    run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using tool_support::run_tool;
+using tool_support::tool_run;
 
 struct tool_case {
     const char* name;
@@ -54,7 +31,7 @@ TEST_P(critical_tau_tool, prints_and_exits_as_documented)
 {
     const tool_case& row = GetParam();
     const tool_run run = run_tool(row.arguments);
-    EXPECT_EQ(run.output, row.output);
+    EXPECT_EQ(run.output + run.errors, row.output);
     EXPECT_EQ(run.exit_status, row.exit_status);
 }
 
@@ -76,7 +53,7 @@ class critical_tau_tool_usage : public ::testing::TestWithParam<const char*> {};
 TEST_P(critical_tau_tool_usage, is_explained_with_status_2)
 {
     const tool_run run = run_tool(GetParam());
-    EXPECT_EQ(run.output.rfind("usage: critical-tau ALPHA N R\n", 0), 0U) << run.output;
+    EXPECT_EQ(run.errors.rfind("usage: critical-tau ALPHA N R\n", 0), 0U) << run.errors;
     EXPECT_EQ(run.exit_status, 2);
 }
 

@@ -20,13 +20,13 @@
 
 namespace {
 
+using tool_support::example_residuals;
 using tool_support::lines_of;
 using tool_support::read_file;
 using tool_support::run_tool;
 using tool_support::scratch_folder;
 using tool_support::tool_run;
 
-const std::string example = std::string("'") + EXAMPLE_RESIDUALS + "'";
 constexpr int example_observations = 12;
 constexpr const char* planted = "dh07";
 
@@ -44,7 +44,7 @@ std::vector<std::string> fields_of(const std::string& line)
 
 TEST(critical_tau_test, flags_exactly_the_planted_gross_error_of_the_example)
 {
-    const tool_run run = run_tool("test " + example + " --r 8");
+    const tool_run run = run_tool("test " + example_residuals + " --r 8");
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.errors, "");
     const std::vector<std::string> lines = lines_of(run.output);
@@ -60,7 +60,7 @@ TEST(critical_tau_test, flags_exactly_the_planted_gross_error_of_the_example)
 
 TEST(critical_tau_test, fails_on_the_outlier_only_when_asked_to)
 {
-    EXPECT_EQ(run_tool("test " + example + " --r 8 --fail-on-outlier").exit_status, 3);
+    EXPECT_EQ(run_tool("test " + example_residuals + " --r 8 --fail-on-outlier").exit_status, 3);
     // Without the planted observation nothing is flagged, and the status is 0 again.
     const scratch_folder folder;
     std::string clean;
@@ -75,7 +75,7 @@ TEST(critical_tau_test, fails_on_the_outlier_only_when_asked_to)
 
 TEST(critical_tau_test, csv_and_json_name_the_planted_observation_alone)
 {
-    const tool_run csv = run_tool("test " + example + " --r 8 --format csv");
+    const tool_run csv = run_tool("test " + example_residuals + " --r 8 --format csv");
     const std::vector<std::string> rows = lines_of(csv.output);
     ASSERT_EQ(rows.size(), 1U + example_observations);
     EXPECT_EQ(rows[0], "name,v,sigma_v,tau,critical_tau,gross_error");
@@ -83,7 +83,7 @@ TEST(critical_tau_test, csv_and_json_name_the_planted_observation_alone)
     EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const std::string& row) { return row.ends_with(",true"); }),
               1);
 
-    const tool_run json = run_tool("test " + example + " --r 8 --format json --digits 5");
+    const tool_run json = run_tool("test " + example_residuals + " --r 8 --format json --digits 5");
     QJsonParseError error{};
     const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(json.output), &error).object();
     ASSERT_EQ(error.error, QJsonParseError::NoError) << json.output;
@@ -216,7 +216,7 @@ TEST(critical_tau_test, refuses_a_file_it_cannot_open)
 TEST(critical_tau_test, reports_a_critical_value_that_cannot_be_computed_with_status_1)
 {
     // A level too small to change (1 - alpha)^(1/n) in double precision.
-    const tool_run run = run_tool("test " + example + " --r 8 --alpha 1e-20");
+    const tool_run run = run_tool("test " + example_residuals + " --r 8 --alpha 1e-20");
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(run.errors,
@@ -229,8 +229,8 @@ TEST(critical_tau_test, draws_one_bar_per_observation_and_marks_the_planted_one)
     const scratch_folder folder;
     const std::filesystem::path svg = folder.path() / "bars.svg";
     const std::filesystem::path png = folder.path() / "bars.png";
-    ASSERT_EQ(run_tool("test " + example + " --r 8 --plot '" + svg.string() + "'").exit_status, 0);
-    ASSERT_EQ(run_tool("test " + example + " --r 8 --plot '" + png.string() + "'").exit_status, 0);
+    ASSERT_EQ(run_tool("test " + example_residuals + " --r 8 --plot '" + svg.string() + "'").exit_status, 0);
+    ASSERT_EQ(run_tool("test " + example_residuals + " --r 8 --plot '" + png.string() + "'").exit_status, 0);
 
     const tool_support::svg_contents contents = tool_support::read_svg(read_file(svg));
     EXPECT_TRUE(contents.parsed);

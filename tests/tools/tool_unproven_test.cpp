@@ -13,10 +13,10 @@
 
 namespace {
 
+using tool_support::example_residuals;
 using tool_support::run_tool;
 using tool_support::tool_run;
 
-const std::string example = std::string("'") + EXAMPLE_RESIDUALS + "'";
 constexpr const char* note = "the bisection's value, not the proven stop of the step-by-step search\n";
 
 // The tool's walk budget for as long as the object lives.
@@ -71,7 +71,7 @@ TEST(unproven_value, table_marks_the_cell_and_names_its_input)
 TEST(unproven_value, test_marks_the_critical_value_and_names_its_input)
 {
     const walk_budget none("0");
-    const tool_run run = run_tool("test " + example + " --alpha 1e-14 --n 12 --r 5");
+    const tool_run run = run_tool("test " + example_residuals + " --alpha 1e-14 --n 12 --r 5");
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.errors, std::string("critical-tau test: alpha 1e-14, n 12, r 5: ") + note);
     EXPECT_NE(run.output.find("\ncritical tau 2.24? (alpha 1e-14, n 12, r 5)\n"), std::string::npos) << run.output;

@@ -4,6 +4,7 @@
 
 #include "correctly_rounded/correctly_rounded.hpp"
 #include "mpfr_oracle.hpp"
+#include "random_arguments.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@ namespace {
 
 using critical::detail::bounded_approximation;
 using critical_test::double_of;
+using critical_test::log_uniform;
 using critical_test::sample_count;
 
 // The largest ratio of measured relative error to the bound.
@@ -73,12 +75,6 @@ private:
     double worst_ = 0;
     std::int64_t count_ = 0;
 };
-
-double log_uniform(std::mt19937_64& rng, double low, double high)
-{
-    std::uniform_real_distribution<double> exponent(std::log2(low), std::log2(high));
-    return std::exp2(exponent(rng));
-}
 
 void report(const char* what, const bound_meter& meter)
 {

@@ -5,6 +5,7 @@
 
 #include "correctly_rounded/correctly_rounded.hpp"
 #include "mpfr_oracle.hpp"
+#include "random_arguments.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,18 +21,15 @@ namespace {
 
 using critical::detail::cr_pow;
 using critical_test::double_of;
+using critical_test::log_uniform;
 using critical_test::mpfr_oracle;
+using critical_test::report;
 using critical_test::same_double;
 using critical_test::sample_count;
+using critical_test::tally;
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-
-struct tally {
-    std::int64_t checked = 0;
-    std::int64_t wrong = 0;
-    std::int64_t slow = 0;
-};
 
 bool is_signalling(double x)
 {
@@ -65,19 +63,6 @@ void check(tally& t, mpfr_oracle& oracle, double x, double y)
                           << expected.value << ", flags " << flags << " wanted " << wanted;
         }
     }
-}
-
-double log_uniform(std::mt19937_64& rng, double low, double high)
-{
-    std::uniform_real_distribution<double> exponent(std::log2(low), std::log2(high));
-    return std::exp2(exponent(rng));
-}
-
-void report(const char* what, const tally& t)
-{
-    std::printf("%s: %lld arguments, %lld through the multiple-precision path, %lld wrong\n", what,
-                static_cast<long long>(t.checked), static_cast<long long>(t.slow), static_cast<long long>(t.wrong));
-    EXPECT_EQ(t.wrong, 0) << what;
 }
 
 // pow(1 - alpha, 1/n) with alpha log-uniform in [1e-15, 1) and n log-uniform

@@ -5,6 +5,7 @@
 
 #include "correctly_rounded/correctly_rounded.hpp"
 #include "mpfr_oracle.hpp"
+#include "random_arguments.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,20 +20,17 @@ namespace {
 using critical::detail::cr_atan;
 using critical::detail::cr_tan;
 using critical_test::double_of;
+using critical_test::log_uniform;
 using critical_test::mpfr_oracle;
+using critical_test::report;
 using critical_test::same_double;
 using critical_test::sample_count;
+using critical_test::tally;
 
 constexpr int trapped = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
 // Counts the arguments whose correctly rounded value or trapped flags differ
 // from MPFR's, and those the double-double path could not round.
-struct tally {
-    std::int64_t checked = 0;
-    std::int64_t wrong = 0;
-    std::int64_t slow = 0;
-};
-
 template <typename Function, typename Fast>
 void check(tally& t, double x, Function function, Fast fast, critical_test::oracle_result expected)
 {
@@ -63,12 +61,6 @@ void check_tan(tally& t, mpfr_oracle& oracle, double x)
     check(t, x, cr_tan, critical::detail::fast_tan, oracle.tan(x));
 }
 
-double log_uniform(std::mt19937_64& rng, double low, double high)
-{
-    std::uniform_real_distribution<double> exponent(std::log2(low), std::log2(high));
-    return std::exp2(exponent(rng));
-}
-
 // Every finite double is equally likely by its bits.
 double random_finite(std::mt19937_64& rng)
 {
@@ -78,13 +70,6 @@ double random_finite(std::mt19937_64& rng)
             return x;
         }
     }
-}
-
-void report(const char* what, const tally& t)
-{
-    std::printf("%s: %lld arguments, %lld through the multiple-precision path, %lld wrong\n", what,
-                static_cast<long long>(t.checked), static_cast<long long>(t.slow), static_cast<long long>(t.wrong));
-    EXPECT_EQ(t.wrong, 0) << what;
 }
 
 // atan(x / sqrt(m)) as the odd-m probability computes it: x from 0 to 2^27,

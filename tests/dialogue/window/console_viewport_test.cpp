@@ -9,7 +9,7 @@
 namespace dialogue_window {
 namespace {
 
-struct key_case {
+struct scroll_case {
     const char* name;
     view_offset start;
     scroll_key key;
@@ -17,12 +17,12 @@ struct key_case {
     view_offset expected;
 };
 
-void PrintTo(const key_case& c, std::ostream* os)
+void PrintTo(const scroll_case& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class scrolling_keys : public ::testing::TestWithParam<key_case> {};
+class scrolling_keys : public ::testing::TestWithParam<scroll_case> {};
 
 // A 1024 by 768 picture seen through a 300 by 200 view.
 TEST_P(scrolling_keys, move_the_view)
@@ -37,18 +37,19 @@ TEST_P(scrolling_keys, move_the_view)
 
 INSTANTIATE_TEST_SUITE_P(
     console_viewport, scrolling_keys,
-    ::testing::Values(key_case{"right_one_cell", {0, 0}, scroll_key::right, false, {8, 0}},
-                      key_case{"down_one_cell", {0, 0}, scroll_key::down, false, {0, 16}},
-                      key_case{"left_stops_at_edge", {0, 0}, scroll_key::left, false, {0, 0}},
-                      key_case{"page_down_one_view_height", {0, 0}, scroll_key::page_down, false, {0, 200}},
-                      key_case{"page_down_stops_at_bottom", {0, 500}, scroll_key::page_down, false, {0, 568}},
-                      key_case{"control_page_down_one_view_width", {0, 0}, scroll_key::page_down, true, {300, 0}},
-                      key_case{"control_page_up_one_view_width_left", {400, 16}, scroll_key::page_up, true, {100, 16}},
-                      key_case{"end_goes_to_right_edge", {0, 32}, scroll_key::end, false, {724, 32}},
-                      key_case{"home_goes_to_left_edge", {100, 32}, scroll_key::home, false, {0, 32}},
-                      key_case{"control_end_goes_to_bottom_right", {0, 0}, scroll_key::end, true, {724, 568}},
-                      key_case{"control_home_goes_to_top_left", {50, 60}, scroll_key::home, true, {0, 0}}),
-    [](const ::testing::TestParamInfo<key_case>& info) { return std::string(info.param.name); });
+    ::testing::Values(scroll_case{"right_one_cell", {0, 0}, scroll_key::right, false, {8, 0}},
+                      scroll_case{"down_one_cell", {0, 0}, scroll_key::down, false, {0, 16}},
+                      scroll_case{"left_stops_at_edge", {0, 0}, scroll_key::left, false, {0, 0}},
+                      scroll_case{"page_down_one_view_height", {0, 0}, scroll_key::page_down, false, {0, 200}},
+                      scroll_case{"page_down_stops_at_bottom", {0, 500}, scroll_key::page_down, false, {0, 568}},
+                      scroll_case{"control_page_down_one_view_width", {0, 0}, scroll_key::page_down, true, {300, 0}},
+                      scroll_case{
+                          "control_page_up_one_view_width_left", {400, 16}, scroll_key::page_up, true, {100, 16}},
+                      scroll_case{"end_goes_to_right_edge", {0, 32}, scroll_key::end, false, {724, 32}},
+                      scroll_case{"home_goes_to_left_edge", {100, 32}, scroll_key::home, false, {0, 32}},
+                      scroll_case{"control_end_goes_to_bottom_right", {0, 0}, scroll_key::end, true, {724, 568}},
+                      scroll_case{"control_home_goes_to_top_left", {50, 60}, scroll_key::home, true, {0, 0}}),
+    [](const ::testing::TestParamInfo<scroll_case>& info) { return std::string(info.param.name); });
 
 TEST(console_viewport, larger_view_than_picture_cannot_scroll)
 {
