@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of tests/fuzz with clang (AddressSanitizer and
-# UndefinedBehaviorSanitizer on) in build-fuzz/ and runs each for a bounded
-# time, all of them side by side, starting from the committed seed corpus.  A
-# crash, a leak or a hang fails; its reproducer lands in
-# build-fuzz/fuzz-artifacts/ and belongs in tests/fuzz/corpus/<target>/ with
+# Builds the libFuzzer targets of tests/fuzz in the sanitizers' build
+# (build-asan/, clang, AddressSanitizer and UndefinedBehaviorSanitizer on) and
+# runs each for a bounded time, all of them side by side, starting from the
+# committed seed corpus.  A crash, a leak or a hang fails; its reproducer lands
+# in build-asan/fuzz-artifacts/ and belongs in tests/fuzz/corpus/<target>/ with
 # a regression test once fixed.  FUZZ_SECONDS sets the time of each target.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 seconds="${FUZZ_SECONDS:-45}"
-build="$repo_root/build-fuzz"
+build="$repo_root/build-asan"
 targets=(scan_fuzz field_fuzz dialogue_fuzz residual_file_fuzz network_file_fuzz point_files_fuzz gsi_file_fuzz)
 declare -A max_len=([scan_fuzz]=300 [field_fuzz]=16 [dialogue_fuzz]=600 [residual_file_fuzz]=2000
   [network_file_fuzz]=2000 [point_files_fuzz]=1000 [gsi_file_fuzz]=4000)
@@ -18,7 +18,7 @@ declare -A max_len=([scan_fuzz]=300 [field_fuzz]=16 [dialogue_fuzz]=600 [residua
 declare -A input_timeout=([scan_fuzz]=10 [field_fuzz]=10 [dialogue_fuzz]=60 [residual_file_fuzz]=30
   [network_file_fuzz]=30 [point_files_fuzz]=10 [gsi_file_fuzz]=10)
 
-configure_and_build fuzz "${targets[@]}"
+configure_and_build asan "${targets[@]}"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

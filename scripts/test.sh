@@ -6,11 +6,11 @@
 #      installed first; then the other packages that are missing;
 #   2. the build in build/ and every CTest test there;
 #   3. the installed files and the Debian package (scripts/check_install.sh);
-#   4. the tests built again with AddressSanitizer and UndefinedBehaviorSanitizer
-#      in build-asan/;
+#   4. the tests and the fuzz targets built again with clang, AddressSanitizer
+#      and UndefinedBehaviorSanitizer in build-asan/, and the tests run there;
 #   5. the browser edition, built in build-web/ and tested in node and headless
 #      Chromium against build/ (scripts/web_test.sh);
-#   6. each fuzz target for a bounded time (scripts/fuzz.sh, build-fuzz/);
+#   6. each fuzz target for a bounded time (scripts/fuzz.sh, build-asan/);
 #   7. the window tests under ThreadSanitizer (scripts/tsan.sh, build-tsan/).
 # The end-to-end tests start their own Xvfb; no display is needed.  At the
 # end, each stage's time as a table.
