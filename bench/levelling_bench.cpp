@@ -1,7 +1,10 @@
-// The adjustment of a large levelling network: 1e5 points and 2e5 lines,
-// every height with its standard deviation and every observation with its
-// qvv, redundancy number, tau and minimal detectable bias.  Aimed at less
-// than 5 s and 2 GB.
+// The adjustment of large levelling networks, every height with its
+// standard deviation and every observation with its qvv, redundancy number,
+// tau and minimal detectable bias: 1e5 points and 2e5 lines (aimed at less
+// than 5 s and 2 GB), and the scaling from 1e4 to 1e6 points, with the size
+// of a national network, 5e5 points and 1e6 lines, aimed at less than 6 s
+// and 1 GB.  The sizes run in increasing order, so that the peak resident
+// size after each is its own.
 
 #include "levelling/adjustment.hpp"
 
@@ -9,20 +12,18 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <string>
 
 namespace {
 
-// Points on a 400 x 250 grid with jittered heights, levelled along every row
-// and column (199 350 lines) and 650 random diagonals of grid squares, with
+// Points on a grid of columns x rows with jittered heights, levelled along
+// every row and column and a few random diagonals of grid squares, with
 // lines of 0.2 to 2 km at 1 mm per square root of km; five fixed heights.
-levelling::network large_network()
+levelling::network grid_network(int columns, int rows, int diagonals)
 {
-    constexpr int columns = 400;
-    constexpr int rows = 250;
-    constexpr int diagonals = 650;
     std::mt19937 random(2024);
     std::uniform_real_distribution<double> length(0.2, 2.0);
     std::normal_distribution<double> noise(0.0, 1.0);
@@ -32,7 +33,7 @@ levelling::network large_network()
     }
     const auto name = [](int k) { return "P" + std::to_string(k); };
     levelling::network net;
-    net.observations.reserve(200000);
+    net.observations.reserve(static_cast<std::size_t>(2 * columns * rows));
     const auto add = [&](int a, int b) {
         const double sigma = 1e-3 * std::sqrt(length(random));
         net.observations.push_back({"L" + std::to_string(net.observations.size() + 1), name(a), name(b),
@@ -60,6 +61,20 @@ levelling::network large_network()
     return net;
 }
 
+// The network the first benchmark times: 400 x 250 points, 199 350 lines
+// along the rows and columns and 650 diagonals.
+levelling::network large_network()
+{
+    return grid_network(400, 250, 650);
+}
+
+void record_peak_size(benchmark::State& state)
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
 void adjust_1e5_points_2e5_lines(benchmark::State& state)
 {
     const levelling::network net = large_network();
@@ -72,12 +87,47 @@ void adjust_1e5_points_2e5_lines(benchmark::State& state)
         state.counters["redundancy_sum_miss"] = std::abs(adjusted.redundancy.sum - static_cast<double>(adjusted.r));
         state.counters["tolerance"] = adjusted.redundancy.tolerance;
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    record_peak_size(state);
     state.counters["lines"] = static_cast<double>(net.observations.size());
 }
 
 BENCHMARK(adjust_1e5_points_2e5_lines)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The scaling: state.range(0) points on a grid 1.6 times as wide as it is
+// tall, about two lines per point.  The 5e5-point network carries its
+// target: target_s is 6, target_met 1 when both the time and the peak size
+// (1 GB) are within it.
+void adjust_scaling(benchmark::State& state)
+{
+    const auto points = static_cast<double>(state.range(0));
+    const int columns = static_cast<int>(std::lround(std::sqrt(1.6 * points)));
+    const int rows = static_cast<int>(std::lround(points / columns));
+    const levelling::network net = grid_network(columns, rows, static_cast<int>(0.0065 * points));
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const levelling::adjustment adjusted = levelling::adjust(net, {});
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(adjusted.observations.data());
+    }
+    record_peak_size(state);
+    state.counters["points"] = static_cast<double>(columns * rows);
+    state.counters["lines"] = static_cast<double>(net.observations.size());
+    if (state.range(0) == 500000) {
+        constexpr double target_seconds = 6;
+        constexpr double target_mib = 1024;
+        state.counters["target_s"] = target_seconds;
+        state.counters["target_met"] =
+            seconds < target_seconds && state.counters["peak_rss_MiB"] < target_mib ? 1.0 : 0.0;
+    }
+}
+
+BENCHMARK(adjust_scaling)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(500000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
