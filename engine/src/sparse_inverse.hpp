@@ -8,6 +8,12 @@
 // matrix and its application to short circuit study, 8th PICA Conference;
 // Erisman and Tinney (1975), On computing certain elements of the inverse of
 // a sparse matrix, Communications of the ACM 18(3).
+//
+// A large factor is worked on two threads: a column needs only the columns
+// of its ancestors in the elimination tree, so two sets of disjoint subtrees
+// are taken side by side once the columns above them are done.  Each column
+// is computed by the same operations in the same order on either path: the
+// bits do not depend on the threads.
 
 #include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>
@@ -21,12 +27,22 @@ using sparse_factor = Eigen::SimplicialLDLT<sparse_matrix, Eigen::Lower, Eigen::
 
 class sparse_inverse {
 public:
-    // factor: a successful factorisation P N P^T = L D L^T.
-    explicit sparse_inverse(const sparse_factor& factor);
+    // Below this much work (about one multiply-add per unit) a second
+    // thread costs more than it saves: a network of a course never starts
+    // one.
+    static constexpr double parallel_work = 2e7;
+
+    // factor: a successful factorisation P N P^T = L D L^T; threads: 1, or 2
+    // for a factor with at least parallel_work of work (where the build has
+    // threads).
+    explicit sparse_inverse(const sparse_factor& factor, int threads = 2);
 
     // (N^-1)_ij for i == j or N_ij != 0 (any entry of the factor's pattern);
     // throws internal_error for an entry outside it.
     double operator()(int i, int j) const;
+
+    // 2 when the work was shared by two threads, else 1.
+    int threads_used() const noexcept { return threads_used_; }
 
 private:
     struct column_work {
@@ -37,12 +53,19 @@ private:
     // begin): L_kj Z_ik to the sums of the later rows i, and the sum of
     // L_ij Z_ik to the sum of row k.
     void add_later_rows(int begin, int a, int count, const double* l_values, column_work& work) const;
+    // Z's column j (its later rows and its diagonal), the columns of its
+    // later rows done.
+    void take_column(int j, const double* l_values, const Eigen::VectorXd& d, column_work& work);
+    // Per column: -1 for the columns done first, in order from the last, else
+    // 0 or 1, the thread that takes it after them.  Empty: one thread does all.
+    std::vector<signed char> split_columns() const;
 
     std::vector<int> permutation_;  // row of N -> row of P N P^T
     std::vector<int> column_start_;
     std::vector<int> rows_;       // the strict lower pattern of L, column by column, rows ascending
     std::vector<double> values_;  // Z = (P N P^T)^-1 on that pattern
     std::vector<double> diagonal_;
+    int threads_used_ = 1;
 };
 
 }  // namespace engine::detail
