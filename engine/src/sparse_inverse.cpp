@@ -10,57 +10,18 @@
 
 #include "sparse_inverse.hpp"
 
+#include "tree_split.hpp"
+
 #include "engine/input_error.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
-#include <exception>
-#include <queue>
-#include <utility>
-#if !defined(__EMSCRIPTEN__)
-#include <thread>
-#endif
 
 namespace engine::detail {
 
 namespace {
-
-#if defined(__EMSCRIPTEN__)
-// The browser edition is built without threads.
-constexpr bool has_threads = false;
-
-template <typename Beside, typename Own>
-void run_beside(Beside beside, Own own)
-{
-    own();
-    beside();
-}
-#else
-constexpr bool has_threads = true;
-
-// Runs beside on a second thread while own runs on this one; a failure of
-// either is thrown once both are done.
-template <typename Beside, typename Own>
-void run_beside(Beside beside, Own own)
-{
-    std::exception_ptr failure;
-    {
-        std::jthread other([&] {
-            try {
-                beside();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        });
-        own();
-    }
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
-}
-#endif
 
 // The position of row in rows[from, end), which holds it (the closure of the
 // factor's pattern); a few steps forward find it in the dense parts of the
@@ -113,7 +74,7 @@ sparse_inverse::sparse_inverse(const sparse_factor& factor, int threads)
             }
         }
     };
-    take_part(-1, work);
+    take_part(top, work);
     threads_used_ = 2;
     column_work beside = new_work();
     run_beside([&] { take_part(1, beside); }, [&] { take_part(0, work); });
@@ -144,84 +105,21 @@ void sparse_inverse::take_column(int j, const double* l_values, const Eigen::Vec
 
 std::vector<signed char> sparse_inverse::split_columns() const
 {
+    // The elimination tree (a column's parent is its first later row), and
+    // per column its work: the entries of the columns its rows scan.
     const auto size = diagonal_.size();
-    // The elimination tree (a column's parent is its first later row) and
-    // the work of each subtree: per column, the entries of the columns its
-    // rows scan.  Children come before their parent.
     std::vector<int> parent(size, -1);
-    std::vector<double> subtree(size, 0.0);
-    double total = 0;
+    std::vector<double> work(size, 1.0);
     for (std::size_t j = 0; j < size; ++j) {
-        double work = 1;
         for (int at = column_start_[j]; at < column_start_[j + 1]; ++at) {
             const int k = rows_[at];
-            work += 1 + (column_start_[k + 1] - column_start_[k]);
+            work[j] += 1 + (column_start_[k + 1] - column_start_[k]);
         }
-        total += work;
-        subtree[j] += work;
         if (column_start_[j + 1] > column_start_[j]) {
             parent[j] = rows_[column_start_[j]];
-            subtree[static_cast<std::size_t>(parent[j])] += subtree[j];
         }
     }
-    if (total < parallel_work) {
-        return {};
-    }
-    std::vector<int> first_child(size, -1);
-    std::vector<int> next_sibling(size, -1);
-    for (std::size_t j = size; j-- > 0;) {
-        if (parent[j] >= 0) {
-            next_sibling[j] = first_child[static_cast<std::size_t>(parent[j])];
-            first_child[static_cast<std::size_t>(parent[j])] = static_cast<int>(j);
-        }
-    }
-    // The subtrees not yet placed, the largest first.  While one holds more
-    // than half of their work its root is taken first, alone, and its
-    // children's subtrees join the others.
-    constexpr signed char unplaced = 2;
-    std::vector<signed char> part(size, unplaced);
-    std::priority_queue<std::pair<double, int>> open;
-    double open_work = 0;
-    for (std::size_t j = 0; j < size; ++j) {
-        if (parent[j] < 0) {
-            open.emplace(subtree[j], static_cast<int>(j));
-            open_work += subtree[j];
-        }
-    }
-    double first_work = 0;
-    while (!open.empty() && open.top().first > open_work / 2) {
-        const auto [work, root] = open.top();
-        open.pop();
-        open_work -= work;
-        double own = work;
-        for (int child = first_child[root]; child >= 0; child = next_sibling[child]) {
-            open.emplace(subtree[child], child);
-            open_work += subtree[child];
-            own -= subtree[child];
-        }
-        part[static_cast<std::size_t>(root)] = -1;
-        first_work += own;
-        // Columns taken first, one by one, past half the work: two threads
-        // would share too little.
-        if (first_work > total / 2) {
-            return {};
-        }
-    }
-    // The rest to the thread with less work so far, the largest subtree first.
-    std::array<double, 2> load{};
-    while (!open.empty()) {
-        const auto [work, root] = open.top();
-        open.pop();
-        const signed char which = load[1] < load[0] ? 1 : 0;
-        load[which] += work;
-        part[static_cast<std::size_t>(root)] = which;
-    }
-    for (std::size_t j = size; j-- > 0;) {
-        if (part[j] == unplaced) {
-            part[j] = part[static_cast<std::size_t>(parent[j])];
-        }
-    }
-    return part;
+    return split_tree(parent, work, parallel_work);
 }
 
 void sparse_inverse::add_later_rows(int begin, int a, int count, const double* l_values, column_work& work) const
