@@ -7,6 +7,7 @@
 #include <exception>
 #include <vector>
 #if !defined(__EMSCRIPTEN__)
+#include <system_error>
 #include <thread>
 #endif
 
@@ -32,19 +33,28 @@ void run_beside(Beside beside, Own own)
 inline constexpr bool has_threads = true;
 
 // Runs beside on a second thread while own runs on this one; a failure of
-// either is thrown once both are done.
+// either is thrown once both are done.  Where no thread can be started (a
+// limit on a user's processes) both run here, one after the other: the
+// same work, the same bits.
 template <typename Beside, typename Own>
 void run_beside(Beside beside, Own own)
 {
     std::exception_ptr failure;
     {
-        std::jthread other([&] {
-            try {
-                beside();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        });
+        std::jthread other;
+        try {
+            other = std::jthread([&] {
+                try {
+                    beside();
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+            own();
+            beside();
+            return;
+        }
         own();
     }
     if (failure) {
