@@ -100,9 +100,7 @@ std::optional<placed> polar(const prepared_network& net, const line_values& line
     for (const auto& [s, t] : bearings) {
         const auto d = lines.distance.find({s, p});
         if (d != lines.distance.end()) {
-            double sine = 0;
-            double cosine = 0;
-            sine_cosine(t, sine, cosine);
+            const auto [sine, cosine] = sine_cosine(t);
             return placed{net.x[s] + d->second * sine, net.y[s] + d->second * cosine,
                           tr_format("polar point from {}", net.names[s])};
         }
@@ -117,19 +115,13 @@ std::optional<placed> intersection(const prepared_network& net,
         for (std::size_t b = a + 1; b < bearings.size(); ++b) {
             const auto [s1, t1] = bearings[a];
             const auto [s2, t2] = bearings[b];
-            double cross = 0;
-            double unused = 0;
-            sine_cosine(t2 - t1, cross, unused);
+            const double cross = sine_cosine(t2 - t1).sine;
             if (s1 == s2 || std::abs(cross) < least_crossing_sine) {
                 continue;
             }
             // P = S1 + d1 (sin t1, cos t1) = S2 + d2 (sin t2, cos t2).
-            double sin1 = 0;
-            double cos1 = 0;
-            double sin2 = 0;
-            double cos2 = 0;
-            sine_cosine(t1, sin1, cos1);
-            sine_cosine(t2, sin2, cos2);
+            const auto [sin1, cos1] = sine_cosine(t1);
+            const auto [sin2, cos2] = sine_cosine(t2);
             const double dx = net.x[s2] - net.x[s1];
             const double dy = net.y[s2] - net.y[s1];
             const double d1 = (dx * cos2 - dy * sin2) / cross;

@@ -83,11 +83,9 @@ linearisation_point approximate_values(const prepared_network& net)
         if (observations[i].kind == observation_kind::direction) {
             const double o =
                 azimuth(at.x[net.from[i]], at.y[net.from[i]], at.x[net.to[i]], at.y[net.to[i]]) - observations[i].value;
-            double s = 0;
-            double c = 0;
-            sine_cosine(o, s, c);
-            sine[net.set[i]] += s;
-            cosine[net.set[i]] += c;
+            const sine_and_cosine sc = sine_cosine(o);
+            sine[net.set[i]] += sc.sine;
+            cosine[net.set[i]] += sc.cosine;
         }
     }
     for (std::size_t k = 0; k < at.orientation.size(); ++k) {

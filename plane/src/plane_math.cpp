@@ -40,18 +40,15 @@ double length(double x, double y)
     return larger * std::sqrt(a * a + b * b);
 }
 
-void sine_cosine(double t, double& sine, double& cosine)
+sine_and_cosine sine_cosine(double t)
 {
     // With u = tan(t / 2): sin t = 2u / (1 + u^2), cos t = (1 - u^2) / (1 + u^2).
     const double u = critical::detail::cr_tan(0.5 * t);
     if (!std::isfinite(u) || std::abs(u) > 1e150) {
-        sine = 0.0;
-        cosine = -1.0;
-        return;
+        return {0.0, -1.0};
     }
     const double u2 = u * u;
-    sine = 2.0 * u / (1.0 + u2);
-    cosine = (1.0 - u2) / (1.0 + u2);
+    return {2.0 * u / (1.0 + u2), (1.0 - u2) / (1.0 + u2)};
 }
 
 }  // namespace plane::detail

@@ -15,7 +15,12 @@ double arc_tangent(double y, double x);
 // sqrt(x^2 + y^2), within two units in the last place, without overflow.
 double length(double x, double y);
 
+struct sine_and_cosine {
+    double sine;
+    double cosine;
+};
+
 // sin t and cos t, within a few units in the last place, from the tangent of t / 2.
-void sine_cosine(double t, double& sine, double& cosine);
+sine_and_cosine sine_cosine(double t);
 
 }  // namespace plane::detail

@@ -41,9 +41,7 @@ TEST(plane_math, agrees_with_the_long_double_functions_to_a_few_ulps)
         worst_length = std::max(
             worst_length, ulps(length(x, y), std::hypot(static_cast<long double>(x), static_cast<long double>(y))));
         const double t = angle(random);
-        double s = 0;
-        double c = 0;
-        sine_cosine(t, s, c);
+        const auto [s, c] = sine_cosine(t);
         // Near a zero of sin or cos an error of a few ulps of 1 is what the
         // half-angle formulas keep: measured against 1, not the value.
         worst_sine =
