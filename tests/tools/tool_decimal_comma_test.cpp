@@ -17,6 +17,7 @@
 
 namespace {
 
+using tool_support::example_residuals;
 using tool_support::lines_of;
 using tool_support::read_file;
 using tool_support::run_tool;
@@ -59,9 +60,8 @@ TEST_P(the_example_written, gives_the_same_result)
 {
     const scratch_folder folder;
     const std::string file = "'" + folder.write("residuals.csv", GetParam().text()).string() + "'";
-    const std::string example = std::string("'") + EXAMPLE_RESIDUALS + "'";
     for (const char* format : {"text", "csv", "json"}) {
-        const tool_run expected = run_tool("test " + example + " --r 8 --format " + format);
+        const tool_run expected = run_tool("test " + example_residuals + " --r 8 --format " + format);
         const tool_run run = run_tool("test " + file + " --r 8 --format " + format);
         EXPECT_EQ(run.exit_status, 0) << run.errors;
         EXPECT_EQ(run.output, expected.output) << format;
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
 // spreadsheet set to Portuguese saves them.
 TEST(critical_tau_test, the_portuguese_example_holds_the_residuals_of_the_english_one)
 {
-    const std::string english = std::string("'") + EXAMPLE_RESIDUALS + "'";
+    const std::string& english = example_residuals;
     const std::string portuguese = std::string("'") + EXAMPLE_RESIDUOS + "'";
     for (const char* format : {"text", "csv", "json"}) {
         const std::string options = std::string(" --r 8 --format ") + format;
@@ -103,9 +103,8 @@ TEST(critical_tau_test, the_portuguese_example_holds_the_residuals_of_the_englis
 
 TEST(critical_tau_test, decimal_comma_output_reads_back_as_the_same_residuals)
 {
-    const std::string example = std::string("'") + EXAMPLE_RESIDUALS + "'";
-    const tool_run points = run_tool("test " + example + " --r 8 --format csv --digits 4");
-    const tool_run commas = run_tool("test " + example + " --r 8 --format csv --digits 4 --decimal-comma");
+    const tool_run points = run_tool("test " + example_residuals + " --r 8 --format csv --digits 4");
+    const tool_run commas = run_tool("test " + example_residuals + " --r 8 --format csv --digits 4 --decimal-comma");
     ASSERT_EQ(commas.exit_status, 0) << commas.errors;
     // The same cells, only the marks differ: no name of the example holds a point.
     EXPECT_EQ(commas.output, replaced(replaced(points.output, ',', ';'), '.', ','));
@@ -116,7 +115,7 @@ TEST(critical_tau_test, decimal_comma_output_reads_back_as_the_same_residuals)
     // Read back by the tool itself, the file gives the result of the example.
     const scratch_folder folder;
     const std::string file = "'" + folder.write("out.csv", commas.output).string() + "'";
-    EXPECT_EQ(run_tool("test " + file + " --r 8").output, run_tool("test " + example + " --r 8").output);
+    EXPECT_EQ(run_tool("test " + file + " --r 8").output, run_tool("test " + example_residuals + " --r 8").output);
 }
 
 TEST(critical_tau_table, decimal_comma_output_has_the_values_of_the_plain_csv)
@@ -175,9 +174,8 @@ TEST(critical_tau_conventions, decimal_comma_is_for_csv_only_and_changes_nothing
 
 TEST(critical_tau_conventions, a_level_is_typed_with_a_decimal_comma_as_well)
 {
-    const std::string example = std::string("'") + EXAMPLE_RESIDUALS + "'";
-    EXPECT_EQ(run_tool("test " + example + " --r 8 --alpha 0,01").output,
-              run_tool("test " + example + " --r 8 --alpha 0.01").output);
+    EXPECT_EQ(run_tool("test " + example_residuals + " --r 8 --alpha 0,01").output,
+              run_tool("test " + example_residuals + " --r 8 --alpha 0.01").output);
     EXPECT_EQ(run_tool("table --alpha 0,05 --n 5..7 --r 2..4").output,
               run_tool("table --alpha 0.05 --n 5..7 --r 2..4").output);
     EXPECT_EQ(run_tool("table --alpha '0,05;0,01' --n 5 --r 3").output,

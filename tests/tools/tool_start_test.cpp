@@ -15,10 +15,10 @@
 
 namespace {
 
+using tool_support::example_residuals;
 using tool_support::run_tool_with;
 using tool_support::tool_run;
 
-const std::string residuals = "'" EXAMPLE_RESIDUALS "'";
 const std::string levelling =
     "'" LEVELLING_EXAMPLES "/observations.csv' --fixed '" LEVELLING_EXAMPLES "/fixed_heights.csv'";
 
@@ -52,7 +52,7 @@ TEST_P(critical_tau_start, loads_no_qt_library_without_a_png)
 INSTANTIATE_TEST_SUITE_P(every_form, critical_tau_start,
                          ::testing::Values(start_case{"plain", "0.05 10 5"}, start_case{"help", "--help"},
                                            start_case{"table", "table --n 5,10 --r 3 --plot", true},
-                                           start_case{"test", "test " + residuals + " --r 8 --plot", true},
+                                           start_case{"test", "test " + example_residuals + " --r 8 --plot", true},
                                            start_case{"adjust", "adjust " + levelling + " --plot", true}),
                          [](const ::testing::TestParamInfo<start_case>& info) { return std::string(info.param.name); });
 
