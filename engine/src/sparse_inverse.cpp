@@ -54,6 +54,7 @@ sparse_inverse::sparse_inverse(const sparse_factor& factor, int threads)
     const double* l_values = l.valuePtr();
     values_.assign(rows_.size(), 0.0);
     diagonal_.assign(static_cast<std::size_t>(size), 0.0);
+    find_chains();
     const auto new_work = [size] {
         column_work work;
         work.place.assign(static_cast<std::size_t>(size), -1);
@@ -87,6 +88,8 @@ void sparse_inverse::take_column(int j, const double* l_values, const Eigen::Vec
     // sums[a] collects the sum over k of L_kj Z_ik for the row i of place
     // a in column j.
     work.sums.assign(static_cast<std::size_t>(count), 0.0);
+    work.position.resize(static_cast<std::size_t>(count));
+    work.chain_end = -1;
     for (int a = 0; a < count; ++a) {
         work.place[rows_[begin + a]] = a;
     }
@@ -155,23 +158,71 @@ void sparse_inverse::add_later_rows(int begin, int a, int count, const double* l
         sums[a] += own + ((partial[0] + partial[1]) + (partial[2] + partial[3]));
         return;
     }
-    // Column k holds other rows too: the places of column j's rows pick
-    // them out.
+    // Column k holds other rows too.  It is column k of its chain (below),
+    // which ends at column e: its rows are k+1..e, then those of column e.
+    // The rows of column j past e were found in column e once for the whole
+    // chain; the others are at their distance from k.  Column k is read in
+    // the order of its rows, as a scan of it would.
+    const int e = chain_end_[k];
+    if (work.chain_end != e) {
+        locate_past_chain(e, begin, count, work);
+    }
+    const int* past = work.position.data();
+    const double* z = values_.data() + k_begin;
+    const double* l_j = l_values + begin;
+    const int* row = rows_.data() + begin;
+    int b = a + 1;
+    for (; b < work.first_past; ++b) {
+        const double z_ik = z[row[b] - k - 1];
+        sums[b] += z_ik * l_kj;
+        own += z_ik * l_j[b];
+    }
+    const int shift = e - k;
+    for (; b < count; ++b) {
+        const double z_ik = z[shift + past[b]];
+        sums[b] += z_ik * l_kj;
+        own += z_ik * l_j[b];
+    }
+    sums[a] += own;
+}
+
+void sparse_inverse::locate_past_chain(int e, int begin, int count, column_work& work) const
+{
     // Past the last row of column j there is nothing to find.
     const int last = rows_[begin + count - 1];
+    work.chain_end = e;
+    work.first_past = static_cast<int>(std::upper_bound(rows_.begin() + begin, rows_.begin() + begin + count, e) -
+                                       (rows_.begin() + begin));
     int found = 0;
-    for (int at = k_begin; at < k_end && rows_[at] <= last; ++at) {
+    for (int at = column_start_[e]; at < column_start_[e + 1] && rows_[at] <= last; ++at) {
         const int b = work.place[rows_[at]];
         if (b >= 0) {
-            sums[b] += values_[at] * l_kj;
-            own += values_[at] * l_values[begin + b];
+            work.position[b] = at - column_start_[e];
             ++found;
         }
     }
-    if (found != later) {
-        throw internal_error(fmt::format("column {} of the factor misses rows of a column before it", k));
+    if (found != count - work.first_past) {
+        throw internal_error(fmt::format("column {} of the factor misses rows of a column before it", e));
     }
-    sums[a] += own;
+}
+
+void sparse_inverse::find_chains()
+{
+    // Column j continues column j + 1's chain when its rows are j + 1 and
+    // then exactly those of column j + 1, as in the dense blocks of a factor.
+    const auto size = static_cast<int>(diagonal_.size());
+    chain_end_.assign(static_cast<std::size_t>(size), 0);
+    for (int j = size - 1; j >= 0; --j) {
+        chain_end_[j] = j;
+        const int begin = column_start_[j];
+        const int count = column_start_[j + 1] - begin;
+        if (j + 1 < size && count > 0 && rows_[begin] == j + 1 &&
+            count == column_start_[j + 2] - column_start_[j + 1] + 1 &&
+            std::equal(rows_.begin() + begin + 1, rows_.begin() + begin + count,
+                       rows_.begin() + column_start_[j + 1])) {
+            chain_end_[j] = chain_end_[j + 1];
+        }
+    }
 }
 
 double sparse_inverse::operator()(int i, int j) const

@@ -48,11 +48,22 @@ private:
     struct column_work {
         std::vector<double> sums;
         std::vector<int> place;  // per row: its place in the column at work, or -1
+        // The chain whose last column the column at work's later rows were
+        // found in (or -1): per place from first_past on, the row's
+        // position in that column.
+        int chain_end = -1;
+        int first_past = 0;
+        std::vector<int> position;
     };
     // Adds the terms of row k = rows_[begin + a] of column j (count rows from
     // begin): L_kj Z_ik to the sums of the later rows i, and the sum of
     // L_ij Z_ik to the sum of row k.
     void add_later_rows(int begin, int a, int count, const double* l_values, column_work& work) const;
+    // Finds the rows of column j (count rows from begin) past the chain that
+    // ends at column e in column e.
+    void locate_past_chain(int e, int begin, int count, column_work& work) const;
+    // Per column, the last column of its chain.
+    void find_chains();
     // Z's column j (its later rows and its diagonal), the columns of its
     // later rows done.
     void take_column(int j, const double* l_values, const Eigen::VectorXd& d, column_work& work);
@@ -65,6 +76,9 @@ private:
     std::vector<int> rows_;       // the strict lower pattern of L, column by column, rows ascending
     std::vector<double> values_;  // Z = (P N P^T)^-1 on that pattern
     std::vector<double> diagonal_;
+    // Per column: the last column of the chain it belongs to, the columns
+    // k..e whose rows are k+1..e and then those of column e.
+    std::vector<int> chain_end_;
     int threads_used_ = 1;
 };
 
