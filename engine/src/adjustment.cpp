@@ -195,6 +195,12 @@ adjustment adjusted(const linear_model& model, const adjustment_settings& settin
 
 }  // namespace
 
+double rank_of(double value)
+{
+    constexpr double resolution = 1e9;
+    return std::round(value * resolution);
+}
+
 adjustment adjust(const linear_model& model, const adjustment_settings& settings)
 {
     // The settings and the count of observations refused before any work.

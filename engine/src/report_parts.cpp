@@ -112,12 +112,12 @@ std::vector<const adjusted_observation*> tau_order(const adjustment& adjusted)
     if (adjusted.settings.design) {
         // Nothing tested yet: the least controlled first.
         std::stable_sort(order.begin(), order.end(), [](const adjusted_observation* a, const adjusted_observation* b) {
-            return a->redundancy < b->redundancy;
+            return rank_of(a->redundancy) < rank_of(b->redundancy);
         });
         return order;
     }
     std::stable_sort(order.begin(), order.end(), [](const adjusted_observation* a, const adjusted_observation* b) {
-        return a->tau.value_or(-1.0) > b->tau.value_or(-1.0);
+        return rank_of(a->tau.value_or(-1.0)) > rank_of(b->tau.value_or(-1.0));
     });
     return order;
 }

@@ -8,12 +8,13 @@ namespace engine {
 
 namespace {
 
-// The flagged observation with the largest tau (the first of equal ones).
+// The flagged observation with the largest tau (the first of equal ones,
+// rank_of).
 const adjusted_observation* largest_flagged(const adjustment& adjusted)
 {
     const adjusted_observation* largest = nullptr;
     for (const adjusted_observation& observation : adjusted.observations) {
-        if (observation.flagged && (largest == nullptr || *observation.tau > *largest->tau)) {
+        if (observation.flagged && (largest == nullptr || rank_of(*observation.tau) > rank_of(*largest->tau))) {
             largest = &observation;
         }
     }

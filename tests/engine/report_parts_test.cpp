@@ -41,6 +41,27 @@ TEST(engine_report_parts, orders_by_tau_and_writes_the_test_of_each_observation)
     EXPECT_EQ(engine::test_cells(*order[2], 1e3, 1), (textio::text_row{"0.0", "0.0", "-", "-", ""}));
 }
 
+TEST(engine_report_parts, keeps_the_file_order_of_taus_equal_but_for_rounding)
+{
+    // At r = 1 every tau is 1 in exact arithmetic; the last bits of the sums
+    // must not decide the order, nor the one snooping would remove first.
+    engine::adjustment adjusted;
+    for (const double tau : {0.9999999999999922, 1.0000000000000007, 1.0, 0.9999999999999997, 1.5}) {
+        engine::adjusted_observation observation;
+        observation.index = adjusted.observations.size();
+        observation.controlled = true;
+        observation.tau = tau;
+        adjusted.observations.push_back(observation);
+    }
+    std::vector<std::size_t> indices;
+    for (const engine::adjusted_observation* observation : engine::tau_order(adjusted)) {
+        indices.push_back(observation->index);
+    }
+    EXPECT_EQ(indices, (std::vector<std::size_t>{4, 0, 1, 2, 3}));
+    EXPECT_EQ(engine::rank_of(1.0000000000000007), engine::rank_of(0.9999999999999922));
+    EXPECT_LT(engine::rank_of(1.0), engine::rank_of(1.00000001));
+}
+
 TEST(engine_report_parts, names_the_flagged_and_the_uncontrolled_observations_in_the_summary)
 {
     const engine::adjustment adjusted = three_observations();

@@ -73,6 +73,12 @@ struct adjusted_observation {
     bool measured = true;       // false in design: v is no residual, and there is no tau
 };
 
+// A value by which observations are ordered (tau, or the redundancy number),
+// to 1e-9: values equal in exact arithmetic (at r = 1 every tau is 1) rank
+// alike whatever the last bits of their sums, and the file's order decides
+// between them.
+double rank_of(double value);
+
 // The variance factor against its a-priori value: r sigma0_hat^2 / sigma0^2
 // follows chi-square with r degrees of freedom; accepted between the
 // alpha/2 and 1 - alpha/2 quantiles.
