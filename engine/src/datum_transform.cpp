@@ -10,6 +10,8 @@
 
 #include "textio/translation.hpp"
 
+#include <Eigen/SparseCholesky>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -75,7 +77,7 @@ std::vector<std::size_t> zero_pivots(const sparse_matrix& n)
     for (int j = 0; j < n.cols(); ++j) {
         largest = std::max(largest, n.coeff(j, j));
     }
-    sparse_factor probe;
+    Eigen::SimplicialLDLT<sparse_matrix, Eigen::Lower, Eigen::AMDOrdering<int>> probe;
     probe.setShift(largest * std::numeric_limits<double>::epsilon());
     probe.compute(n);
     std::vector<std::size_t> zero;

@@ -84,8 +84,8 @@ public:
         reduced_.resize(kept, kept);
         reduced_.setFromTriplets(entries.begin(), entries.end());
         if (kept > 0) {
-            factor_.compute(reduced_);
-            if (factor_.info() != Eigen::Success || !(factor_.vectorD().minCoeff() > 0.0)) {
+            factor_.emplace(reduced_);
+            if (!factor_->ok()) {
                 throw input_error(problem::out_of_range,
                                   textio::tr("the normal equations cannot be factorised: the standard deviations of "
                                              "the observations span too wide a range"));
@@ -97,7 +97,7 @@ public:
     void add_cofactors()
     {
         if (reduced_.cols() > 0 && !inverse_) {
-            inverse_.emplace(factor_);
+            inverse_.emplace(*factor_);
         }
     }
 
@@ -114,7 +114,7 @@ public:
                 kept[column_[j]] = b[static_cast<Eigen::Index>(j)];
             }
         }
-        const Eigen::VectorXd solved = factor_.solve(kept);
+        const Eigen::VectorXd solved = factor_->solve(kept);
         for (std::size_t j = 0; j < column_.size(); ++j) {
             if (column_[j] >= 0) {
                 x[static_cast<Eigen::Index>(j)] = solved[column_[j]];
@@ -134,7 +134,7 @@ public:
 private:
     std::vector<int> column_;  // per unknown: its column in the reduced system, or -1 when held
     sparse_matrix reduced_;
-    sparse_factor factor_;
+    std::optional<sparse_factor> factor_;  // none when every unknown is held
     std::optional<sparse_inverse> inverse_;
 };
 

@@ -10,6 +10,7 @@
 
 #include "sparse_inverse.hpp"
 
+#include "sparse_factor.hpp"
 #include "tree_split.hpp"
 
 #include "engine/input_error.hpp"
@@ -44,17 +45,19 @@ int find_row(const std::vector<int>& rows, int from, int end, int row)
 }  // namespace
 
 sparse_inverse::sparse_inverse(const sparse_factor& factor, int threads)
+    : shared_rows_(factor.shared_rows()), rows_(*shared_rows_)
 {
-    const sparse_matrix& l = factor.matrixL().nestedExpression();
-    const int size = static_cast<int>(l.cols());
-    const Eigen::VectorXd d = factor.vectorD();
-    permutation_.assign(factor.permutationP().indices().data(), factor.permutationP().indices().data() + size);
-    column_start_.assign(l.outerIndexPtr(), l.outerIndexPtr() + size + 1);
-    rows_.assign(l.innerIndexPtr(), l.innerIndexPtr() + column_start_.back());
-    const double* l_values = l.valuePtr();
+    const int size = factor.size();
+    const std::vector<double>& d = factor.d();
+    permutation_ = factor.permutation();
+    column_start_ = factor.column_start();
+    const double* l_values = factor.values().data();
     values_.assign(rows_.size(), 0.0);
     diagonal_.assign(static_cast<std::size_t>(size), 0.0);
-    find_chains();
+    supernode_last_.resize(static_cast<std::size_t>(size));
+    for (int j = 0; j < size; ++j) {
+        supernode_last_[j] = factor.supernode_last(j);
+    }
     const auto new_work = [size] {
         column_work work;
         work.place.assign(static_cast<std::size_t>(size), -1);
@@ -81,7 +84,7 @@ sparse_inverse::sparse_inverse(const sparse_factor& factor, int threads)
     run_beside([&] { take_part(1, beside); }, [&] { take_part(0, work); });
 }
 
-void sparse_inverse::take_column(int j, const double* l_values, const Eigen::VectorXd& d, column_work& work)
+void sparse_inverse::take_column(int j, const double* l_values, const std::vector<double>& d, column_work& work)
 {
     const int begin = column_start_[j];
     const int count = column_start_[j + 1] - begin;
@@ -89,7 +92,7 @@ void sparse_inverse::take_column(int j, const double* l_values, const Eigen::Vec
     // a in column j.
     work.sums.assign(static_cast<std::size_t>(count), 0.0);
     work.position.resize(static_cast<std::size_t>(count));
-    work.chain_end = -1;
+    work.supernode_last = -1;
     for (int a = 0; a < count; ++a) {
         work.place[rows_[begin + a]] = a;
     }
@@ -158,14 +161,14 @@ void sparse_inverse::add_later_rows(int begin, int a, int count, const double* l
         sums[a] += own + ((partial[0] + partial[1]) + (partial[2] + partial[3]));
         return;
     }
-    // Column k holds other rows too.  It is column k of its chain (below),
-    // which ends at column e: its rows are k+1..e, then those of column e.
-    // The rows of column j past e were found in column e once for the whole
-    // chain; the others are at their distance from k.  Column k is read in
+    // Column k holds other rows too.  It is a column of a supernode of the
+    // factor, which ends at column e: its rows are k+1..e, then those of
+    // column e.  The rows of column j past e were found in column e once for
+    // the whole supernode; the others are at their distance from k.  Column k is read in
     // the order of its rows, as a scan of it would.
-    const int e = chain_end_[k];
-    if (work.chain_end != e) {
-        locate_past_chain(e, begin, count, work);
+    const int e = supernode_last_[k];
+    if (work.supernode_last != e) {
+        locate_past_supernode(e, begin, count, work);
     }
     const int* past = work.position.data();
     const double* z = values_.data() + k_begin;
@@ -186,11 +189,11 @@ void sparse_inverse::add_later_rows(int begin, int a, int count, const double* l
     sums[a] += own;
 }
 
-void sparse_inverse::locate_past_chain(int e, int begin, int count, column_work& work) const
+void sparse_inverse::locate_past_supernode(int e, int begin, int count, column_work& work) const
 {
     // Past the last row of column j there is nothing to find.
     const int last = rows_[begin + count - 1];
-    work.chain_end = e;
+    work.supernode_last = e;
     work.first_past = static_cast<int>(std::upper_bound(rows_.begin() + begin, rows_.begin() + begin + count, e) -
                                        (rows_.begin() + begin));
     int found = 0;
@@ -203,25 +206,6 @@ void sparse_inverse::locate_past_chain(int e, int begin, int count, column_work&
     }
     if (found != count - work.first_past) {
         throw internal_error(fmt::format("column {} of the factor misses rows of a column before it", e));
-    }
-}
-
-void sparse_inverse::find_chains()
-{
-    // Column j continues column j + 1's chain when its rows are j + 1 and
-    // then exactly those of column j + 1, as in the dense blocks of a factor.
-    const auto size = static_cast<int>(diagonal_.size());
-    chain_end_.assign(static_cast<std::size_t>(size), 0);
-    for (int j = size - 1; j >= 0; --j) {
-        chain_end_[j] = j;
-        const int begin = column_start_[j];
-        const int count = column_start_[j + 1] - begin;
-        if (j + 1 < size && count > 0 && rows_[begin] == j + 1 &&
-            count == column_start_[j + 2] - column_start_[j + 1] + 1 &&
-            std::equal(rows_.begin() + begin + 1, rows_.begin() + begin + count,
-                       rows_.begin() + column_start_[j + 1])) {
-            chain_end_[j] = chain_end_[j + 1];
-        }
     }
 }
 

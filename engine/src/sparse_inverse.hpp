@@ -15,15 +15,11 @@
 // is computed by the same operations in the same order on either path: the
 // bits do not depend on the threads.
 
-#include <Eigen/SparseCholesky>
-#include <Eigen/SparseCore>
+#include "sparse_factor.hpp"
 
 #include <vector>
 
 namespace engine::detail {
-
-using sparse_matrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
-using sparse_factor = Eigen::SimplicialLDLT<sparse_matrix, Eigen::Lower, Eigen::AMDOrdering<int>>;
 
 class sparse_inverse {
 public:
@@ -48,10 +44,10 @@ private:
     struct column_work {
         std::vector<double> sums;
         std::vector<int> place;  // per row: its place in the column at work, or -1
-        // The chain whose last column the column at work's later rows were
+        // The supernode whose last column the column at work's later rows were
         // found in (or -1): per place from first_past on, the row's
         // position in that column.
-        int chain_end = -1;
+        int supernode_last = -1;
         int first_past = 0;
         std::vector<int> position;
     };
@@ -59,26 +55,27 @@ private:
     // begin): L_kj Z_ik to the sums of the later rows i, and the sum of
     // L_ij Z_ik to the sum of row k.
     void add_later_rows(int begin, int a, int count, const double* l_values, column_work& work) const;
-    // Finds the rows of column j (count rows from begin) past the chain that
-    // ends at column e in column e.
-    void locate_past_chain(int e, int begin, int count, column_work& work) const;
-    // Per column, the last column of its chain.
-    void find_chains();
+    // Finds the rows of column j (count rows from begin) past the supernode
+    // that ends at column e in column e.
+    void locate_past_supernode(int e, int begin, int count, column_work& work) const;
     // Z's column j (its later rows and its diagonal), the columns of its
     // later rows done.
-    void take_column(int j, const double* l_values, const Eigen::VectorXd& d, column_work& work);
+    void take_column(int j, const double* l_values, const std::vector<double>& d, column_work& work);
     // Per column: -1 for the columns done first, in order from the last, else
     // 0 or 1, the thread that takes it after them.  Empty: one thread does all.
     std::vector<signed char> split_columns() const;
 
     std::vector<int> permutation_;  // row of N -> row of P N P^T
     std::vector<int> column_start_;
-    std::vector<int> rows_;       // the strict lower pattern of L, column by column, rows ascending
+    // The strict lower pattern of L, column by column, rows ascending: the
+    // factor's own.
+    std::shared_ptr<const std::vector<int>> shared_rows_;
+    const std::vector<int>& rows_;
     std::vector<double> values_;  // Z = (P N P^T)^-1 on that pattern
     std::vector<double> diagonal_;
-    // Per column: the last column of the chain it belongs to, the columns
+    // Per column: the last column of its supernode, the columns
     // k..e whose rows are k+1..e and then those of column e.
-    std::vector<int> chain_end_;
+    std::vector<int> supernode_last_;
     int threads_used_ = 1;
 };
 

@@ -53,9 +53,8 @@ sparse_matrix grid_normal_equations(int side)
 TEST(sparse_inverse, gives_the_same_bits_on_two_threads_as_on_one)
 {
     const sparse_matrix n = grid_normal_equations(200);
-    sparse_factor factor;
-    factor.compute(n);
-    ASSERT_EQ(factor.info(), Eigen::Success);
+    const sparse_factor factor(n);
+    ASSERT_TRUE(factor.ok());
     const sparse_inverse one(factor, 1);
     const sparse_inverse two(factor, 2);
     ASSERT_EQ(one.threads_used(), 1);
@@ -76,9 +75,8 @@ TEST(sparse_inverse, gives_the_same_bits_on_two_threads_as_on_one)
 TEST(sparse_inverse, matches_a_dense_inverse_on_the_pattern)
 {
     const sparse_matrix n = grid_normal_equations(12);
-    sparse_factor factor;
-    factor.compute(n);
-    ASSERT_EQ(factor.info(), Eigen::Success);
+    const sparse_factor factor(n);
+    ASSERT_TRUE(factor.ok());
     const sparse_inverse inverse(factor);
     const Eigen::MatrixXd full = Eigen::MatrixXd(n).selfadjointView<Eigen::Lower>();
     const Eigen::MatrixXd dense = full.inverse();

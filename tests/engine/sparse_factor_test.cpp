@@ -1,0 +1,173 @@
+// The supernodal factorisation against Eigen's column by column one (the
+// same ordering, so the same pattern) and a dense solve, on matrices whose
+// factors have long and short supernodes, and its refusal of matrices that
+// are not positive definite.
+
+#include "sparse_factor.hpp"
+
+#include <Eigen/Dense>
+#include <Eigen/SparseCholesky>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::detail::sparse_factor;
+using engine::detail::sparse_matrix;
+using triplets = std::vector<Eigen::Triplet<double, int>>;
+
+// Adds the terms of an observation of x_a - x_b (or of x_a alone, b < 0)
+// with weight p to the lower triangle.
+void observe(triplets& entries, int a, int b, double p)
+{
+    entries.emplace_back(a, a, p);
+    if (b >= 0) {
+        entries.emplace_back(b, b, p);
+        entries.emplace_back(std::max(a, b), std::min(a, b), -p);
+    }
+}
+
+sparse_matrix lower_of(int size, const triplets& entries)
+{
+    sparse_matrix n(size, size);
+    n.setFromTriplets(entries.begin(), entries.end());
+    return n;
+}
+
+// A levelling grid of side x side points, one of them fixed.
+sparse_matrix grid(int side)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> weight(0.5, 2.0);
+    triplets entries;
+    for (int k = 0; k < side * side; ++k) {
+        if (k % side + 1 < side) {
+            observe(entries, k, k + 1, weight(random));
+        }
+        if (k + side < side * side) {
+            observe(entries, k, k + side, weight(random));
+        }
+    }
+    observe(entries, 0, -1, 10.0);
+    return lower_of(side * side, entries);
+}
+
+// Two unknowns per point of a ring with chords, each observation reaching
+// both unknowns of two points (the pattern of a plane network), and a few
+// points tied to all others, which makes a dense block at the end.
+sparse_matrix blocks(int points)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> coefficient(-1.0, 1.0);
+    std::uniform_int_distribution<int> point(0, points - 1);
+    triplets entries;
+    const auto tie = [&](int a, int b) {
+        const std::vector<int> unknowns = {2 * a, 2 * a + 1, 2 * b, 2 * b + 1};
+        std::vector<double> row(4);
+        for (double& value : row) {
+            value = coefficient(random);
+        }
+        for (std::size_t e = 0; e < 4; ++e) {
+            for (std::size_t f = 0; f < 4; ++f) {
+                if (unknowns[e] >= unknowns[f]) {
+                    entries.emplace_back(unknowns[e], unknowns[f], row[e] * row[f]);
+                }
+            }
+        }
+    };
+    for (int k = 0; k < points; ++k) {
+        tie(k, (k + 1) % points);
+        tie(k, point(random));
+        tie(k, k < 3 ? (k + 7) % points : k % 3);
+    }
+    for (int k = 0; k < 2 * points; ++k) {
+        entries.emplace_back(k, k, 0.01);
+    }
+    return lower_of(2 * points, entries);
+}
+
+struct case_of {
+    std::string name;
+    sparse_matrix lower;
+};
+
+std::vector<case_of> cases()
+{
+    return {{"one unknown", lower_of(1, {{0, 0, 4.0}})},
+            {"two separate parts", lower_of(4, {{0, 0, 2.0}, {1, 0, -1.0}, {1, 1, 2.0}, {2, 2, 3.0}, {3, 3, 5.0}})},
+            {"grid 3 x 3", grid(3)},
+            {"grid 15 x 15", grid(15)},
+            {"plane blocks, 60 points", blocks(60)}};
+}
+
+Eigen::MatrixXd dense_of(const sparse_matrix& lower)
+{
+    return Eigen::MatrixXd(Eigen::MatrixXd(lower).selfadjointView<Eigen::Lower>());
+}
+
+TEST(sparse_factor, has_the_pattern_and_values_of_the_column_by_column_factor)
+{
+    for (const case_of& c : cases()) {
+        SCOPED_TRACE(c.name);
+        const sparse_factor factor(c.lower);
+        ASSERT_TRUE(factor.ok());
+        Eigen::SimplicialLDLT<sparse_matrix, Eigen::Lower, Eigen::AMDOrdering<int>> eigen(c.lower);
+        ASSERT_EQ(eigen.info(), Eigen::Success);
+        const sparse_matrix& l = eigen.matrixL().nestedExpression();
+        const int size = factor.size();
+        ASSERT_EQ(factor.permutation(), std::vector<int>(eigen.permutationP().indices().data(),
+                                                         eigen.permutationP().indices().data() + size));
+        ASSERT_EQ(factor.column_start(), std::vector<int>(l.outerIndexPtr(), l.outerIndexPtr() + size + 1));
+        ASSERT_EQ(factor.rows(), std::vector<int>(l.innerIndexPtr(), l.innerIndexPtr() + l.nonZeros()));
+        for (int j = 0; j < size; ++j) {
+            EXPECT_NEAR(factor.d()[j], eigen.vectorD()[j], 1e-13 * std::abs(eigen.vectorD()[j])) << j;
+        }
+        for (std::size_t at = 0; at < factor.values().size(); ++at) {
+            EXPECT_NEAR(factor.values()[at], l.valuePtr()[at], 1e-12) << at;
+        }
+    }
+}
+
+TEST(sparse_factor, solves_as_a_dense_solve_does)
+{
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    for (const case_of& c : cases()) {
+        SCOPED_TRACE(c.name);
+        const sparse_factor factor(c.lower);
+        ASSERT_TRUE(factor.ok());
+        const Eigen::MatrixXd n = dense_of(c.lower);
+        Eigen::VectorXd b(n.rows());
+        for (Eigen::Index i = 0; i < b.size(); ++i) {
+            b[i] = value(random);
+        }
+        const Eigen::VectorXd expected = n.ldlt().solve(b);
+        const Eigen::VectorXd x = factor.solve(b);
+        EXPECT_LE((x - expected).norm(), 1e-10 * expected.norm());
+    }
+}
+
+TEST(sparse_factor, refuses_a_matrix_that_is_not_positive_definite)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<case_of> refused = {
+        {"indefinite", lower_of(2, {{0, 0, 1.0}, {1, 0, 2.0}, {1, 1, 1.0}})},
+        {"singular", lower_of(3, {{0, 0, 1.0}, {1, 0, -1.0}, {1, 1, 1.0}, {2, 2, 1.0}})},
+        {"an unknown without an entry", lower_of(2, {{0, 0, 1.0}})},
+        {"not a number", lower_of(2, {{0, 0, 1.0}, {1, 0, nan}, {1, 1, 1.0}})},
+        {"negative in a long supernode", [] {
+             sparse_matrix n = grid(6);
+             n.coeffRef(20, 20) = -1.0;
+             return n;
+         }()}};
+    for (const case_of& c : refused) {
+        EXPECT_FALSE(sparse_factor(c.lower).ok()) << c.name;
+    }
+}
+
+}  // namespace
