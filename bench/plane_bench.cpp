@@ -3,7 +3,7 @@
 // few centimetres off, every coordinate with its standard deviation and
 // absolute error ellipse and every observation with its qvv, redundancy
 // number, tau and minimal detectable bias.  Aimed at less than 10 s and
-// 4 GB.
+// 4 GB, which the output shows beside the figures.
 
 #include "plane/adjustment.hpp"
 
@@ -11,6 +11,7 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <string>
@@ -83,8 +84,11 @@ plane::network large_network()
 void adjust_1e5_points_4e5_observations(benchmark::State& state)
 {
     const plane::network net = large_network();
+    double seconds = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         const plane::adjustment adjusted = plane::adjust(net, {});
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         benchmark::DoNotOptimize(adjusted.points.data());
         state.counters["steps"] = static_cast<double>(adjusted.corrections.size());
         state.counters["r"] = static_cast<double>(adjusted.r);
@@ -94,6 +98,12 @@ void adjust_1e5_points_4e5_observations(benchmark::State& state)
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
     state.counters["observations"] = static_cast<double>(net.observations.size());
+    // The target beside the figures: target_met is 1 when both the time and
+    // the peak size are within it.
+    constexpr double target_seconds = 10;
+    constexpr double target_mib = 4096;
+    state.counters["target_s"] = target_seconds;
+    state.counters["target_met"] = seconds < target_seconds && state.counters["peak_rss_MiB"] < target_mib ? 1.0 : 0.0;
 }
 
 BENCHMARK(adjust_1e5_points_4e5_observations)->Unit(benchmark::kMillisecond)->Iterations(1);

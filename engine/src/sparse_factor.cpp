@@ -138,14 +138,15 @@ void sparse_factor::factorise(const sparse_matrix& lower)
         }
         for (int c = 0; c < width; ++c) {
             const int j = first + c;
-            // Row i of column j is at column[place of i].
-            double* column = values_.data() + column_start_[j] - c - 1;
+            // Row i of column j is at values_[base + place of i] (its places
+            // past c).
+            const int base = column_start_[j] - c - 1;
             for (sparse_matrix::InnerIterator it(lower, j); it; ++it) {
                 const auto i = static_cast<int>(it.row());
                 if (i == j) {
                     d_[j] = it.value();
                 } else if (work.place[i] > c) {
-                    column[work.place[i]] = it.value();
+                    values_[base + work.place[i]] = it.value();
                 } else {
                     throw internal_error(fmt::format("row {} of the matrix lies off the factor's column {}", i, j));
                 }
@@ -176,7 +177,8 @@ int sparse_factor::update(int from, int at, int s, scratch& work)
     // The rows of supernode `from` from position at on: the first `hits` are
     // columns of s, and every one is a row of s.  Column c of `from` holds
     // them from position (width - c - 1) + at.
-    const auto [from_first, from_last] = supernodes_[from];
+    const int from_first = supernodes_[from].first;
+    const int from_last = supernodes_[from].last;
     const int width = from_last - from_first + 1;
     const int* below = rows_.data() + column_start_[from_last];
     const int rows = column_start_[from_last + 1] - column_start_[from_last] - at;
@@ -225,9 +227,10 @@ int sparse_factor::update(int from, int at, int s, scratch& work)
             }
         }
         d_[j] -= sums[0];
-        double* column = values_.data() + column_start_[j] - (j - first) - 1;
+        // The row at position p of s is at values_[base + p] in column j.
+        const int base = column_start_[j] - (j - first) - 1;
         for (int r = u + 1; r < rows; ++r) {
-            column[work.position[r]] -= sums[r - u];
+            values_[base + work.position[r]] -= sums[r - u];
         }
     }
     return at + hits;
@@ -237,7 +240,8 @@ bool sparse_factor::factorise_block(int s)
 {
     // Column by column, each taking the terms of the supernode's earlier
     // columns, then divided by its pivot.
-    const auto [first, last] = supernodes_[s];
+    const int first = supernodes_[s].first;
+    const int last = supernodes_[s].last;
     const int width = last - first + 1;
     const int height = width + column_start_[last + 1] - column_start_[last];
     for (int c = 0; c < width; ++c) {
@@ -257,8 +261,7 @@ bool sparse_factor::factorise_block(int s)
                 d_[j] -= e[q][0] * scale[q];
             }
             for (int r = 0; r < length; ++r) {
-                column[r] = (((column[r] - e[0][1 + r] * scale[0]) - e[1][1 + r] * scale[1]) -
-                             e[2][1 + r] * scale[2]) -
+                column[r] = (((column[r] - e[0][1 + r] * scale[0]) - e[1][1 + r] * scale[1]) - e[2][1 + r] * scale[2]) -
                             e[3][1 + r] * scale[3];
             }
         }
