@@ -49,8 +49,9 @@ public:
     // D, in the order of P N P^T.
     const std::vector<double>& d() const noexcept { return d_; }
 
-    // The last column of the supernode that holds column j.
+    // The last and the first column of the supernode that holds column j.
     int supernode_last(int j) const { return supernodes_[supernode_of_[j]].last; }
+    int supernode_first(int j) const { return supernodes_[supernode_of_[j]].first; }
 
     // N^-1 b.
     Eigen::VectorXd solve(const Eigen::VectorXd& b) const;

@@ -55,8 +55,10 @@ sparse_inverse::sparse_inverse(const sparse_factor& factor, int threads)
     values_.assign(rows_.size(), 0.0);
     diagonal_.assign(static_cast<std::size_t>(size), 0.0);
     supernode_last_.resize(static_cast<std::size_t>(size));
+    supernode_first_.resize(static_cast<std::size_t>(size));
     for (int j = 0; j < size; ++j) {
         supernode_last_[j] = factor.supernode_last(j);
+        supernode_first_[j] = factor.supernode_first(j);
     }
     const auto new_work = [size] {
         column_work work;
@@ -96,7 +98,10 @@ void sparse_inverse::take_column(int j, const double* l_values, const std::vecto
     for (int a = 0; a < count; ++a) {
         work.place[rows_[begin + a]] = a;
     }
-    for (int a = 0; a < count; ++a) {
+    // The rows of the supernode after j come first; with the terms of the
+    // rows below it taken as a block, only theirs are left.
+    const int rows_taken = add_block_terms(j, begin, count, l_values, work) ? supernode_last_[j] - j : count;
+    for (int a = 0; a < rows_taken; ++a) {
         work.sums[a] += diagonal_[rows_[begin + a]] * l_values[begin + a];
         add_later_rows(begin, a, count, l_values, work);
     }
@@ -187,6 +192,118 @@ void sparse_inverse::add_later_rows(int begin, int a, int count, const double* l
         own += z_ik * l_j[b];
     }
     sums[a] += own;
+}
+
+namespace {
+
+// The columns of a supernode at least this wide take the terms of the rows
+// below it as a block, Y = Z_BB L_Bj: Z_BB is gathered once for the whole
+// supernode instead of read entry by entry for each column, and the sums
+// run over contiguous rows.  Below it Z_BB costs more than it saves.
+constexpr int block_width = 4;
+// At most this many rows below the supernode: Z_BB takes 8 bytes per pair
+// (32 MiB at this size), and a supernode below a dense block of the factor
+// keeps the entry-by-entry sums instead.
+constexpr int block_rows = 2048;
+
+// y_c[i] = sum over q of row_i[q] l_c[q] for columns c < count (1 to 4),
+// each in the same order whatever the count: four partial sums over the
+// rows q = 4m + lane, added pairwise, then the rest one by one.
+template <int count>
+void block_times(const double* block, int rows, const std::array<const double*, 4>& l, double* y)
+{
+    const int whole = rows - rows % 4;
+    for (int i = 0; i < rows; ++i) {
+        const double* row = block + static_cast<std::ptrdiff_t>(i) * rows;
+        std::array<std::array<double, 4>, count> partial{};
+        for (int q = 0; q < whole; q += 4) {
+            for (int c = 0; c < count; ++c) {
+                for (int lane = 0; lane < 4; ++lane) {
+                    partial[c][lane] += row[q + lane] * l[c][q + lane];
+                }
+            }
+        }
+        for (int c = 0; c < count; ++c) {
+            double sum = (partial[c][0] + partial[c][1]) + (partial[c][2] + partial[c][3]);
+            for (int q = whole; q < rows; ++q) {
+                sum += row[q] * l[c][q];
+            }
+            y[static_cast<std::ptrdiff_t>(c) * rows + i] = sum;
+        }
+    }
+}
+
+}  // namespace
+
+bool sparse_inverse::add_block_terms(int j, int begin, int count, const double* l_values, column_work& work) const
+{
+    const int e = supernode_last_[j];
+    const int own = e - j;
+    const int below = count - own;
+    if (e - supernode_first_[j] + 1 < block_width || below == 0 || below > block_rows) {
+        return false;
+    }
+    if (work.block_last != e) {
+        gather_block(begin, own, count, work);
+        work.block_last = e;
+        work.y_top = -1;
+    }
+    if (work.y_top < j || work.y_top - j >= 4) {
+        // Y for j and the next three columns of the supernode, which come
+        // after it; their rows below it start at their own offsets.
+        const int columns = std::min(4, j - supernode_first_[j] + 1);
+        std::array<const double*, 4> l{};
+        for (int c = 0; c < columns; ++c) {
+            const int column = j - c;
+            l[static_cast<std::size_t>(c)] = l_values + column_start_[column] + (e - column);
+        }
+        work.y.resize(static_cast<std::size_t>(4 * below));
+        const double* block = work.block.data();
+        switch (columns) {
+        case 1:
+            block_times<1>(block, below, l, work.y.data());
+            break;
+        case 2:
+            block_times<2>(block, below, l, work.y.data());
+            break;
+        case 3:
+            block_times<3>(block, below, l, work.y.data());
+            break;
+        default:
+            block_times<4>(block, below, l, work.y.data());
+            break;
+        }
+        work.y_top = j;
+    }
+    const double* y = work.y.data() + static_cast<std::ptrdiff_t>(work.y_top - j) * below;
+    std::copy(y, y + below, work.sums.begin() + own);
+    return true;
+}
+
+void sparse_inverse::gather_block(int begin, int own, int count, column_work& work) const
+{
+    // Row k of the block, at place a of column j, and the later rows: column
+    // k holds them (the closure of the pattern), as add_later_rows finds them.
+    const int below = count - own;
+    work.block.resize(static_cast<std::size_t>(below) * static_cast<std::size_t>(below));
+    double* block = work.block.data();
+    const int* row = rows_.data() + begin;
+    for (int a = own; a < count; ++a) {
+        const int k = row[a];
+        const int e = supernode_last_[k];
+        if (work.supernode_last != e) {
+            locate_past_supernode(e, begin, count, work);
+        }
+        const double* z = values_.data() + column_start_[k];
+        const std::ptrdiff_t q = a - own;
+        block[q * below + q] = diagonal_[k];
+        for (int b = a + 1; b < count; ++b) {
+            const double z_ik = b < work.first_past ? z[row[b] - k - 1] : z[(e - k) + work.position[b]];
+            const std::ptrdiff_t p = b - own;
+            block[q * below + p] = z_ik;
+            block[p * below + q] = z_ik;
+        }
+    }
 }
 
 void sparse_inverse::locate_past_supernode(int e, int begin, int count, column_work& work) const

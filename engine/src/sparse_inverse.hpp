@@ -50,11 +50,24 @@ private:
         int supernode_last = -1;
         int first_past = 0;
         std::vector<int> position;
+        // A wide supernode's block Z_BB of the rows B below it, dense, and
+        // Y = Z_BB L_Bj for up to four of its columns j from y_top down.
+        int block_last = -1;  // the supernode's last column, or -1
+        std::vector<double> block;
+        int y_top = -1;
+        std::vector<double> y;
     };
     // Adds the terms of row k = rows_[begin + a] of column j (count rows from
     // begin): L_kj Z_ik to the sums of the later rows i, and the sum of
     // L_ij Z_ik to the sum of row k.
     void add_later_rows(int begin, int a, int count, const double* l_values, column_work& work) const;
+    // Column j's sums of L_kj Z_ik over the rows k and i below its
+    // supernode, when it is wide enough to take them as a block: false
+    // where it is not.
+    bool add_block_terms(int j, int begin, int count, const double* l_values, column_work& work) const;
+    // Gathers Z_BB for the supernode of column j, whose rows below it hold
+    // column j's places from own on.
+    void gather_block(int begin, int own, int count, column_work& work) const;
     // Finds the rows of column j (count rows from begin) past the supernode
     // that ends at column e in column e.
     void locate_past_supernode(int e, int begin, int count, column_work& work) const;
@@ -76,6 +89,7 @@ private:
     // Per column: the last column of its supernode, the columns
     // k..e whose rows are k+1..e and then those of column e.
     std::vector<int> supernode_last_;
+    std::vector<int> supernode_first_;
     int threads_used_ = 1;
 };
 

@@ -74,17 +74,21 @@ TEST(sparse_inverse, gives_the_same_bits_on_two_threads_as_on_one)
 
 TEST(sparse_inverse, matches_a_dense_inverse_on_the_pattern)
 {
-    const sparse_matrix n = grid_normal_equations(12);
-    const sparse_factor factor(n);
-    ASSERT_TRUE(factor.ok());
-    const sparse_inverse inverse(factor);
-    const Eigen::MatrixXd full = Eigen::MatrixXd(n).selfadjointView<Eigen::Lower>();
-    const Eigen::MatrixXd dense = full.inverse();
-    for (int k = 0; k < n.outerSize(); ++k) {
-        for (sparse_matrix::InnerIterator it(n, k); it; ++it) {
-            const auto i = static_cast<int>(it.row());
-            const auto j = static_cast<int>(it.col());
-            EXPECT_NEAR(inverse(i, j), dense(i, j), 1e-12 * dense(i, i)) << i << ", " << j;
+    // The larger grid's factor has supernodes wide enough to take the rows
+    // below them as a block.
+    for (const int side : {12, 40}) {
+        const sparse_matrix n = grid_normal_equations(side);
+        const sparse_factor factor(n);
+        ASSERT_TRUE(factor.ok());
+        const sparse_inverse inverse(factor);
+        const Eigen::MatrixXd full = Eigen::MatrixXd(n).selfadjointView<Eigen::Lower>();
+        const Eigen::MatrixXd dense = full.inverse();
+        for (int k = 0; k < n.outerSize(); ++k) {
+            for (sparse_matrix::InnerIterator it(n, k); it; ++it) {
+                const auto i = static_cast<int>(it.row());
+                const auto j = static_cast<int>(it.col());
+                ASSERT_NEAR(inverse(i, j), dense(i, j), 1e-12 * dense(i, i)) << side << ": " << i << ", " << j;
+            }
         }
     }
 }
