@@ -4,6 +4,7 @@
 // are not positive definite.
 
 #include "sparse_factor.hpp"
+#include "test_matrices.hpp"
 
 #include <Eigen/Dense>
 #include <Eigen/SparseCholesky>
@@ -19,25 +20,10 @@ namespace {
 
 using engine::detail::sparse_factor;
 using engine::detail::sparse_matrix;
-using triplets = std::vector<Eigen::Triplet<double, int>>;
-
-// Adds the terms of an observation of x_a - x_b (or of x_a alone, b < 0)
-// with weight p to the lower triangle.
-void observe(triplets& entries, int a, int b, double p)
-{
-    entries.emplace_back(a, a, p);
-    if (b >= 0) {
-        entries.emplace_back(b, b, p);
-        entries.emplace_back(std::max(a, b), std::min(a, b), -p);
-    }
-}
-
-sparse_matrix lower_of(int size, const triplets& entries)
-{
-    sparse_matrix n(size, size);
-    n.setFromTriplets(entries.begin(), entries.end());
-    return n;
-}
+using engine::test::lower_of;
+using engine::test::observe;
+using engine::test::random_network;
+using engine::test::triplets;
 
 // A levelling grid of side x side points, one of them fixed.
 sparse_matrix grid(int side)
@@ -98,11 +84,19 @@ struct case_of {
 
 std::vector<case_of> cases()
 {
-    return {{"one unknown", lower_of(1, {{0, 0, 4.0}})},
-            {"two separate parts", lower_of(4, {{0, 0, 2.0}, {1, 0, -1.0}, {1, 1, 2.0}, {2, 2, 3.0}, {3, 3, 5.0}})},
-            {"grid 3 x 3", grid(3)},
-            {"grid 15 x 15", grid(15)},
-            {"plane blocks, 60 points", blocks(60)}};
+    std::vector<case_of> all = {
+        {"one unknown", lower_of(1, {{0, 0, 4.0}})},
+        {"two separate parts", lower_of(4, {{0, 0, 2.0}, {1, 0, -1.0}, {1, 1, 2.0}, {2, 2, 3.0}, {3, 3, 5.0}})},
+        {"grid 3 x 3", grid(3)},
+        {"grid 15 x 15", grid(15)},
+        {"plane blocks, 60 points", blocks(60)}};
+    std::mt19937 random(17);
+    for (const int size : {2, 7, 20, 45, 80, 150, 300}) {
+        for (int copy = 0; copy < 3; ++copy) {
+            all.push_back({"random network of " + std::to_string(size), random_network(random, size)});
+        }
+    }
+    return all;
 }
 
 Eigen::MatrixXd dense_of(const sparse_matrix& lower)
@@ -124,11 +118,23 @@ TEST(sparse_factor, has_the_pattern_and_values_of_the_column_by_column_factor)
                                                          eigen.permutationP().indices().data() + size));
         ASSERT_EQ(factor.column_start(), std::vector<int>(l.outerIndexPtr(), l.outerIndexPtr() + size + 1));
         ASSERT_EQ(factor.rows(), std::vector<int>(l.innerIndexPtr(), l.innerIndexPtr() + l.nonZeros()));
-        for (int j = 0; j < size; ++j) {
-            EXPECT_NEAR(factor.d()[j], eigen.vectorD()[j], 1e-13 * std::abs(eigen.vectorD()[j])) << j;
+        // Both factors are those of N + dN with |dN| within a few n u of
+        // |L| |D| |L^T|, whose diagonal is N's own (every term positive): a
+        // pivot agrees to n u N_jj, an entry to n u sqrt(N_ii N_jj) / d_j,
+        // whatever the cancellation in them.
+        std::vector<double> diagonal(static_cast<std::size_t>(size));
+        for (int i = 0; i < size; ++i) {
+            diagonal[factor.permutation()[i]] = c.lower.coeff(i, i);
         }
-        for (std::size_t at = 0; at < factor.values().size(); ++at) {
-            EXPECT_NEAR(factor.values()[at], l.valuePtr()[at], 1e-12) << at;
+        const double tolerance = 1e-15 * size;
+        for (int j = 0; j < size; ++j) {
+            EXPECT_NEAR(factor.d()[j], eigen.vectorD()[j], tolerance * diagonal[j]) << j;
+            for (int at = factor.column_start()[j]; at < factor.column_start()[j + 1]; ++at) {
+                const int i = factor.rows()[at];
+                EXPECT_NEAR(factor.values()[at], l.valuePtr()[at],
+                            tolerance * std::sqrt(diagonal[i] * diagonal[j]) / eigen.vectorD()[j])
+                    << i << ", " << j;
+            }
         }
     }
 }

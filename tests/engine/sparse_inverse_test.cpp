@@ -1,13 +1,15 @@
 // Takahashi's sparse inverse on two threads against the same on one, bit
 // for bit, on a factor large enough to be shared, and against a dense
-// inverse on a small one.
+// inverse on small ones (grids and random networks).
 
 #include "sparse_inverse.hpp"
+#include "test_matrices.hpp"
 
 #include <Eigen/Dense>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -75,9 +77,15 @@ TEST(sparse_inverse, gives_the_same_bits_on_two_threads_as_on_one)
 TEST(sparse_inverse, matches_a_dense_inverse_on_the_pattern)
 {
     // The larger grid's factor has supernodes wide enough to take the rows
-    // below them as a block.
-    for (const int side : {12, 40}) {
-        const sparse_matrix n = grid_normal_equations(side);
+    // below them as a block; the random networks have supernodes of every
+    // width, some under hubs that reach many points.
+    std::vector<sparse_matrix> matrices = {grid_normal_equations(12), grid_normal_equations(40)};
+    std::mt19937 random(23);
+    for (const int size : {5, 30, 90, 200, 400}) {
+        matrices.push_back(engine::test::random_network(random, size));
+    }
+    for (std::size_t which = 0; which < matrices.size(); ++which) {
+        const sparse_matrix& n = matrices[which];
         const sparse_factor factor(n);
         ASSERT_TRUE(factor.ok());
         const sparse_inverse inverse(factor);
@@ -87,7 +95,8 @@ TEST(sparse_inverse, matches_a_dense_inverse_on_the_pattern)
             for (sparse_matrix::InnerIterator it(n, k); it; ++it) {
                 const auto i = static_cast<int>(it.row());
                 const auto j = static_cast<int>(it.col());
-                ASSERT_NEAR(inverse(i, j), dense(i, j), 1e-12 * dense(i, i)) << side << ": " << i << ", " << j;
+                ASSERT_NEAR(inverse(i, j), dense(i, j), 1e-12 * std::sqrt(dense(i, i) * dense(j, j)))
+                    << "matrix " << which << ": " << i << ", " << j;
             }
         }
     }
