@@ -20,28 +20,11 @@ namespace {
 
 using engine::detail::sparse_factor;
 using engine::detail::sparse_matrix;
+using engine::test::grid;
 using engine::test::lower_of;
 using engine::test::observe;
 using engine::test::random_network;
 using engine::test::triplets;
-
-// A levelling grid of side x side points, one of them fixed.
-sparse_matrix grid(int side)
-{
-    std::mt19937 random(11);
-    std::uniform_real_distribution<double> weight(0.5, 2.0);
-    triplets entries;
-    for (int k = 0; k < side * side; ++k) {
-        if (k % side + 1 < side) {
-            observe(entries, k, k + 1, weight(random));
-        }
-        if (k + side < side * side) {
-            observe(entries, k, k + side, weight(random));
-        }
-    }
-    observe(entries, 0, -1, 10.0);
-    return lower_of(side * side, entries);
-}
 
 // Two unknowns per point of a ring with chords, each observation reaching
 // both unknowns of two points (the pattern of a plane network), and a few

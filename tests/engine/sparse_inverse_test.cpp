@@ -19,42 +19,11 @@ namespace {
 using engine::detail::sparse_factor;
 using engine::detail::sparse_inverse;
 using engine::detail::sparse_matrix;
-
-// The normal equations of a levelling grid of side x side points with
-// random weights, three of them fixed by a large weight: the lower triangle.
-sparse_matrix grid_normal_equations(int side)
-{
-    std::mt19937 random(7);
-    std::uniform_real_distribution<double> weight(0.5, 2.0);
-    std::vector<Eigen::Triplet<double, int>> entries;
-    const auto line = [&](int a, int b) {
-        const double p = weight(random);
-        entries.emplace_back(a, a, p);
-        entries.emplace_back(b, b, p);
-        entries.emplace_back(std::max(a, b), std::min(a, b), -p);
-    };
-    for (int row = 0; row < side; ++row) {
-        for (int column = 0; column < side; ++column) {
-            const int k = row * side + column;
-            if (column + 1 < side) {
-                line(k, k + 1);
-            }
-            if (row + 1 < side) {
-                line(k, k + side);
-            }
-        }
-    }
-    for (const int k : {0, side - 1, side * side - 1}) {
-        entries.emplace_back(k, k, 1e4);
-    }
-    sparse_matrix n(side * side, side * side);
-    n.setFromTriplets(entries.begin(), entries.end());
-    return n;
-}
+using engine::test::grid;
 
 TEST(sparse_inverse, gives_the_same_bits_on_two_threads_as_on_one)
 {
-    const sparse_matrix n = grid_normal_equations(200);
+    const sparse_matrix n = grid(200);
     const sparse_factor factor(n);
     ASSERT_TRUE(factor.ok());
     const sparse_inverse one(factor, 1);
@@ -79,7 +48,7 @@ TEST(sparse_inverse, matches_a_dense_inverse_on_the_pattern)
     // The larger grid's factor has supernodes wide enough to take the rows
     // below them as a block; the random networks have supernodes of every
     // width, some under hubs that reach many points.
-    std::vector<sparse_matrix> matrices = {grid_normal_equations(12), grid_normal_equations(40)};
+    std::vector<sparse_matrix> matrices = {grid(12), grid(40)};
     std::mt19937 random(23);
     for (const int size : {5, 30, 90, 200, 400}) {
         matrices.push_back(engine::test::random_network(random, size));

@@ -1,7 +1,7 @@
 #pragma once
-// Normal equations of small networks for the tests of the factor and the
-// sparse inverse: observations of differences added to a lower triangle, and
-// random networks whose factors have supernodes of every width.
+// Normal equations of networks for the tests of the factor and the sparse
+// inverse: observations of differences added to a lower triangle, levelling
+// grids, and random networks whose factors have supernodes of every width.
 
 #include "sparse_factor.hpp"
 
@@ -30,6 +30,27 @@ inline sparse_matrix lower_of(int size, const triplets& entries)
     sparse_matrix n(size, size);
     n.setFromTriplets(entries.begin(), entries.end());
     return n;
+}
+
+// A levelling grid of side x side points with random weights, three of its
+// corners fixed by a large weight.
+inline sparse_matrix grid(int side)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> weight(0.5, 2.0);
+    triplets entries;
+    for (int k = 0; k < side * side; ++k) {
+        if (k % side + 1 < side) {
+            observe(entries, k, k + 1, weight(random));
+        }
+        if (k + side < side * side) {
+            observe(entries, k, k + side, weight(random));
+        }
+    }
+    for (const int k : {0, side - 1, side * side - 1}) {
+        observe(entries, k, -1, 1e4);
+    }
+    return lower_of(side * side, entries);
 }
 
 // A random network of points joined by observations of differences, each
