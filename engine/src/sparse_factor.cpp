@@ -4,6 +4,8 @@
 
 #include "engine/input_error.hpp"
 
+#include "textio/translation.hpp"
+
 #include <Eigen/OrderingMethods>
 #include <fmt/format.h>
 
@@ -13,7 +15,7 @@
 
 namespace engine::detail {
 
-sparse_factor::sparse_factor(const sparse_matrix& lower)
+sparse_factor::sparse_factor(const sparse_matrix& lower, std::int64_t largest)
 {
     const auto size = static_cast<int>(lower.cols());
     // The approximate minimum degree ordering of the whole symmetric matrix.
@@ -27,13 +29,13 @@ sparse_factor::sparse_factor(const sparse_matrix& lower)
     sparse_matrix permuted(size, size);
     permuted.selfadjointView<Eigen::Upper>() = lower.selfadjointView<Eigen::Lower>().twistedBy(p);
     permuted.makeCompressed();
-    analyse(permuted);
+    analyse(permuted, largest);
     // The same matrix by its lower triangle, column by column.
     permuted = sparse_matrix(permuted.transpose());
     factorise(permuted);
 }
 
-void sparse_factor::analyse(const sparse_matrix& upper)
+void sparse_factor::analyse(const sparse_matrix& upper, std::int64_t largest)
 {
     const auto size = static_cast<int>(upper.cols());
     const int* start = upper.outerIndexPtr();
@@ -70,8 +72,22 @@ void sparse_factor::analyse(const sparse_matrix& upper)
             }
         }
     };
+    // Counted wide, row by row: a network whose elimination fills in
+    // (observations between points far apart in every ordering) may need
+    // more entries than the positions reach, and is stopped as soon as it
+    // does.
+    std::int64_t entries = 0;
     for (int k = 0; k < size; ++k) {
-        each_in_row(k, [&](int i) { ++filled[i]; });
+        each_in_row(k, [&](int i) {
+            ++filled[i];
+            ++entries;
+        });
+        if (entries > largest) {
+            throw input_error(problem::too_large,
+                              textio::tr_format("the network is too large or too interconnected to adjust: the "
+                                                "factor of its normal equations would hold more than {} entries",
+                                                largest));
+        }
     }
     column_start_.assign(static_cast<std::size_t>(size) + 1, 0);
     for (int j = 0; j < size; ++j) {

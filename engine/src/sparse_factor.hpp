@@ -21,6 +21,8 @@
 
 #include <Eigen/SparseCore>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -30,8 +32,13 @@ using sparse_matrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
 
 class sparse_factor {
 public:
-    // lower: the lower triangle of N (entries above it are ignored).
-    explicit sparse_factor(const sparse_matrix& lower);
+    // The most entries a factor may hold: its positions are ints.
+    static constexpr std::int64_t most_entries = std::numeric_limits<int>::max();
+
+    // lower: the lower triangle of N (entries above it are ignored).  Throws
+    // input_error (too_large) where L would hold more than largest entries,
+    // found before any of them is stored.
+    explicit sparse_factor(const sparse_matrix& lower, std::int64_t largest = most_entries);
 
     // Whether every pivot came out positive (and finite): N positive definite
     // to the working precision.  Nothing else holds where it did not.
@@ -68,7 +75,7 @@ private:
     };
     // The pattern of L from that of P N P^T (its upper triangle, column by
     // column), and the supernodes.
-    void analyse(const sparse_matrix& upper);
+    void analyse(const sparse_matrix& upper, std::int64_t largest);
     void factorise(const sparse_matrix& lower);
     // Subtracts from supernode s the terms of the earlier supernode `from`,
     // whose rows from position at on (those at or past s's first column)

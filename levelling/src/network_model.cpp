@@ -196,6 +196,7 @@ void say_again(const engine::input_error& error, std::size_t n, std::size_t u, s
         throw input_error(problem::out_of_range,
                           textio::tr("the heights or height differences are too large to adjust in double precision"));
     case engine::problem::out_of_range:
+    case engine::problem::too_large:
         break;
     }
     throw input_error(problem::out_of_range, error.what());

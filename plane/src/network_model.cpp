@@ -242,6 +242,7 @@ void say_again(const engine::input_error& error, std::size_t n, std::size_t u)
     case engine::problem::datum_defect:
         throw input_error(problem::datum_defect, error.what());
     case engine::problem::out_of_range:
+    case engine::problem::too_large:
         break;
     }
     throw input_error(problem::out_of_range, error.what());

@@ -3,6 +3,7 @@
 // factors have long and short supernodes, and its refusal of matrices that
 // are not positive definite.
 
+#include "engine/input_error.hpp"
 #include "sparse_factor.hpp"
 #include "test_matrices.hpp"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
@@ -156,6 +158,24 @@ TEST(sparse_factor, refuses_a_matrix_that_is_not_positive_definite)
          }()}};
     for (const case_of& c : refused) {
         EXPECT_FALSE(sparse_factor(c.lower).ok()) << c.name;
+    }
+}
+
+TEST(sparse_factor, refuses_a_factor_with_more_entries_than_it_takes)
+{
+    // The limit stands for the ints' reach, which a network of a few 10^5
+    // points joined at random would pass: the count stops there, before
+    // anything is stored.
+    const sparse_matrix n = grid(15);
+    const sparse_factor whole(n);
+    const auto entries = static_cast<std::int64_t>(whole.rows().size());
+    EXPECT_NO_THROW(sparse_factor(n, entries));
+    try {
+        const sparse_factor refused(n, entries - 1);
+        ADD_FAILURE() << "a factor of " << entries << " entries was taken with room for one less";
+    } catch (const engine::input_error& error) {
+        EXPECT_EQ(error.kind(), engine::problem::too_large);
+        EXPECT_NE(std::string(error.what()).find(std::to_string(entries - 1)), std::string::npos) << error.what();
     }
 }
 

@@ -17,6 +17,7 @@ enum class problem {
     out_of_range,   // numbers too large or too small to adjust in double precision
     not_finite,     // the results overflow: the model's numbers are too large
     datum_defect,   // the normal equations are singular and the model gives no datum, or one that does not fix it
+    too_large,      // the factor of the normal equations would hold more entries than an index reaches
 };
 
 class input_error : public textio::input_error {
