@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -105,20 +106,23 @@ const char* end_key(snooping_end end)
 
 std::vector<const adjusted_observation*> tau_order(const adjustment& adjusted)
 {
-    std::vector<const adjusted_observation*> order;
+    // Each observation's rank worked out once, not at every comparison:
+    // in a design, where nothing is tested yet, the least controlled first,
+    // else the largest tau first (negated, so that both sort ascending);
+    // equal ranks keep the file's order.
+    const bool design = adjusted.settings.design;
+    std::vector<std::pair<double, const adjusted_observation*>> ranked;
+    ranked.reserve(adjusted.observations.size());
     for (const adjusted_observation& observation : adjusted.observations) {
-        order.push_back(&observation);
+        ranked.emplace_back(design ? rank_of(observation.redundancy) : -rank_of(observation.tau.value_or(-1.0)),
+                            &observation);
     }
-    if (adjusted.settings.design) {
-        // Nothing tested yet: the least controlled first.
-        std::stable_sort(order.begin(), order.end(), [](const adjusted_observation* a, const adjusted_observation* b) {
-            return rank_of(a->redundancy) < rank_of(b->redundancy);
-        });
-        return order;
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<const adjusted_observation*> order;
+    order.reserve(ranked.size());
+    for (const auto& [rank, observation] : ranked) {
+        order.push_back(observation);
     }
-    std::stable_sort(order.begin(), order.end(), [](const adjusted_observation* a, const adjusted_observation* b) {
-        return rank_of(a->tau.value_or(-1.0)) > rank_of(b->tau.value_or(-1.0));
-    });
     return order;
 }
 

@@ -41,7 +41,7 @@ TEST(engine_report_parts, orders_by_tau_and_writes_the_test_of_each_observation)
     EXPECT_EQ(engine::test_cells(*order[2], 1e3, 1), (textio::text_row{"0.0", "0.0", "-", "-", ""}));
 }
 
-TEST(engine_report_parts, keeps_the_file_order_of_taus_equal_but_for_rounding)
+TEST(engine_report_parts, keeps_the_file_order_of_taus_and_redundancies_equal_but_for_rounding)
 {
     // At r = 1 every tau is 1 in exact arithmetic; the last bits of the sums
     // must not decide the order, nor the one snooping would remove first.
@@ -60,6 +60,22 @@ TEST(engine_report_parts, keeps_the_file_order_of_taus_equal_but_for_rounding)
     EXPECT_EQ(indices, (std::vector<std::size_t>{4, 0, 1, 2, 3}));
     EXPECT_EQ(engine::rank_of(1.0000000000000007), engine::rank_of(0.9999999999999922));
     EXPECT_LT(engine::rank_of(1.0), engine::rank_of(1.00000001));
+
+    // A design tests nothing yet: the least controlled first, equal
+    // redundancy numbers in the file's order.
+    engine::adjustment design;
+    design.settings.design = true;
+    for (const double redundancy : {0.5, 0.2, 0.5000000000000001, 0.19999999999999998, 0.9}) {
+        engine::adjusted_observation observation;
+        observation.index = design.observations.size();
+        observation.redundancy = redundancy;
+        design.observations.push_back(observation);
+    }
+    indices.clear();
+    for (const engine::adjusted_observation* observation : engine::tau_order(design)) {
+        indices.push_back(observation->index);
+    }
+    EXPECT_EQ(indices, (std::vector<std::size_t>{1, 3, 0, 2, 4}));
 }
 
 TEST(engine_report_parts, names_the_flagged_and_the_uncontrolled_observations_in_the_summary)
