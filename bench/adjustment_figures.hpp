@@ -19,6 +19,5 @@ inline void record_peak_size(benchmark::State& state)
 inline void record_target(benchmark::State& state, double seconds, double target_seconds, double target_mib)
 {
     state.counters["target_s"] = target_seconds;
-    state.counters["target_met"] =
-        seconds < target_seconds && state.counters["peak_rss_MiB"] < target_mib ? 1.0 : 0.0;
+    state.counters["target_met"] = seconds < target_seconds && state.counters["peak_rss_MiB"] < target_mib ? 1.0 : 0.0;
 }

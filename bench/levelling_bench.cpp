@@ -6,11 +6,10 @@
 // and 1 GB.  The sizes run in increasing order, so that the peak resident
 // size after each is its own.
 
+#include "adjustment_figures.hpp"
 #include "levelling/adjustment.hpp"
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cmath>
@@ -68,13 +67,6 @@ levelling::network large_network()
     return grid_network(400, 250, 650);
 }
 
-void record_peak_size(benchmark::State& state)
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
 void adjust_1e5_points_2e5_lines(benchmark::State& state)
 {
     const levelling::network net = large_network();
@@ -114,11 +106,7 @@ void adjust_scaling(benchmark::State& state)
     state.counters["points"] = static_cast<double>(columns * rows);
     state.counters["lines"] = static_cast<double>(net.observations.size());
     if (state.range(0) == 500000) {
-        constexpr double target_seconds = 6;
-        constexpr double target_mib = 1024;
-        state.counters["target_s"] = target_seconds;
-        state.counters["target_met"] =
-            seconds < target_seconds && state.counters["peak_rss_MiB"] < target_mib ? 1.0 : 0.0;
+        record_target(state, seconds, 6, 1024);
     }
 }
 

@@ -5,11 +5,10 @@
 // number, tau and minimal detectable bias.  Aimed at less than 10 s and
 // 4 GB, which the output shows beside the figures.
 
+#include "adjustment_figures.hpp"
 #include "plane/adjustment.hpp"
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cmath>
@@ -94,16 +93,9 @@ void adjust_1e5_points_4e5_observations(benchmark::State& state)
         state.counters["r"] = static_cast<double>(adjusted.r);
         state.counters["redundancy_sum_miss"] = std::abs(adjusted.redundancy.sum - static_cast<double>(adjusted.r));
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    record_peak_size(state);
     state.counters["observations"] = static_cast<double>(net.observations.size());
-    // The target beside the figures: target_met is 1 when both the time and
-    // the peak size are within it.
-    constexpr double target_seconds = 10;
-    constexpr double target_mib = 4096;
-    state.counters["target_s"] = target_seconds;
-    state.counters["target_met"] = seconds < target_seconds && state.counters["peak_rss_MiB"] < target_mib ? 1.0 : 0.0;
+    record_target(state, seconds, 10, 4096);
 }
 
 BENCHMARK(adjust_1e5_points_4e5_observations)->Unit(benchmark::kMillisecond)->Iterations(1);
