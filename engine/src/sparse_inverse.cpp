@@ -169,8 +169,8 @@ void sparse_inverse::add_later_rows(int begin, int a, int count, const double* l
     // Column k holds other rows too.  It is a column of a supernode of the
     // factor, which ends at column e: its rows are k+1..e, then those of
     // column e.  The rows of column j past e were found in column e once for
-    // the whole supernode; the others are at their distance from k.  Column k is read in
-    // the order of its rows, as a scan of it would.
+    // the whole supernode; the others are at their distance from k.  Column
+    // k is read in the order of its rows, as a scan of it would.
     const int e = supernode_last_[k];
     if (work.supernode_last != e) {
         locate_past_supernode(e, begin, count, work);
