@@ -18,6 +18,10 @@
 #include <string>
 #include <tuple>
 
+#if defined(__GLIBC__) && defined(__x86_64__)
+#include <fpu_control.h>
+#endif
+
 namespace {
 
 using critical::compute_critical_value;
@@ -37,8 +41,10 @@ critical_value computed(double alpha, std::int32_t n, std::int32_t r, const crit
     return *value;
 }
 
-// Each test starts from the environment a program starts with.
-class critical_tau_test : public ::testing::Test {
+// Each test starts from the environment a program starts with, whatever the
+// tests before it left in the flags (the whole binary runs in one process).
+template <typename Base>
+class clean_environment : public Base {
 protected:
     void SetUp() override
     {
@@ -46,6 +52,10 @@ protected:
         std::feclearexcept(FE_ALL_EXCEPT);
     }
 };
+
+using critical_tau_test = clean_environment<::testing::Test>;
+template <typename Param>
+using parameterised_test = clean_environment<::testing::TestWithParam<Param>>;
 
 // The reference results: t to four decimals, tau as the result record shows
 // it (two decimals), and the number of search points.
@@ -63,7 +73,7 @@ std::ostream& operator<<(std::ostream& out, const reference_row& row)
     return out << "alpha " << row.alpha << ", n " << row.n << ", r " << row.r;
 }
 
-class reference_table : public ::testing::TestWithParam<reference_row> {};
+class reference_table : public parameterised_test<reference_row> {};
 
 TEST_P(reference_table, gives_t_tau_and_search_steps)
 {
@@ -106,7 +116,7 @@ std::ostream& operator<<(std::ostream& out, const quantile_row& row)
 // Long searches, against a plain step-by-step loop over every point run
 // once outside the project (the values printed with %.17g): the search that
 // bisects must land on the very same point.
-class long_searches : public ::testing::TestWithParam<reference_row> {};
+class long_searches : public parameterised_test<reference_row> {};
 
 TEST_P(long_searches, end_on_the_point_of_the_step_by_step_search)
 {
@@ -139,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // and beyond it add up to about seven.
                       reference_row{1e-15, 1, 7, 677.54276115813991, 2.6457340211599405, 31634766940}));
 
-class quantile_property : public ::testing::TestWithParam<quantile_row> {};
+class quantile_property : public parameterised_test<quantile_row> {};
 
 TEST_P(quantile_property, lies_on_the_nearest_grid_point)
 {
@@ -211,7 +221,7 @@ TEST_F(critical_tau_test, results_do_not_depend_on_earlier_calls)
 }
 
 // A zero level is replaced by the widened 0.05, and the result says so.
-class zero_alpha : public ::testing::TestWithParam<std::tuple<std::int32_t, std::int32_t>> {};
+class zero_alpha : public parameterised_test<std::tuple<std::int32_t, std::int32_t>> {};
 
 TEST_P(zero_alpha, computes_with_the_widened_005)
 {
@@ -235,7 +245,7 @@ TEST_F(critical_tau_test, widened_constants_show_in_the_result)
 }
 
 // Degrees of freedom of 1 or less: nothing is computed.
-class too_few_degrees : public ::testing::TestWithParam<std::int32_t> {};
+class too_few_degrees : public parameterised_test<std::int32_t> {};
 
 TEST_P(too_few_degrees, compute_nothing)
 {
@@ -264,7 +274,7 @@ std::ostream& operator<<(std::ostream& out, const failure_row& row)
     return out << "alpha " << row.alpha << ", n " << row.n << ", r " << row.r;
 }
 
-class failures : public ::testing::TestWithParam<failure_row> {};
+class failures : public parameterised_test<failure_row> {};
 
 TEST_P(failures, give_the_math_error)
 {
@@ -310,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<failure_row>& info) { return std::string(info.param.name); });
 
 // With one degree of freedom for t the tangent accepts any p.
-class tangent_accepts_any_level : public ::testing::TestWithParam<double> {};
+class tangent_accepts_any_level : public parameterised_test<double> {};
 
 TEST_P(tangent_accepts_any_level, without_failure)
 {
@@ -345,6 +355,60 @@ TEST_F(critical_tau_test, sets_its_environment_and_gives_the_callers_back)
         EXPECT_EQ(std::bit_cast<std::uint64_t>(value.tau), std::bit_cast<std::uint64_t>(nearest.tau));
     }
 }
+
+#if defined(__GLIBC__)
+// A caller that traps the three exceptions (feenableexcept traps them on
+// both units) gets results and typed failures, not a signal, and its traps
+// back: an ordinary input, one whose prediction is Boost's (m above the
+// quick quantile's range) and a failing one.
+TEST_F(critical_tau_test, runs_under_the_callers_traps_and_gives_them_back)
+{
+    constexpr int traps = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+    const critical_value ordinary = computed(0.05, 10, 5);
+    const critical_value predicted_by_boost = computed(0.05, 10, 100);
+    feenableexcept(traps);
+    const critical::critical_result ordinary_trapped = compute_critical_value(0.05, 10, 5);
+    const critical::critical_result boost_trapped = compute_critical_value(0.05, 10, 100);
+    const critical::critical_result failed = compute_critical_value(0.05, 0, 5);
+    const int enabled = fegetexcept();
+    fedisableexcept(traps);
+    EXPECT_EQ(enabled, traps);
+    ASSERT_TRUE(ordinary_trapped.has_value());
+    ASSERT_TRUE(boost_trapped.has_value());
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(ordinary_trapped->tau), std::bit_cast<std::uint64_t>(ordinary.tau));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(boost_trapped->tau), std::bit_cast<std::uint64_t>(predicted_by_boost.tau));
+    ASSERT_NE(failed.failure(), nullptr);
+    EXPECT_EQ(failed.failure()->number(), 6103);
+}
+#endif
+
+#if defined(__GLIBC__) && defined(__x86_64__)
+// The x87 unit, which the doubles do not use, left by the caller with an
+// invalid operation raised and its trap enabled, so that its next
+// instruction would trap: Boost's prediction, which computes there in long
+// double, runs in the default environment all the same, and the unit's
+// control word comes back as it was.
+TEST_F(critical_tau_test, a_trap_pending_on_the_x87_unit_does_not_reach_the_prediction)
+{
+    const critical_value clean = computed(0.05, 10, 100);
+    volatile long double zero = 0.0L;
+    volatile long double invalid = zero / zero;
+    static_cast<void>(invalid);
+    fpu_control_t saved = 0;
+    _FPU_GETCW(saved);
+    const fpu_control_t trapping = saved & ~static_cast<fpu_control_t>(_FPU_MASK_IM);
+    _FPU_SETCW(trapping);
+    const critical::critical_result value = compute_critical_value(0.05, 10, 100);
+    fpu_control_t after = 0;
+    _FPU_GETCW(after);
+    // fnclex clears the flag without waiting for it, as fldcw would.
+    asm volatile("fnclex");
+    _FPU_SETCW(saved);
+    EXPECT_EQ(after, trapping);
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(value->tau), std::bit_cast<std::uint64_t>(clean.tau));
+}
+#endif
 
 TEST_F(critical_tau_test, a_failure_leaves_no_flag_to_the_caller)
 {
@@ -401,7 +465,7 @@ TEST_F(critical_tau_test, long_series_pass_the_checkpoint_inside_one_point)
 
 // The ordinary inputs: the predicted crossing and its neighbours
 // decide, a few points instead of the tens of a bisection.
-class few_points : public ::testing::TestWithParam<std::tuple<double, std::int32_t, std::int32_t>> {};
+class few_points : public parameterised_test<std::tuple<double, std::int32_t, std::int32_t>> {};
 
 TEST_P(few_points, decide_an_ordinary_search)
 {
