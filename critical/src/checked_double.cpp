@@ -74,7 +74,7 @@ checked_double checked_sqrt(const checked_double& x)
     if (std::isless(x.value(), 0.0)) {
         raise_domain_error("sqrt");
     }
-    return checked_result(std::sqrt(x.value()), x.value(), 0.0, false);
+    return checked_result(std::sqrt(x.operand()), x.value(), 0.0, false);
 }
 
 checked_double checked_pow(const checked_double& base, const checked_double& exponent)
@@ -90,13 +90,13 @@ checked_double checked_pow(const checked_double& base, const checked_double& exp
     if (b == 0.0 && std::isless(e, 0.0)) {
         raise_function_error(math_error_kind::singularity, "pow");
     }
-    return checked_result(cr_pow(b, e));
+    return checked_result(cr_pow(base.operand(), exponent.operand()));
 }
 
 checked_double checked_atan(const checked_double& x)
 {
     reject_nan(x, "atan");
-    return checked_result(cr_atan(x.value()));
+    return checked_result(cr_atan(x.operand()));
 }
 
 checked_double checked_tan(const checked_double& x)
@@ -105,12 +105,12 @@ checked_double checked_tan(const checked_double& x)
     if (std::isinf(x.value())) {
         raise_domain_error("tan");
     }
-    return checked_result(cr_tan(x.value()));
+    return checked_result(cr_tan(x.operand()));
 }
 
 checked_double checked_trunc(const checked_double& x)
 {
-    return checked_result(std::trunc(x.value()), x.value(), 0.0, false);
+    return checked_result(std::trunc(x.operand()), x.value(), 0.0, false);
 }
 
 }  // namespace critical::detail

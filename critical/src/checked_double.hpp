@@ -11,10 +11,11 @@
 // NaN is an invalid operation, an infinity from finite operands a division
 // by zero (when it divides by zero) or an overflow.
 //
-// Every operand is read from, and every result written to, volatile storage.
-// The compiler therefore cannot move an operation across the flag test of
-// its neighbours, so the flag is seen exactly after the operation that set
-// it.  The library is also compiled with -frounding-math -ffp-contract=off:
+// Every operand and every result is pinned to its place in the program
+// (pinned, below; volatile storage where there is no pin).  The compiler
+// therefore cannot move an operation across the flag test of its
+// neighbours, so the flag is seen exactly after the operation that set it.
+// The library is also compiled with -frounding-math -ffp-contract=off:
 // no constant folding under an assumed rounding mode, no fused multiply-add.
 //
 // A flag test waits for every floating-point operation before it to finish
@@ -163,13 +164,30 @@ inline void clear_flags_left_behind()
     }
 }
 
+// Pins v to this point of the program: an empty assembler statement that
+// the compiler must take as reading and rewriting v, and that it keeps in
+// order with the flag tests (reading MXCSR is itself an ordered side effect).
+// An operation whose operands are pinned cannot be moved before the test of
+// the operation before it, and one whose result is pinned cannot be moved
+// after its own test or dropped.  This orders the operations as volatile
+// storage would, without a store and a reload in every chain of them.
+#if TESTETAU_FLOATING_POINT_FLAGS && defined(__x86_64__) && defined(__SSE2__) && defined(__GNUC__)
+#define TESTETAU_PINNED_REGISTERS 1
+inline double pinned(double v) noexcept
+{
+    asm volatile("" : "+x"(v));
+    return v;
+}
+#else
+#define TESTETAU_PINNED_REGISTERS 0
+#endif
+
 class checked_double {
 public:
     checked_double() noexcept : value_(0.0) {}
     // Implicit, so that the constants of the computation read naturally.
-    // Each constructor initialises the storage once: a second volatile store
-    // would lengthen every chain of operations.
-    checked_double(double value) noexcept : value_(value) {}  // NOLINT(google-explicit-constructor)
+    // The value is pinned here: a result is pinned before its flag test.
+    checked_double(double value) noexcept : value_(pinned_value(value)) {}  // NOLINT(google-explicit-constructor)
     explicit checked_double(std::int32_t value) noexcept : value_(static_cast<double>(value)) {}
 
     checked_double(const checked_double& other) noexcept : value_(other.value()) {}
@@ -180,9 +198,25 @@ public:
     }
 
     double value() const noexcept { return value_; }
+    // The value as the operand of an operation that comes here, after the
+    // flag test of the operations before.
+    double operand() const noexcept { return pinned_value(value_); }
 
 private:
+#if TESTETAU_PINNED_REGISTERS
+    static double pinned_value(double v) noexcept
+    {
+        return pinned(v);
+    }
+    double value_;
+#else
+    // Elsewhere the values live in volatile storage, which orders them.
+    static double pinned_value(double v) noexcept
+    {
+        return v;
+    }
     volatile double value_;
+#endif
 };
 
 #if !TESTETAU_FLOATING_POINT_FLAGS
@@ -228,29 +262,29 @@ inline checked_double checked_result(double result, double a, double b, bool div
 
 inline checked_double operator+(const checked_double& a, const checked_double& b)
 {
-    const double x = a.value();
-    const double y = b.value();
+    const double x = a.operand();
+    const double y = b.operand();
     return checked_result(x + y, x, y, false);
 }
 
 inline checked_double operator-(const checked_double& a, const checked_double& b)
 {
-    const double x = a.value();
-    const double y = b.value();
+    const double x = a.operand();
+    const double y = b.operand();
     return checked_result(x - y, x, y, false);
 }
 
 inline checked_double operator*(const checked_double& a, const checked_double& b)
 {
-    const double x = a.value();
-    const double y = b.value();
+    const double x = a.operand();
+    const double y = b.operand();
     return checked_result(x * y, x, y, false);
 }
 
 inline checked_double operator/(const checked_double& a, const checked_double& b)
 {
-    const double x = a.value();
-    const double y = b.value();
+    const double x = a.operand();
+    const double y = b.operand();
     return checked_result(x / y, x, y, true);
 }
 

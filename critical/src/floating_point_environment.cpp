@@ -39,14 +39,48 @@ void set_traps(int enable, int disable) noexcept
 
 }  // namespace
 
-// Each step is taken only when it changes something: clearing or setting the
-// flags rewrites the whole x87 environment, while testing them is cheap, and
-// the usual caller has the environment the computation wants already.  Only
-// the flags the checked arithmetic tests are cleared and given back; inexact
-// and underflow may be raised, as by any mathematical function.
-scoped_floating_point_environment::scoped_floating_point_environment() noexcept
-    : rounding_(std::fegetround()), traps_(enabled_traps()), flags_raised_(std::fetestexcept(trapped_exceptions))
+// On x86-64 the computation's doubles are SSE2's, whose whole state (the
+// rounding, the traps and the flags) is one register, MXCSR: one read finds
+// whether it is the state the computation wants, as it is for the usual
+// caller, and then nothing else is read or set.  The x87 unit's state does
+// not reach the computation; the one call that computes in long double
+// (Boost's prediction) sets it for itself.
+#if defined(__x86_64__) && defined(__SSE2__) && defined(__GLIBC__)
+#define TESTETAU_READ_MXCSR 1
+namespace {
+
+// MXCSR: the flags of the trapped exceptions (at the FE_ bits), their trap
+// masks seven bits above, and the rounding, 0 for to nearest.
+constexpr unsigned mxcsr_trapped_flags = trapped_exceptions;
+constexpr unsigned mxcsr_trapped_masks = static_cast<unsigned>(trapped_exceptions) << 7;
+constexpr unsigned mxcsr_rounding = 0x6000;
+
+bool is_wanted_state(unsigned mxcsr) noexcept
 {
+    return (mxcsr & (mxcsr_trapped_flags | mxcsr_trapped_masks | mxcsr_rounding)) == mxcsr_trapped_masks;
+}
+
+}  // namespace
+#else
+#define TESTETAU_READ_MXCSR 0
+#endif
+
+// Otherwise each step is taken only when it changes something: clearing or
+// setting the flags rewrites the whole x87 environment, while testing them
+// is cheap.  Only the flags the checked arithmetic tests are cleared and
+// given back; inexact and underflow may be raised, as by any mathematical
+// function.
+scoped_floating_point_environment::scoped_floating_point_environment() noexcept
+{
+#if TESTETAU_READ_MXCSR
+    if (is_wanted_state(_mm_getcsr())) {
+        wanted_already_ = true;
+        return;
+    }
+#endif
+    rounding_ = std::fegetround();
+    traps_ = enabled_traps();
+    flags_raised_ = std::fetestexcept(trapped_exceptions);
     set_traps(0, traps_);
     if (flags_raised_ != 0) {
         std::fegetexceptflag(&flags_, trapped_exceptions);
@@ -59,6 +93,15 @@ scoped_floating_point_environment::scoped_floating_point_environment() noexcept
 
 scoped_floating_point_environment::~scoped_floating_point_environment()
 {
+#if TESTETAU_READ_MXCSR
+    if (wanted_already_) {
+        // The caller had none of the flags raised: none is left raised.
+        if (const unsigned mxcsr = _mm_getcsr(); (mxcsr & mxcsr_trapped_flags) != 0) {
+            _mm_setcsr(mxcsr & ~mxcsr_trapped_flags);
+        }
+        return;
+    }
+#endif
     if (rounding_ != FE_TONEAREST) {
         std::fesetround(rounding_);
     }

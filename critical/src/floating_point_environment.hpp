@@ -20,9 +20,11 @@ public:
     scoped_floating_point_environment& operator=(const scoped_floating_point_environment&) = delete;
 
 private:
-    int rounding_;
-    int traps_;
-    int flags_raised_;
+    // The caller's state was the wanted one, and nothing was changed.
+    bool wanted_already_ = false;
+    int rounding_ = FE_TONEAREST;
+    int traps_ = 0;
+    int flags_raised_ = 0;
     std::fexcept_t flags_{};
 };
 

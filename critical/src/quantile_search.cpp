@@ -36,8 +36,33 @@
 #include <cfenv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace critical::detail {
+
+namespace {
+
+// Boost computes in long double, on the x87 unit, whose traps, rounding and
+// precision the caller may have set apart from those of the doubles: it runs
+// in the default environment, and the computation's comes back after it,
+// flags and all, so that none of Boost's flags is taken for a failure and
+// none raised before it is lost.
+class default_environment {
+public:
+    default_environment() noexcept
+    {
+        std::fegetenv(&saved_);
+        std::fesetenv(FE_DFL_ENV);
+    }
+    ~default_environment() { std::fesetenv(&saved_); }
+    default_environment(const default_environment&) = delete;
+    default_environment& operator=(const default_environment&) = delete;
+
+private:
+    std::fenv_t saved_{};
+};
+
+}  // namespace
 
 // Both quantiles use the C library's functions, whose last bits differ
 // between machines; that is harmless here, because it only chooses where
@@ -67,6 +92,7 @@ double continuous_quantile(std::int32_t m, double p)
                          underflow_error<ignore_error>, evaluation_error<ignore_error>, rounding_error<ignore_error>,
                          indeterminate_result_error<ignore_error>, promotion>;
     double x = std::numeric_limits<double>::quiet_NaN();
+    const default_environment boost_environment;
     try {
         // P(|T| <= x) = p  <=>  P(T > x) = (1 - p) / 2; the complement keeps
         // the digits of 1 - p for p near 1.  The probability is odd in x.
@@ -76,10 +102,6 @@ double continuous_quantile(std::int32_t m, double p)
     } catch (...) {
         x = std::numeric_limits<double>::quiet_NaN();
     }
-    // The computation reaches here with none of the trapped exceptions
-    // raised (each would have ended it, or will end its stretch), so
-    // whatever Boost raised is cleared.
-    clear_flags_left_behind();
     return x;
 }
 
@@ -141,9 +163,7 @@ void stop_finder::settle_clear_points()
         // A point at or below p is never clear (and has no bounds).
         if (!c.clear && c.point.a > p_ && upper < c.tested_upper) {
             c.tested_upper = upper;
-            // a - p is exact for neighbouring values and otherwise rounds by
-            // a relative u at most, which the factor covers.
-            c.clear = c.point.a - p_ > (c.point.error + evaluator_.error_between(c.point, upper)) * (1.0 + 0x1p-40);
+            c.clear = is_clear(c.point, upper);
         }
         if (c.clear) {
             upper = c.point.x;
@@ -207,9 +227,8 @@ search_stop stop_finder::find(double predicted_x)
         const std::array<std::int64_t, 4> around{anchor, predicted - 2, predicted - 1, predicted};
         evaluate(around);
         climb_ladder(anchor);
-    } else {
-        const std::array<std::int64_t, 2> pair{predicted - 1, predicted};
-        evaluate(pair);
+    } else if (std::optional<search_stop> stop = decide_pair(predicted)) {
+        return *stop;
     }
     narrow();
 
@@ -225,6 +244,43 @@ search_stop stop_finder::find(double predicted_x)
     }
     stop.points_evaluated = evaluator_.points_evaluated() - points_before_;
     return stop;
+}
+
+// The ordinary case, decided by the prediction's two points alone: the
+// point before the crossing is clear on the bound of the stretch up to the
+// first point, and the crossing computes at or below p.  Then the
+// step-by-step search passes every point up to the first and stops at the
+// second, as the cache and the walk would find, without either.  Otherwise
+// the two points join the cache.
+std::optional<search_stop> stop_finder::decide_pair(std::int64_t predicted)
+{
+    const std::array<double, 2> xs{path_.point(predicted - 1), path_.point(predicted)};
+    std::array<evaluated_point, 2> points;
+    evaluator_.pass_checkpoint();
+    evaluator_.evaluate(xs, points, p_);
+    const evaluated_point& above = points[0];
+    const evaluated_point& below = points[1];
+    if (above.a > p_ && !(below.a > p_) && is_clear(above, path_.point(1))) {
+        search_stop stop;
+        stop.last = predicted;
+        stop.lower = below;
+        stop.upper = above;
+        stop.points_evaluated = evaluator_.points_evaluated() - points_before_;
+        return stop;
+    }
+    insert({predicted - 1, above, false, std::numeric_limits<double>::infinity()});
+    insert({predicted, below, false, std::numeric_limits<double>::infinity()});
+    settle_clear_points();
+    return std::nullopt;
+}
+
+// Whether a point above p computes above p by more than its own bound and
+// the bound of every point from it up to upper: then every point there
+// computes above p.  a - p is exact for neighbouring values and otherwise
+// rounds by a relative u at most, which the factor covers.
+bool stop_finder::is_clear(const evaluated_point& point, double upper) const
+{
+    return point.a - p_ > (point.error + evaluator_.error_between(point, upper)) * (1.0 + 0x1p-40);
 }
 
 // When the point twice as far out is not clear on the bound of the whole

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -42,6 +43,8 @@ private:
     void insert(const cached_point& point);
     void evaluate(std::span<const std::int64_t> indices);
     void settle_clear_points();
+    bool is_clear(const evaluated_point& point, double upper) const;
+    std::optional<search_stop> decide_pair(std::int64_t predicted);
     void climb_ladder(std::int64_t anchor);
     std::pair<std::int64_t, std::int64_t> bracket() const;
     void narrow();
