@@ -7,6 +7,7 @@
 #include "search_checkpoint.hpp"
 
 #include <cfenv>
+#include <cstdint>
 
 namespace critical::detail {
 
@@ -43,10 +44,9 @@ void set_traps(int enable, int disable) noexcept
 // rounding, the traps and the flags) is one register, MXCSR: one read finds
 // whether it is the state the computation wants, as it is for the usual
 // caller, and then nothing else is read or set.  The x87 unit's state does
-// not reach the computation; the one call that computes in long double
-// (Boost's prediction) sets it for itself.
-#if defined(__x86_64__) && defined(__SSE2__) && defined(__GLIBC__)
-#define TESTETAU_READ_MXCSR 1
+// not reach the computation: the one call that touches the unit (Boost's
+// prediction) sets it for itself (scoped_x87_unit).
+#if TESTETAU_SSE_AND_X87
 namespace {
 
 // MXCSR: the flags of the trapped exceptions (at the FE_ bits), their trap
@@ -61,8 +61,6 @@ bool is_wanted_state(unsigned mxcsr) noexcept
 }
 
 }  // namespace
-#else
-#define TESTETAU_READ_MXCSR 0
 #endif
 
 // Otherwise each step is taken only when it changes something: clearing or
@@ -72,7 +70,7 @@ bool is_wanted_state(unsigned mxcsr) noexcept
 // function.
 scoped_floating_point_environment::scoped_floating_point_environment() noexcept
 {
-#if TESTETAU_READ_MXCSR
+#if TESTETAU_SSE_AND_X87
     if (is_wanted_state(_mm_getcsr())) {
         wanted_already_ = true;
         return;
@@ -93,7 +91,7 @@ scoped_floating_point_environment::scoped_floating_point_environment() noexcept
 
 scoped_floating_point_environment::~scoped_floating_point_environment()
 {
-#if TESTETAU_READ_MXCSR
+#if TESTETAU_SSE_AND_X87
     if (wanted_already_) {
         // The caller had none of the flags raised: none is left raised.
         if (const unsigned mxcsr = _mm_getcsr(); (mxcsr & mxcsr_trapped_flags) != 0) {
@@ -113,6 +111,69 @@ scoped_floating_point_environment::~scoped_floating_point_environment()
     }
     set_traps(traps_, 0);
 }
+
+#if TESTETAU_SSE_AND_X87
+namespace {
+
+// The x87 unit's control word masks, and its status word flags, the three
+// trapped exceptions at the same bits as MXCSR's flags.
+constexpr std::uint16_t x87_trapped = trapped_exceptions;
+
+// The 28 bytes fnstenv stores and fldenv loads in 64-bit mode.
+struct x87_environment {
+    std::uint16_t control;
+    std::uint16_t unused_control;
+    std::uint16_t status;
+    std::uint16_t rest[11];
+};
+static_assert(sizeof(x87_environment) == 28);
+
+std::uint16_t x87_control() noexcept
+{
+    std::uint16_t control = 0;
+    asm volatile("fnstcw %0" : "=m"(control));
+    return control;
+}
+
+std::uint16_t x87_status() noexcept
+{
+    std::uint16_t status = 0;
+    asm volatile("fnstsw %0" : "=m"(status));
+    return status;
+}
+
+}  // namespace
+
+scoped_x87_unit::scoped_x87_unit() noexcept
+{
+    if ((x87_control() & x87_trapped) != x87_trapped || (x87_status() & x87_trapped) != 0) {
+        set_aside_ = true;
+        std::fegetenv(&saved_);
+        std::fesetenv(FE_DFL_ENV);
+    }
+}
+
+scoped_x87_unit::~scoped_x87_unit()
+{
+    if (set_aside_) {
+        // The doubles' flags come back as well, those of the computation
+        // before the prediction among them.
+        std::fesetenv(&saved_);
+        return;
+    }
+    if ((x87_status() & x87_trapped) != 0) {
+        // The x87 unit alone: feclearexcept would clear the doubles' flags
+        // too, among them those a stretch has yet to test.
+        x87_environment environment{};
+        asm volatile("fnstenv %0" : "=m"(environment));
+        environment.status = static_cast<std::uint16_t>(environment.status & ~x87_trapped);
+        asm volatile("fldenv %0" : : "m"(environment));
+    }
+}
+#else
+scoped_x87_unit::scoped_x87_unit() noexcept = default;
+scoped_x87_unit::~scoped_x87_unit() = default;
+#endif
 
 namespace {
 

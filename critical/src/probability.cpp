@@ -151,34 +151,42 @@ double probability_evaluator::probability(double x) const
 template <std::size_t count>
 void probability_evaluator::evaluate_batch(const double* xs, evaluated_point* out, double bounded_above) const
 {
+    point_values values[count];
     double q[count];
     for (std::size_t c = 0; c < count; ++c) {
-        q[c] = fm_ / (xs[c] * xs[c] + fm_);
+        point_values& v = values[c];
+        v.x = xs[c];
+        v.xx = v.x * v.x;
+        v.d = v.xx + fm_;
+        v.q = fm_ / v.d;
+        q[c] = v.q;
     }
     series_sums sums[count];
     sum_series<count>(q, sums);
     int classified = 0;
     for (std::size_t c = 0; c < count; ++c) {
-        const double x = xs[c];
-        const double d = x * x + fm_;
+        point_values& v = values[c];
+        v.t1 = sums[c].s + 1.0;
         double a = 0;
-        double w = 0;
-        double theta = 0;
         if (m_ % 2 != 0) {
-            theta = cr_atan(x / r1_);
-            w = x * r1_ / d;
-            a = ((sums[c].s + 1.0) * w + theta) * c_;
+            v.v = v.x / r1_;
+            v.theta = cr_atan(v.v);
+            v.xr = v.x * r1_;
+            v.w = v.xr / v.d;
+            a = (v.t1 * v.w + v.theta) * c_;
         } else {
-            a = x / std::sqrt(d) * (sums[c].s + 1.0);
+            v.sq = std::sqrt(v.d);
+            v.y = v.x / v.sq;
+            a = v.y * v.t1;
         }
         if (a > bounded_above) {
-            out[c] = {x, a, error_at(x, theta, sums[c]), 0, 0, 0};
-            bound_beyond(w, sums[c], out[c]);
+            out[c] = {v.x, a, error_at(v, sums[c]), 0, 0, 0};
+            bound_beyond(v.w, sums[c], out[c]);
         } else {
             constexpr double none = std::numeric_limits<double>::infinity();
-            out[c] = {x, a, none, none, none, none};
+            out[c] = {v.x, a, none, none, none, none};
         }
-        classified |= flags_of_point(x, d, a);
+        classified |= flags_of_point(v.x, v.d, a);
     }
     check_point_flags(classified);
     count_points(count);

@@ -61,6 +61,16 @@ public:
     // Iterations of a long series between two passes of the checkpoint.
     static constexpr std::int64_t iterations_between_checkpoints = 1 << 16;
 
+    // The rounded values the probability at one point is computed from,
+    // kept for its bound: x^2, d = x^2 + m, q = m / d and t1 = s + 1; for
+    // odd m v = x / sqrt(m), theta = atan(v), xr = x sqrt(m) and w = xr / d;
+    // for even m sq = sqrt(d) and y = x / sq.
+    struct point_values {
+        double x = 0, xx = 0, d = 0, q = 0, t1 = 0;
+        double v = 0, theta = 0, xr = 0, w = 0;
+        double sq = 0, y = 0;
+    };
+
     // The running bound's per-term magnitudes at one point.
     struct series_sums {
         double s = 0;             // the series as the computation has it
@@ -79,8 +89,7 @@ private:
     void count_points(std::size_t count) const;
     const series_sums& series_at_zero() const;
     static double error_of_c(double c);
-    // theta: atan(x / sqrt(m)) as the probability computed it (odd m).
-    double error_at(double x, double theta, const series_sums& sums) const;
+    double error_at(const point_values& values, const series_sums& sums) const;
     void bound_beyond(double w, const series_sums& at_x, evaluated_point& point) const;
     double error_for(double w_bound, double y_bound, const evaluated_point& point) const;
 

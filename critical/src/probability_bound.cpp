@@ -91,27 +91,26 @@ double probability_evaluator::error_of_c(double c)
 }
 
 // The bound derived at the top of this file, at one point, from the values
-// the computation had there (recomputed bit for bit: each is one rounded
-// operation on the same operands; theta, a function call, is passed in).
-double probability_evaluator::error_at(double x, double theta, const series_sums& sums) const
+// the computation had there.
+double probability_evaluator::error_at(const point_values& values, const series_sums& sums) const
 {
-    const double xx = x * x;
-    const double d = xx + fm_;
-    const double q = fm_ / d;
-    const double rho_d = (half_ulp(xx) + half_ulp(d)) / d;
+    const double d = values.d;
+    const double q = values.q;
+    const double rho_d = (half_ulp(values.xx) + half_ulp(d)) / d;
     const double rho_q = rho_d + half_ulp(q) / q;
     const double e_s = (3.0 * u + rho_q) * (sums.weighted / 2.0) + u * sums.partial_sums;
-    const double t1 = sums.s + 1.0;
+    const double t1 = values.t1;
     const double e_t1 = e_s + half_ulp(t1);
     double e_a = 0;
     if (m_ % 2 != 0) {
         const double rho_r1 = half_ulp(r1_) / r1_;
-        const double v = x / r1_;
+        const double v = values.v;
         const double e_v = std::abs(v) * rho_r1 + half_ulp(v);
+        const double theta = values.theta;
         const double e_theta =
             e_v / (1.0 + v * v) + atan_error_ulps * 2.0 * half_ulp(std::abs(theta) * (1.0 + 0x1p-50));
-        const double xr = x * r1_;
-        const double w = xr / d;
+        const double xr = values.xr;
+        const double w = values.w;
         const double e_w = (std::abs(xr) * rho_r1 + half_ulp(xr)) / d + std::abs(w) * rho_d + half_ulp(w);
         const double g = t1 * w;
         const double e_g = std::abs(w) * e_t1 + std::abs(t1) * e_w + half_ulp(g);
@@ -119,9 +118,9 @@ double probability_evaluator::error_at(double x, double theta, const series_sums
         const double e_h = e_g + e_theta + half_ulp(hs);
         e_a = std::abs(c_) * e_h + std::abs(hs) * c_error_ + half_ulp(hs * c_);
     } else {
-        const double sq = std::sqrt(d);
+        const double sq = values.sq;
         const double rho_sq = rho_d / 2.0 + half_ulp(sq) / sq;
-        const double y = x / sq;
+        const double y = values.y;
         const double e_y = std::abs(y) * rho_sq + half_ulp(y);
         e_a = std::abs(t1) * e_y + std::abs(y) * e_t1 + half_ulp(y * t1);
     }

@@ -26,10 +26,9 @@
 
 #include "checked_double.hpp"
 #include "correctly_rounded/correctly_rounded.hpp"
+#include "floating_point_environment.hpp"
 #include "quick_quantile.hpp"
 #include "stop_finder.hpp"
-
-#include <boost/math/distributions/students_t.hpp>
 
 #include <algorithm>
 #include <array>
@@ -39,30 +38,6 @@
 #include <optional>
 
 namespace critical::detail {
-
-namespace {
-
-// Boost computes in long double, on the x87 unit, whose traps, rounding and
-// precision the caller may have set apart from those of the doubles: it runs
-// in the default environment, and the computation's comes back after it,
-// flags and all, so that none of Boost's flags is taken for a failure and
-// none raised before it is lost.
-class default_environment {
-public:
-    default_environment() noexcept
-    {
-        std::fegetenv(&saved_);
-        std::fesetenv(FE_DFL_ENV);
-    }
-    ~default_environment() { std::fesetenv(&saved_); }
-    default_environment(const default_environment&) = delete;
-    default_environment& operator=(const default_environment&) = delete;
-
-private:
-    std::fenv_t saved_{};
-};
-
-}  // namespace
 
 // Both quantiles use the C library's functions, whose last bits differ
 // between machines; that is harmless here, because it only chooses where
@@ -80,28 +55,14 @@ double continuous_quantile(std::int32_t m, double p)
         clear_flags_left_behind();
         return quick;
     }
-    using namespace boost::math::policies;
-#if defined(__EMSCRIPTEN__)
-    // WebAssembly emulates long double in software: the prediction stays in
-    // double there.  It only predicts; a NaN from it is no prediction.
-    using promotion = promote_double<false>;
-#else
-    using promotion = promote_double<true>;
-#endif
-    using quiet = policy<domain_error<ignore_error>, pole_error<ignore_error>, overflow_error<ignore_error>,
-                         underflow_error<ignore_error>, evaluation_error<ignore_error>, rounding_error<ignore_error>,
-                         indeterminate_result_error<ignore_error>, promotion>;
-    double x = std::numeric_limits<double>::quiet_NaN();
-    const default_environment boost_environment;
-    try {
-        // P(|T| <= x) = p  <=>  P(T > x) = (1 - p) / 2; the complement keeps
-        // the digits of 1 - p for p near 1.  The probability is odd in x.
-        const boost::math::students_t_distribution<double, quiet> distribution(static_cast<double>(m));
-        const double tail = (1.0 - std::abs(p)) / 2.0;
-        x = std::copysign(boost::math::quantile(boost::math::complement(distribution, tail)), p);
-    } catch (...) {
-        x = std::numeric_limits<double>::quiet_NaN();
-    }
+    const double x = [&] {
+        const scoped_x87_unit x87;
+        return boost_quantile(m, p);
+    }();
+    // The computation reaches here with none of the trapped exceptions
+    // raised (each would have ended it, or will end its stretch), so
+    // whatever Boost raised is cleared.
+    clear_flags_left_behind();
     return x;
 }
 

@@ -13,14 +13,6 @@ namespace {
 // then exact, and point j of the stretch is first - j * step with no rounding.
 const double exact_below = std::ldexp(1.0, 20);
 
-// Every run's spacing has at most 24 significant bits (the widened 0.001 has
-// 24; above 2^20 a spacing is u round(step / u) with step / u below 2^23), so
-// that the product of a spacing and an index difference below 2^29 is exact
-// in double, and one rounded subtraction then gives what the fused
-// multiply-add gives: the exact point.  WebAssembly has no fused
-// multiply-add; its C library emulates one slowly.
-const double exact_product_below = std::ldexp(1.0, 29);
-
 // Steps kept out of a jump at the lower edge of a binade, taken one by one
 // instead, so that the jump never reaches the rounding of the edge.
 constexpr std::int64_t edge_margin = 2;
@@ -59,7 +51,13 @@ search_path::search_path(double start, double step) : step_(step)
     runs_.push_back({index, x, step});
 }
 
-double search_path::point(std::int64_t i) const
+// Every run's spacing has at most 24 significant bits (the widened 0.001 has
+// 24; above 2^20 a spacing is u round(step / u) with step / u below 2^23), so
+// that the product of a spacing and an index difference below
+// exact_product_below, 2^29, is exact in double, and one rounded subtraction
+// then gives what the fused multiply-add gives: the exact point.
+// WebAssembly has no fused multiply-add; its C library emulates one slowly.
+double search_path::run_point(std::int64_t i) const
 {
     // The last run that starts at or before i: below 2^20, where ordinary
     // searches run, the only one.
@@ -70,11 +68,11 @@ double search_path::point(std::int64_t i) const
     }
     const run& r = *found;
     // Exact: the result is a multiple of the run's last place within its range.
-    const auto steps = static_cast<double>(i - r.first_index);
+    const std::int64_t steps = i - r.first_index;
     if (steps < exact_product_below) {
-        return r.first - steps * r.spacing;
+        return r.first - static_cast<double>(steps) * r.spacing;
     }
-    return std::fma(-steps, r.spacing, r.first);
+    return std::fma(-static_cast<double>(steps), r.spacing, r.first);
 }
 
 }  // namespace critical::detail

@@ -15,8 +15,17 @@ public:
     search_path(double start, double step);
 
     // The value of point i (i >= 0; point 0 is the start itself), bit for
-    // bit the one that i rounded subtractions give.
-    double point(std::int64_t i) const;
+    // bit the one that i rounded subtractions give.  Inline for the last
+    // run, where ordinary searches run: there the product of the spacing and
+    // an index difference below 2^29 is exact (see run_point).
+    double point(std::int64_t i) const
+    {
+        const run& last = runs_.back();
+        if (i >= last.first_index && i - last.first_index < exact_product_below) {
+            return last.first - static_cast<double>(i - last.first_index) * last.spacing;
+        }
+        return run_point(i);
+    }
 
     // The amount each subtraction takes off before rounding: point i + 1 is
     // point i minus this, rounded.
@@ -30,6 +39,11 @@ private:
         double first;
         double spacing;
     };
+    static constexpr std::int64_t exact_product_below = std::int64_t{1} << 29;
+
+    // Point i on the run it falls in, whatever its distance from the run's start.
+    double run_point(std::int64_t i) const;
+
     double step_;
     // One run below 2^20, where ordinary searches start; a few per binade
     // above it.  Kept in place for the usual few, so a search allocates nothing.

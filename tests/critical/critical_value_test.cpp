@@ -385,9 +385,9 @@ TEST_F(critical_tau_test, runs_under_the_callers_traps_and_gives_them_back)
 #if defined(__GLIBC__) && defined(__x86_64__)
 // The x87 unit, which the doubles do not use, left by the caller with an
 // invalid operation raised and its trap enabled, so that its next
-// instruction would trap: Boost's prediction, which computes there in long
-// double, runs in the default environment all the same, and the unit's
-// control word comes back as it was.
+// instruction would trap: Boost's prediction, which reads long double
+// constants there, runs in the default environment all the same, and the
+// unit's control word comes back as it was.
 TEST_F(critical_tau_test, a_trap_pending_on_the_x87_unit_does_not_reach_the_prediction)
 {
     const critical_value clean = computed(0.05, 10, 100);
