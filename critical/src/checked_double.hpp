@@ -110,7 +110,14 @@ inline void check_floating_point_flags()
 
 inline void clear_floating_point_flags()
 {
-#if TESTETAU_FLOATING_POINT_FLAGS
+#if TESTETAU_FLOATING_POINT_FLAGS && defined(__x86_64__) && defined(__SSE2__)
+    // The doubles' flags, in MXCSR (raised_flags); the x87 unit's are the
+    // caller's, and the computation does not touch them.
+    const unsigned mxcsr = _mm_getcsr();
+    if ((mxcsr & static_cast<unsigned>(trapped_exceptions)) != 0) {
+        _mm_setcsr(mxcsr & ~static_cast<unsigned>(trapped_exceptions));
+    }
+#elif TESTETAU_FLOATING_POINT_FLAGS
     // Clearing rewrites the whole x87 environment; testing is much cheaper,
     // and the flags are usually clear already.
     if (std::fetestexcept(trapped_exceptions) != 0) {

@@ -11,6 +11,52 @@
 
 namespace critical::detail {
 
+#if TESTETAU_SSE_AND_X87
+// On x86-64 the computation's doubles are SSE2's, whose whole state (the
+// rounding, the traps, the treatment of subnormal numbers and the flags) is
+// one register, MXCSR: one read finds whether it is the state the
+// computation wants, as it is for the usual caller, and then nothing else is
+// read or set; otherwise one write sets it, and one gives the caller's back.
+// The x87 unit's state does not reach the computation: the one call that
+// touches the unit (Boost's prediction) sets it for itself (scoped_x87_unit).
+namespace {
+
+constexpr unsigned mxcsr_trapped_flags = trapped_exceptions;  // at the FE_ bits
+constexpr unsigned mxcsr_all_flags = 0x3f;
+constexpr unsigned mxcsr_other_flags = mxcsr_all_flags & ~mxcsr_trapped_flags;
+constexpr unsigned mxcsr_all_masks = 0x1f80;  // a set bit keeps its exception from trapping
+constexpr unsigned mxcsr_rounding = 0x6000;   // 0: to nearest
+constexpr unsigned mxcsr_flush_to_zero = 0x8000;
+constexpr unsigned mxcsr_denormals_are_zero = 0x0040;
+constexpr unsigned mxcsr_control = mxcsr_all_masks | mxcsr_rounding | mxcsr_flush_to_zero | mxcsr_denormals_are_zero;
+
+// Every trap masked, rounding to nearest, subnormal numbers kept, the
+// trapped flags clear (the others may stand).
+bool is_wanted_state(unsigned mxcsr) noexcept
+{
+    return (mxcsr & (mxcsr_control | mxcsr_trapped_flags)) == mxcsr_all_masks;
+}
+
+}  // namespace
+
+scoped_floating_point_environment::scoped_floating_point_environment() noexcept : caller_mxcsr_(_mm_getcsr())
+{
+    if (!is_wanted_state(caller_mxcsr_)) {
+        _mm_setcsr(mxcsr_all_masks | (caller_mxcsr_ & mxcsr_other_flags));
+    }
+}
+
+// The caller's controls and trapped flags; inexact and underflow may have
+// been raised, as by any mathematical function.
+scoped_floating_point_environment::~scoped_floating_point_environment()
+{
+    const unsigned mxcsr = _mm_getcsr();
+    const unsigned given_back = (caller_mxcsr_ & (mxcsr_control | mxcsr_trapped_flags)) | (mxcsr & mxcsr_other_flags);
+    if (given_back != mxcsr) {
+        _mm_setcsr(given_back);
+    }
+}
+#else
 namespace {
 
 // Traps are a glibc extension; elsewhere there are none to switch off.
@@ -40,45 +86,13 @@ void set_traps(int enable, int disable) noexcept
 
 }  // namespace
 
-// On x86-64 the computation's doubles are SSE2's, whose whole state (the
-// rounding, the traps and the flags) is one register, MXCSR: one read finds
-// whether it is the state the computation wants, as it is for the usual
-// caller, and then nothing else is read or set.  The x87 unit's state does
-// not reach the computation: the one call that touches the unit (Boost's
-// prediction) sets it for itself (scoped_x87_unit).
-#if TESTETAU_SSE_AND_X87
-namespace {
-
-// MXCSR: the flags of the trapped exceptions (at the FE_ bits), their trap
-// masks seven bits above, and the rounding, 0 for to nearest.
-constexpr unsigned mxcsr_trapped_flags = trapped_exceptions;
-constexpr unsigned mxcsr_trapped_masks = static_cast<unsigned>(trapped_exceptions) << 7;
-constexpr unsigned mxcsr_rounding = 0x6000;
-
-bool is_wanted_state(unsigned mxcsr) noexcept
-{
-    return (mxcsr & (mxcsr_trapped_flags | mxcsr_trapped_masks | mxcsr_rounding)) == mxcsr_trapped_masks;
-}
-
-}  // namespace
-#endif
-
-// Otherwise each step is taken only when it changes something: clearing or
-// setting the flags rewrites the whole x87 environment, while testing them
-// is cheap.  Only the flags the checked arithmetic tests are cleared and
-// given back; inexact and underflow may be raised, as by any mathematical
-// function.
+// Each step is taken only when it changes something: testing the flags is
+// cheaper than clearing or setting them.  Only the flags the checked
+// arithmetic tests are cleared and given back; inexact and underflow may be
+// raised, as by any mathematical function.
 scoped_floating_point_environment::scoped_floating_point_environment() noexcept
+    : rounding_(std::fegetround()), traps_(enabled_traps()), flags_raised_(std::fetestexcept(trapped_exceptions))
 {
-#if TESTETAU_SSE_AND_X87
-    if (is_wanted_state(_mm_getcsr())) {
-        wanted_already_ = true;
-        return;
-    }
-#endif
-    rounding_ = std::fegetround();
-    traps_ = enabled_traps();
-    flags_raised_ = std::fetestexcept(trapped_exceptions);
     set_traps(0, traps_);
     if (flags_raised_ != 0) {
         std::fegetexceptflag(&flags_, trapped_exceptions);
@@ -91,15 +105,6 @@ scoped_floating_point_environment::scoped_floating_point_environment() noexcept
 
 scoped_floating_point_environment::~scoped_floating_point_environment()
 {
-#if TESTETAU_SSE_AND_X87
-    if (wanted_already_) {
-        // The caller had none of the flags raised: none is left raised.
-        if (const unsigned mxcsr = _mm_getcsr(); (mxcsr & mxcsr_trapped_flags) != 0) {
-            _mm_setcsr(mxcsr & ~mxcsr_trapped_flags);
-        }
-        return;
-    }
-#endif
     if (rounding_ != FE_TONEAREST) {
         std::fesetround(rounding_);
     }
@@ -111,6 +116,7 @@ scoped_floating_point_environment::~scoped_floating_point_environment()
     }
     set_traps(traps_, 0);
 }
+#endif
 
 #if TESTETAU_SSE_AND_X87
 namespace {

@@ -15,8 +15,9 @@
 namespace critical::detail {
 
 // Rounding to nearest, the flags of the trapped exceptions clear and no trap
-// enabled while it lives; the caller's rounding, those flags and its traps
-// come back when it ends.
+// enabled while it lives (on x86-64 also subnormal numbers kept: neither
+// flushed to zero nor read as zero); the caller's rounding, those flags and
+// its traps come back when it ends.
 // On x86-64 doubles live in SSE2 registers, whose significands are 53 bits
 // wide already, so the precision needs no setting.  Traps are emulated by
 // the checked arithmetic, which tests the flags after each operation.
@@ -29,13 +30,13 @@ public:
 
 private:
 #if TESTETAU_SSE_AND_X87
-    // The caller's state was the wanted one, and nothing was changed.
-    bool wanted_already_ = false;
-#endif
-    int rounding_ = FE_TONEAREST;
-    int traps_ = 0;
-    int flags_raised_ = 0;
+    unsigned caller_mxcsr_;
+#else
+    int rounding_;
+    int traps_;
+    int flags_raised_;
     std::fexcept_t flags_{};
+#endif
 };
 
 // Boost's prediction, the one part of the computation that touches the x87

@@ -21,6 +21,9 @@
 #if defined(__GLIBC__) && defined(__x86_64__)
 #include <fpu_control.h>
 #endif
+#if defined(__x86_64__) && defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -357,28 +360,33 @@ TEST_F(critical_tau_test, sets_its_environment_and_gives_the_callers_back)
 }
 
 #if defined(__GLIBC__)
-// A caller that traps the three exceptions (feenableexcept traps them on
-// both units) gets results and typed failures, not a signal, and its traps
-// back: an ordinary input, one whose prediction is Boost's (m above the
-// quick quantile's range) and a failing one.
+// A caller that traps exceptions (feenableexcept traps them on both units),
+// all of them or only those the computation raises all the time, inexact
+// and underflow, gets results and typed failures, not a signal, and its
+// traps back: an ordinary input, one whose prediction is Boost's (m above
+// the quick quantile's range) and a failing one.
 TEST_F(critical_tau_test, runs_under_the_callers_traps_and_gives_them_back)
 {
-    constexpr int traps = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
     const critical_value ordinary = computed(0.05, 10, 5);
     const critical_value predicted_by_boost = computed(0.05, 10, 100);
-    feenableexcept(traps);
-    const critical::critical_result ordinary_trapped = compute_critical_value(0.05, 10, 5);
-    const critical::critical_result boost_trapped = compute_critical_value(0.05, 10, 100);
-    const critical::critical_result failed = compute_critical_value(0.05, 0, 5);
-    const int enabled = fegetexcept();
-    fedisableexcept(traps);
-    EXPECT_EQ(enabled, traps);
-    ASSERT_TRUE(ordinary_trapped.has_value());
-    ASSERT_TRUE(boost_trapped.has_value());
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(ordinary_trapped->tau), std::bit_cast<std::uint64_t>(ordinary.tau));
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(boost_trapped->tau), std::bit_cast<std::uint64_t>(predicted_by_boost.tau));
-    ASSERT_NE(failed.failure(), nullptr);
-    EXPECT_EQ(failed.failure()->number(), 6103);
+    for (const int traps : {FE_ALL_EXCEPT, FE_INEXACT | FE_UNDERFLOW}) {
+        SCOPED_TRACE(traps);
+        feenableexcept(traps);
+        const critical::critical_result ordinary_trapped = compute_critical_value(0.05, 10, 5);
+        const critical::critical_result boost_trapped = compute_critical_value(0.05, 10, 100);
+        const critical::critical_result failed = compute_critical_value(0.05, 0, 5);
+        const int enabled = fegetexcept();
+        fedisableexcept(traps);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        EXPECT_EQ(enabled, traps);
+        ASSERT_TRUE(ordinary_trapped.has_value());
+        ASSERT_TRUE(boost_trapped.has_value());
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(ordinary_trapped->tau), std::bit_cast<std::uint64_t>(ordinary.tau));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(boost_trapped->tau),
+                  std::bit_cast<std::uint64_t>(predicted_by_boost.tau));
+        ASSERT_NE(failed.failure(), nullptr);
+        EXPECT_EQ(failed.failure()->number(), 6103);
+    }
 }
 #endif
 
@@ -407,6 +415,37 @@ TEST_F(critical_tau_test, a_trap_pending_on_the_x87_unit_does_not_reach_the_pred
     EXPECT_EQ(after, trapping);
     ASSERT_TRUE(value.has_value());
     EXPECT_EQ(std::bit_cast<std::uint64_t>(value->tau), std::bit_cast<std::uint64_t>(clean.tau));
+}
+#endif
+
+// The flags a caller raised before come back after a failure too, whichever
+// unit holds them (glibc raises overflow on the x87 unit, division by zero
+// on SSE2's).
+TEST_F(critical_tau_test, a_failure_gives_back_the_flags_raised_before_it)
+{
+    std::feraiseexcept(FE_OVERFLOW | FE_DIVBYZERO);
+    const critical::critical_result failed = compute_critical_value(0.05, 0, 5);
+    const int flags = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    ASSERT_NE(failed.failure(), nullptr);
+    EXPECT_EQ(flags, FE_OVERFLOW | FE_DIVBYZERO);
+}
+
+#if defined(__x86_64__) && defined(__SSE2__)
+// A caller that flushes subnormal numbers to zero, or reads them as zero,
+// gets the bits of one that does not, and its setting back.
+TEST_F(critical_tau_test, subnormal_numbers_are_kept_whatever_the_caller_set)
+{
+    constexpr unsigned flush_to_zero = 0x8000;
+    constexpr unsigned denormals_are_zero = 0x0040;
+    const critical_value kept = computed(1e-9, 1, 20000);
+    const unsigned caller = _mm_getcsr();
+    _mm_setcsr(caller | flush_to_zero | denormals_are_zero);
+    const critical::critical_result flushed = compute_critical_value(1e-9, 1, 20000);
+    const unsigned after = _mm_getcsr();
+    _mm_setcsr(caller);
+    EXPECT_EQ(after & (flush_to_zero | denormals_are_zero), flush_to_zero | denormals_are_zero);
+    ASSERT_TRUE(flushed.has_value());
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(flushed->tau), std::bit_cast<std::uint64_t>(kept.tau));
 }
 #endif
 
