@@ -70,11 +70,12 @@ void check_picture_is_not_input(const adjust_settings& settings)
     }
 }
 
-// The files --output-dir writes, by name.
-const std::vector<std::string> table_files{"observations.csv", "heights.csv", "snooping.csv", "summary.csv"};
+// The files --output-dir writes for a levelling network, by name.
+const std::vector<std::string> levelling_tables{"observations.csv", "heights.csv", "snooping.csv", "summary.csv"};
 
-// The tables must not take the place of any file the network is read from.
-void check_tables_are_not_input(const adjust_settings& settings)
+// The tables (table_files: the names of those the network's kind writes)
+// must not take the place of any file the network is read from.
+void check_tables_are_not_input(const adjust_settings& settings, const std::vector<std::string>& table_files)
 {
     if (settings.output_dir.empty()) {
         return;
@@ -195,7 +196,7 @@ void write_tables(const levelling::network& net, const adjust_outcome& outcome, 
     };
     for (std::size_t k = 0; k < tables.size(); ++k) {
         if (!tables[k].empty()) {
-            workbench_plot::write_whole_file(folder / table_files[k],
+            workbench_plot::write_whole_file(folder / levelling_tables[k],
                                              with_decimal_marks(tables[k], settings.format, settings.decimal_comma));
         }
     }
@@ -228,7 +229,7 @@ int run_plane(const adjust_settings& settings)
     }
     check_picture_name(settings.plot);
     check_picture_is_not_input(settings);
-    check_tables_are_not_input(settings);
+    check_tables_are_not_input(settings, plane_tables);
     with_decimal_marks("", settings.format, settings.decimal_comma);
     return run_plane_adjust(settings, settings.plane);
 }
@@ -252,7 +253,7 @@ int run_adjust(const adjust_settings& settings)
     }
     check_picture_name(settings.plot);
     check_picture_is_not_input(settings);
-    check_tables_are_not_input(settings);
+    check_tables_are_not_input(settings, levelling_tables);
     with_decimal_marks("", settings.format, settings.decimal_comma);
     if (!settings.points.empty() && settings.plot.empty()) {
         throw textio::input_error(tr("--points: the positions are for the drawing of --plot, which is not asked for"));

@@ -160,9 +160,6 @@ workbench_svg::network_chart drawing_of(const plane::network& net, const plane::
     return chart;
 }
 
-const std::vector<std::string> plane_tables{"observations.csv", "points.csv",   "orientations.csv",
-                                            "relative.csv",     "snooping.csv", "summary.csv"};
-
 void write_tables(const plane::network& net, const plane::adjustment& adjusted, const engine::snooping_record* snooping,
                   const adjust_options& options, bool relative)
 {
@@ -192,6 +189,9 @@ void write_tables(const plane::network& net, const plane::adjustment& adjusted, 
 }
 
 }  // namespace
+
+const std::vector<std::string> plane_tables{"observations.csv", "points.csv",   "orientations.csv",
+                                            "relative.csv",     "snooping.csv", "summary.csv"};
 
 bool datum_names_a_file(const std::string& setting)
 {

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tool {
 
@@ -27,6 +28,10 @@ struct adjust_options {
     int digits = 2;
     textio::output_format format = textio::output_format::text;
 };
+
+// The files --output-dir writes for a plane network, by name, in the order
+// of its tables.
+extern const std::vector<std::string> plane_tables;
 
 // A plane network's own options.
 struct plane_options {

@@ -29,9 +29,10 @@ search_stop find_search_stop(const search_path& path, const probability_evaluato
                              double predicted_x, std::int64_t walk_budget = search_options{}.walk_budget);
 
 // The x at which the exact two-sided probability with m degrees of freedom
-// equals p (|p| < 1), from Boost.Math; NaN when it cannot be computed.  It
-// leaves none of the trapped exceptions raised, except where flag tests are
-// deferred (run_stretch), whose end test then sees them.
+// equals p (|p| < 1), from the quick quantile or Boost.Math; NaN when it
+// cannot be computed.  It leaves none of the trapped exceptions raised,
+// except where flag tests are deferred (run_stretch), whose end test then
+// sees them, and the x87 unit as it found it.
 double continuous_quantile(std::int32_t m, double p);
 
 }  // namespace critical::detail

@@ -59,6 +59,15 @@ void write_files(const scratch_folder& folder)
     folder.write("repeated.csv", repeated_line());
     std::filesystem::create_directory(folder.path() / "tables");
     folder.write("tables/observations.csv", old_table);
+    // A plane network whose points file, and another whose observations file,
+    // bear the names of the plane tables.
+    const std::string plane_points = "name,x,y,status\nA,0,0,fixed\nB,100,0,fixed\nC,50,80,approximate\n";
+    const std::string plane_observations =
+        "kind,from,to,value,sigma\ndistance,A,C,94.34,2\ndistance,B,C,94.34,2\ndistance,A,B,100.001,2\n";
+    folder.write("tables/points.csv", plane_points);
+    folder.write("plane.csv", plane_observations);
+    folder.write("plane_points.csv", plane_points);
+    folder.write("tables/orientations.csv", plane_observations);
     mkfifo((folder.path() / "fifo.svg").c_str(), 0600);
     std::filesystem::create_symlink("/dev/null", folder.path() / "null.svg");
 }
@@ -154,6 +163,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "--output-dir: D/tables/observations.csv would overwrite the input file "
                      "D/tables/observations.csv",
                      "", "tables/observations.csv"},
+        hostile_case{"plane_tables_never_replace_the_points",
+                     "adjust D/plane.csv --points D/tables/points.csv --format csv --output-dir D/tables", 0, 2,
+                     "--output-dir: D/tables/points.csv would overwrite the input file D/tables/points.csv", "",
+                     "tables/points.csv"},
+        hostile_case{"plane_tables_never_replace_the_observations",
+                     "adjust D/tables/orientations.csv --points D/plane_points.csv --format csv --output-dir D/tables",
+                     0, 2,
+                     "--output-dir: D/tables/orientations.csv would overwrite the input file "
+                     "D/tables/orientations.csv",
+                     "", "tables/orientations.csv"},
         hostile_case{"adjust_csv_tables_need_csv", "adjust NET --output-dir D/tables", 0, 2,
                      "--output-dir: the tables are written as CSV; give --format csv", "", "tables/observations.csv"},
         // 5: a "|" in a name keeps the Markdown table whole.
