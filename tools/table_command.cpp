@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -141,7 +142,19 @@ int run_table(const table_settings& settings)
     }
     report_unproven_cells(table);
     if (!settings.plot.empty()) {
-        workbench_plot::write_curve_chart(settings.plot, workbench::table_chart(table));
+        const workbench_svg::curve_chart chart = workbench::table_chart(table);
+        // A chart without a curve would replace a picture with empty axes.
+        const bool drawn = std::ranges::any_of(chart.curves, [](const workbench_svg::chart_curve& curve) {
+            return std::ranges::any_of(curve.segments, [](const auto& segment) { return !segment.empty(); });
+        });
+        if (!drawn) {
+            std::fputs(
+                tr_format("critical-tau table: --plot: no cell has a value to draw; {} is not written\n", settings.plot)
+                    .c_str(),
+                stderr);
+            return exit_run_time_error;
+        }
+        workbench_plot::write_curve_chart(settings.plot, chart);
     }
     return status;
 }

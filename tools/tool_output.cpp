@@ -53,6 +53,8 @@ void add_version_flag(CLI::App& app)
 CLI::App& add_subcommand(CLI::App& app, const std::string& name, const std::string& description)
 {
     CLI::App& subcommand = *app.add_subcommand(name, description);
+    // The heading the subcommands are listed under in the help.
+    subcommand.group(tr("Subcommands"));
     // The help flag CLI11 copies into a subcommand keeps the group it had.
     subcommand.get_help_ptr()->group(tr("Options"));
     add_version_flag(subcommand);

@@ -73,7 +73,7 @@ std::vector<std::string> summary_lines(const loop_check& check)
     const auto outside = static_cast<std::size_t>(
         std::count_if(check.loops.begin(), check.loops.end(), [](const loop_misclosure& l) { return !l.within(); }));
     std::vector<std::string> out{
-        textio::tr_format("{} points; {} independent loops and {} lines between fixed heights (the misclosure w "
+        textio::tr_format("points: {}; independent loops: {}; lines between fixed heights: {} (the misclosure w "
                           "runs with the order of the points; \"-L3\" runs against observation L3)",
                           check.points, check.loops.size() - lines, lines)};
     if (check.k) {

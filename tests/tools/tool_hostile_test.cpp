@@ -68,6 +68,10 @@ void write_files(const scratch_folder& folder)
     folder.write("plane.csv", plane_observations);
     folder.write("plane_points.csv", plane_points);
     folder.write("tables/orientations.csv", plane_observations);
+    folder.write("readonly.svg", old_svg);
+    std::filesystem::permissions(folder.path() / "readonly.svg", std::filesystem::perms::owner_read |
+                                                                     std::filesystem::perms::group_read |
+                                                                     std::filesystem::perms::others_read);
     mkfifo((folder.path() / "fifo.svg").c_str(), 0600);
     std::filesystem::create_symlink("/dev/null", folder.path() / "null.svg");
 }
@@ -198,6 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_TRUE(std::filesystem::is_regular_file(folder / "caf\xE9.svg"));
                          EXPECT_FALSE(std::filesystem::exists(folder / "caf\xEF\xBF\xBD.svg"));
                      }},
+        hostile_case{"test_plot_onto_a_read_only_file", "test D/res.csv --r 2 --plot D/readonly.svg", 0, 1,
+                     "D/readonly.svg: cannot be written (Permission denied)", "critical tau", "readonly.svg"},
         hostile_case{"test_plot_onto_a_fifo", "test D/res.csv --r 2 --plot D/fifo.svg", 0, 1,
                      "D/fifo.svg: cannot be written (it is not a regular file, and only a regular file is replaced)",
                      "critical tau", "",

@@ -130,6 +130,28 @@ TEST(critical_tau_language, help_and_usage_in_portuguese)
     EXPECT_EQ(level.errors, "critical-tau table: --alpha: \"x\" não é um número decimal\n");
 }
 
+// The C library's words in a message (why a file cannot be written) come in
+// UTF-8 like ours, never with "?" for a letter outside ASCII, and in
+// Portuguese where the C library's own translations are installed.
+TEST(critical_tau_language, system_error_texts_keep_their_letters)
+{
+    const tool_run run =
+        run_tool_with(portuguese, "test " + example_residuals + " --r 8 --plot /no-such-folder/picture.svg");
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_NE(run.errors.find("/no-such-folder/picture.svg"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find('?'), std::string::npos) << run.errors;
+    if (std::filesystem::exists("/usr/share/locale/pt_BR/LC_MESSAGES/libc.mo")) {
+        EXPECT_NE(run.errors.find("diretório"), std::string::npos) << run.errors;
+    }
+}
+
+TEST(critical_tau_language, subcommands_heading_in_portuguese)
+{
+    const tool_run run = run_tool_with(portuguese, "--help");
+    EXPECT_NE(run.output.find("\nSubcomandos:\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Subcommands"), std::string::npos) << run.output;
+}
+
 struct bad_command_line {
     const char* arguments;
     const char* english;  // the first line of standard error

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,24 @@ TEST(critical_tau_table, draws_its_curves_as_png_and_svg)
             EXPECT_TRUE(renderer.isValid());
         }
     }
+}
+
+// Where no cell has a value there is nothing to draw: the picture asked for
+// is not written, an earlier one is kept, and the exit status says so.
+TEST(critical_tau_table, draws_no_empty_chart)
+{
+    const tool_support::scratch_folder folder;
+    const std::string earlier = "<svg>an earlier picture, to be kept</svg>\n";
+    folder.write("good.svg", earlier);
+    const tool_run failed =
+        run_tool("table --n 5..30:5 --r 2..5 --alpha 5 --plot '" + (folder.path() / "good.svg").string() + "'");
+    EXPECT_EQ(failed.exit_status, 1);
+    EXPECT_NE(failed.errors.find("critical-tau table: --plot: no cell has a value to draw; "), std::string::npos)
+        << failed.errors;
+    EXPECT_EQ(tool_support::read_file(folder.path() / "good.svg"), earlier);
+    const tool_run nothing = run_tool("table --n 5 --r 1 --plot '" + (folder.path() / "new.svg").string() + "'");
+    EXPECT_EQ(nothing.exit_status, 1);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "new.svg"));
 }
 
 }  // namespace

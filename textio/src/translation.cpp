@@ -78,6 +78,10 @@ void choose_language(const std::filesystem::path& locale_folder)
     setenv("LANGUAGE", "pt_BR", 1);
     bindtextdomain(text_domain, locale_folder.c_str());
     bind_textdomain_codeset(text_domain, "UTF-8");
+    // The C library's own messages (strerror's) in UTF-8 too: otherwise
+    // they come in the character set of LC_CTYPE, ASCII in the C locale,
+    // "diret?rio" for "diretório".
+    bind_textdomain_codeset("libc", "UTF-8");
 }
 
 const char* tr(const char* msgid)

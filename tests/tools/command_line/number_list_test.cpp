@@ -76,6 +76,24 @@ TEST(level_list, reads_a_decimal_comma)
     EXPECT_EQ(parse_level_list("--alpha", "0.05,0.01"), (std::vector<double>{0.05, 0.01}));
     EXPECT_EQ(parse_level_list("--alpha", "0,1"), std::vector<double>{0.1});
     EXPECT_EQ(parse_level_list("--alpha", "1,2"), (std::vector<double>{1.0, 2.0}));
+    EXPECT_EQ(parse_level_list("--alpha", "0.05,0,0.01"), (std::vector<double>{0.05, 0.0, 0.01}));
+}
+
+// Split at commas, "0,01" inside a list would silently become the levels 0
+// (that is, 0.05) and 1: a list that may be read either way is refused.
+TEST(level_list, refuses_a_decimal_comma_split_as_two_levels)
+{
+    for (const char* text : {"0.05,0,01", "0,05,0,01", "0,05, 0,01", "0.1,0,5"}) {
+        EXPECT_THROW(parse_level_list("--alpha", text), textio::input_error) << text;
+    }
+    try {
+        parse_level_list("--alpha", "0.05,0,01");
+    } catch (const textio::input_error& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "--alpha: \"0,01\" in \"0.05,0,01\" may be one level with a decimal comma or the two levels 0 and "
+                  "01: separate levels written with decimal commas by semicolons (0,05;0,01), or write decimal "
+                  "points (0.05,0.01)");
+    }
 }
 
 }  // namespace

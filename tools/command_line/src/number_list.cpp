@@ -94,6 +94,27 @@ bool one_level_with_decimal_comma(std::string_view text)
     return text.starts_with("0,") && text.find_first_of(",.", 2) == std::string_view::npos;
 }
 
+// Whether an item is digits alone: no point, sign or exponent.
+bool digits_alone(std::string_view item)
+{
+    return !item.empty() && item.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// In a list split at commas, "0" followed by digits alone ("0.05,0,01") is
+// a level written with a decimal comma as surely as two levels: refused.
+void refuse_split_decimal_comma(std::string_view option, std::string_view text,
+                                const std::vector<std::string_view>& items)
+{
+    for (std::size_t k = 0; k + 1 < items.size(); ++k) {
+        if (items[k] == "0" && digits_alone(items[k + 1])) {
+            throw input_error(tr_format("{}: \"0,{}\" in \"{}\" may be one level with a decimal comma or the two "
+                                        "levels 0 and {}: separate levels written with decimal commas by semicolons "
+                                        "(0,05;0,01), or write decimal points (0.05,0.01)",
+                                        option, items[k + 1], text, items[k + 1]));
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<std::int32_t> parse_count_list(std::string_view option, std::string_view text)
@@ -121,6 +142,7 @@ std::vector<double> parse_level_list(std::string_view option, std::string_view t
         items = {without_blanks(text)};
     } else {
         items = split_items(option, text);
+        refuse_split_decimal_comma(option, text, items);
     }
     std::vector<double> levels;
     for (const std::string_view item : items) {

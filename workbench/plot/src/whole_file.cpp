@@ -52,6 +52,16 @@ target_file target_of(const std::filesystem::path& path)
     if (!S_ISREG(status.st_mode)) {
         cannot_write(path, textio::tr("it is not a regular file, and only a regular file is replaced"));
     }
+    // The rename would replace a file its owner has made read-only, or that
+    // this user may not write, as if it were writable: refused as opening
+    // it for writing would be, and for every user, so that a file protected
+    // with chmod a-w stays protected.
+    if ((status.st_mode & 0222) == 0) {
+        cannot_write(path, EACCES);
+    }
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+        cannot_write(path, errno);
+    }
     if (!S_ISLNK(link_status.st_mode)) {
         return {path, true, status.st_mode & 07777};
     }

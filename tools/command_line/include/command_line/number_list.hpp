@@ -41,7 +41,7 @@ std::vector<std::int32_t> parse_count_list(std::string_view option, std::string_
 // Comma-separated decimal numbers, read exactly as the plain form reads ALPHA
 // (but infinities and NaN are refused).  Separated by semicolons instead,
 // each may be written with a decimal comma ("0,05;0,01"); "0,05" alone is the
-// one level 0.05.
+// one level 0.05, and "0.05,0,01", which may mean either, is refused.
 std::vector<double> parse_level_list(std::string_view option, std::string_view text);
 
 }  // namespace tool

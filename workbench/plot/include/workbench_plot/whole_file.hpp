@@ -17,8 +17,8 @@ public:
 
 // Writes bytes to path, the name taken as the bytes given.  An existing
 // regular file (or the regular file a symbolic link names) is replaced only
-// once the new one is complete, and keeps its permissions; anything else
-// there (a FIFO, a device, a folder) is refused.  Throws file_error, with
+// once the new one is complete, and keeps its permissions; a read-only one,
+// and anything else there (a FIFO, a device, a folder), is refused.  Throws file_error, with
 // the reason, and leaves nothing behind when it cannot.
 void write_whole_file(const std::filesystem::path& path, std::string_view bytes);
 
