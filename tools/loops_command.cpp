@@ -2,9 +2,11 @@
 // independent loops and of its lines between fixed heights, against the
 // tolerance k sqrt(L), before any adjustment.
 
+#include "gsi_findings.hpp"
 #include "subcommand.hpp"
 #include "tool_output.hpp"
 
+#include "gsi/lines.hpp"
 #include "levelling/loops.hpp"
 #include "levelling/network_file.hpp"
 #include "textio/number_text.hpp"
@@ -26,7 +28,8 @@ struct loops_settings {
     std::string fixed_file;
     std::vector<std::string> fixes;  // each "P=H"
     std::optional<double> sigma_km;
-    std::optional<double> tolerance;  // k, mm per square root of km
+    std::optional<double> tolerance;         // k, mm per square root of km
+    gsi::field_tolerances field_tolerances;  // the field checks of a GSI file
     int digits = 2;
     textio::output_format format = textio::output_format::text;
     bool decimal_comma = false;
@@ -45,7 +48,17 @@ int run_loops(const loops_settings& settings)
 {
     with_decimal_marks("", settings.format, settings.decimal_comma);
     levelling::network net;
-    net.observations = levelling::read_observation_file(settings.file, settings.sigma_km);
+    // Misclosures need no standard deviations: a file without them is read
+    // unweighted, as is a GSI file without --sigma-km.
+    if (is_gsi_file(settings.file)) {
+        const std::vector<gsi::level_line> lines = gsi::read_line_file(settings.file);
+        report_findings("loops", lines, settings.field_tolerances);
+        net.observations = gsi::observations_of(lines, settings.sigma_km.value_or(levelling::unweighted_sigma));
+    } else if (settings.sigma_km) {
+        net.observations = levelling::read_observation_file(settings.file, settings.sigma_km);
+    } else {
+        net.observations = levelling::read_unweighted_observation_file(settings.file);
+    }
     if (!settings.fixed_file.empty()) {
         net.fixed = levelling::read_fixed_height_file(settings.fixed_file);
     }
@@ -66,7 +79,7 @@ subcommand add_loops_command(CLI::App& app)
     const auto settings = std::make_shared<loops_settings>();
     loops
         .add_option("FILE", settings->file,
-                    tr("CSV with a header: from, to, dh, sigma (or distance with --sigma-km) and distance (km)"))
+                    tr("CSV with a header: from, to, dh and distance (km), or a digital level's GSI file (.gsi)"))
         ->required();
     loops.add_option("--fixed", settings->fixed_file,
                      tr("CSV with a header: point, height (metres): the lines between them are checked too"));
@@ -83,6 +96,7 @@ subcommand add_loops_command(CLI::App& app)
     loops.add_option("--digits", settings->digits, tr("decimals shown (0 to 17)"))
         ->check(CLI::Range(0, textio::max_digits))
         ->capture_default_str();
+    add_tolerance_options(loops, settings->field_tolerances);
     add_format_option(loops, settings->format, loops_formats);
     add_decimal_comma_flag(loops, settings->decimal_comma);
     loops.footer(tr("Lists a basis of independent loops (one per observation outside a spanning tree)\n"

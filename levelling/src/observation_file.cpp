@@ -20,11 +20,11 @@ struct observation_columns {
     std::size_t from = 0;
     std::size_t to = 0;
     std::size_t dh = 0;
-    std::size_t deviation = 0;  // sigma, or distance with sigma_km
+    std::optional<std::size_t> deviation;  // sigma, or distance with sigma_km; none where not needed
     std::optional<std::size_t> distance;
 };
 
-observation_columns find_columns(const textio::csv_table& table, bool by_distance)
+observation_columns find_columns(const textio::csv_table& table, bool by_distance, bool weights_needed)
 {
     observation_columns columns;
     columns.name = table.column("name", false);
@@ -37,8 +37,9 @@ observation_columns find_columns(const textio::csv_table& table, bool by_distanc
                                           textio::tr(" (sigma_km gives the standard deviations from distances in km)"));
     } else {
         const bool distances = table.column("distance", false).has_value();
-        columns.deviation = *table.column(
-            "sigma", true, distances ? textio::tr(" (the distances of the column \"distance\" need sigma_km)") : "");
+        columns.deviation =
+            table.column("sigma", weights_needed,
+                         distances ? textio::tr(" (the distances of the column \"distance\" need sigma_km)") : "");
     }
     return columns;
 }
@@ -65,14 +66,17 @@ height_difference read_line(const textio::csv_table& table, std::size_t i, const
     }
     if (sigma_km) {
         read.sigma = *sigma_km * 1e-3 * std::sqrt(*read.distance);
-    } else {
-        read.sigma = detail::positive_number(table, fields[columns.deviation], place(columns.deviation),
+    } else if (columns.deviation) {
+        read.sigma = detail::positive_number(table, fields[*columns.deviation], place(*columns.deviation),
                                              problem::bad_sigma, textio::tr("standard deviation"));
+    } else {
+        read.sigma = unweighted_sigma;
     }
     return read;
 }
 
-std::vector<height_difference> observations_of(std::string_view text, std::optional<double> sigma_km)
+std::vector<height_difference> observations_of(std::string_view text, std::optional<double> sigma_km,
+                                               bool weights_needed)
 {
     if (sigma_km && !(*sigma_km > 0.0 && std::isfinite(*sigma_km))) {
         throw input_error(
@@ -81,7 +85,7 @@ std::vector<height_difference> observations_of(std::string_view text, std::optio
                               *sigma_km));
     }
     const textio::csv_table table(text, textio::tr("observations"));
-    const observation_columns columns = find_columns(table, sigma_km.has_value());
+    const observation_columns columns = find_columns(table, sigma_km.has_value(), weights_needed);
     std::vector<height_difference> observations;
     std::map<std::string, std::size_t, std::less<>> lines_of_names;
     for (std::size_t i = 1; i < table.lines(); ++i) {
@@ -102,7 +106,7 @@ std::vector<height_difference> observations_of(std::string_view text, std::optio
 std::vector<height_difference> read_observations(std::string_view text, std::optional<double> sigma_km)
 {
     std::vector<height_difference> observations;
-    detail::typed([&] { observations = observations_of(text, sigma_km); });
+    detail::typed([&] { observations = observations_of(text, sigma_km, true); });
     return observations;
 }
 
@@ -110,6 +114,15 @@ std::vector<height_difference> read_observation_file(const std::filesystem::path
 {
     std::vector<height_difference> observations;
     detail::with_file(path, [&](std::string_view text) { observations = read_observations(text, sigma_km); });
+    return observations;
+}
+
+std::vector<height_difference> read_unweighted_observation_file(const std::filesystem::path& path)
+{
+    std::vector<height_difference> observations;
+    detail::with_file(path, [&](std::string_view text) {
+        detail::typed([&] { observations = observations_of(text, std::nullopt, false); });
+    });
     return observations;
 }
 

@@ -63,6 +63,30 @@ TEST(ToolGsi, DecimalCommaForTheSpreadsheet)
     EXPECT_EQ(run.errors, "");
 }
 
+// loops reads the GSI file as it reads the observations lines writes from
+// it: the same loops, lengths and misclosures, and neither asks for
+// standard deviations, which misclosures do not use.
+TEST(ToolGsi, LoopsOfTheFileAreThoseOfItsLines)
+{
+    const scratch_folder folder;
+    const tool_run lines = run_tool("lines " + real_file + " --format csv");
+    ASSERT_EQ(lines.exit_status, 0) << lines.errors;
+    const std::string csv = folder.write("lines.csv", lines.output).string();
+    const std::string settings = " --fix G=0 --fix P=0 --loop-tolerance 4";
+    const tool_run from_csv = run_tool("loops " + csv + settings);
+    const tool_run from_gsi = run_tool("loops " + real_file + settings);
+    ASSERT_EQ(from_csv.exit_status, 0) << from_csv.errors;
+    ASSERT_EQ(from_gsi.exit_status, 0) << from_gsi.errors;
+    EXPECT_EQ(from_gsi.output, from_csv.output);
+    EXPECT_NE(
+        from_gsi.output.find("1   loop  F-G-F                L2 L1                                   0.201    0.11"),
+        std::string::npos)
+        << from_gsi.output;
+    // The file's own findings, as lines gives them.
+    EXPECT_NE(from_gsi.errors.find("critical-tau loops: warning: L17 (I to N, lines 815-856)"), std::string::npos)
+        << from_gsi.errors;
+}
+
 TEST(ToolGsi, InPortuguese)
 {
     const tool_run run = run_tool_with("LANG=pt_BR.UTF-8", "lines " + real_file);

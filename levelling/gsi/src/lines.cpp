@@ -125,6 +125,7 @@ std::vector<levelling::height_difference> observations_of(const std::vector<leve
         next.to = line.to;
         next.dh = line.dh();
         next.sigma = sigma_km * 1e-3 * std::sqrt(line.length_km());
+        next.distance = line.length_km();
         next.line = line.first_line;
         observations.push_back(std::move(next));
     }

@@ -31,6 +31,12 @@ inline constexpr std::uintmax_t max_network_file_bytes = 64U << 20U;
 std::vector<height_difference> read_observations(std::string_view text, std::optional<double> sigma_km);
 std::vector<height_difference> read_observation_file(const std::filesystem::path& path, std::optional<double> sigma_km);
 
+// For what needs no standard deviation (the misclosures of loops): the
+// sigma column may be missing, and sigma is then unweighted_sigma, no more
+// than a placeholder.
+inline constexpr double unweighted_sigma = 1.0;
+std::vector<height_difference> read_unweighted_observation_file(const std::filesystem::path& path);
+
 std::vector<fixed_height> read_fixed_heights(std::string_view text);
 std::vector<fixed_height> read_fixed_height_file(const std::filesystem::path& path);
 
