@@ -31,6 +31,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace tool {
@@ -43,9 +44,9 @@ using textio::tr_format;
 // The options every kind of network takes (adjust_options), and each kind's own.
 struct adjust_settings : adjust_options {
     std::string fixed_file;
-    std::vector<std::string> fixes;    // each "P=H"
-    std::optional<double> sigma_km;    // mm per square root of km, for a distance column
-    gsi::field_tolerances tolerances;  // the field checks of a GSI file
+    std::vector<std::string> fixes;  // each "P=H"
+    std::optional<double> sigma_km;  // mm per square root of km, for a distance column
+    tolerance_options tolerances;    // the field checks of a GSI file
     plane_options plane;
 };
 
@@ -110,7 +111,7 @@ levelling::network read_network(const adjust_settings& settings)
                 "sigma_km: must be a number greater than 0 (mm per square root of km), not {}", *settings.sigma_km));
         }
         const std::vector<gsi::level_line> lines = gsi::read_line_file(settings.file);
-        report_findings("adjust", lines, settings.tolerances);
+        report_findings("adjust", lines, settings.tolerances.values);
         net.observations = gsi::observations_of(lines, *settings.sigma_km);
     } else {
         net.observations = levelling::read_observation_file(settings.file, settings.sigma_km);
@@ -220,6 +221,26 @@ std::function<void()> picture_of(const levelling::network& net, const adjust_out
             path = settings.plot] { workbench_plot::write_network_chart(path, chart); };
 }
 
+// The units and the standard deviations of distances and angles, which a
+// levelling network has none of.
+void check_no_plane_options(const plane_options& plane)
+{
+    const std::pair<bool, const char*> given[] = {
+        {!plane.distance_unit.empty(), "--distance-unit"},
+        {!plane.angle_unit.empty(), "--angle-unit"},
+        {!plane.distance_sigma_unit.empty(), "--distance-sigma-unit"},
+        {!plane.angle_sigma_unit.empty(), "--angle-sigma-unit"},
+        {!plane.sigma_distance.empty(), "--sigma-distance"},
+        {plane.sigma_angle.has_value(), "--sigma-angle"},
+    };
+    for (const auto& [set, option] : given) {
+        if (set) {
+            throw textio::input_error(tr_format(
+                "{}: for plane networks (a file with a \"kind\" column); this is a levelling network", option));
+        }
+    }
+}
+
 // The plane network's run, with the options both kinds share.
 int run_plane(const adjust_settings& settings)
 {
@@ -227,6 +248,7 @@ int run_plane(const adjust_settings& settings)
         throw textio::input_error(tr("--fixed, --fix and --sigma-km are for levelling networks; a plane network's "
                                      "fixed points are in its points file"));
     }
+    check_tolerances_apply(settings.tolerances, settings.file);
     check_picture_name(settings.plot);
     check_picture_is_not_input(settings);
     check_tables_are_not_input(settings, plane_tables);
@@ -251,6 +273,8 @@ int run_adjust(const adjust_settings& settings)
         throw textio::input_error(tr("--iterations and --relative are for plane networks (a file with a \"kind\" "
                                      "column)"));
     }
+    check_no_plane_options(settings.plane);
+    check_tolerances_apply(settings.tolerances, settings.file);
     check_picture_name(settings.plot);
     check_picture_is_not_input(settings);
     check_tables_are_not_input(settings, levelling_tables);

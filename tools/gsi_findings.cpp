@@ -18,15 +18,26 @@ namespace tool {
 using textio::tr;
 using textio::tr_format;
 
-void add_tolerance_options(CLI::App& subcommand, gsi::field_tolerances& tolerances)
+void add_tolerance_options(CLI::App& subcommand, tolerance_options& tolerances)
 {
-    taking_decimal_comma(subcommand.add_option("--station-tolerance", tolerances.station_mm,
+    const auto given = [&tolerances](const std::string&) { tolerances.given = true; };
+    taking_decimal_comma(subcommand.add_option("--station-tolerance", tolerances.values.station_mm,
                                                tr("mm: the largest station difference (B1 - F1) - (B2 - F2)")))
-        ->capture_default_str();
+        ->capture_default_str()
+        ->each(given);
     taking_decimal_comma(
-        subcommand.add_option("--section-tolerance", tolerances.section_mm,
+        subcommand.add_option("--section-tolerance", tolerances.values.section_mm,
                               tr("mm per square root of km: the largest difference of a line run both ways")))
-        ->capture_default_str();
+        ->capture_default_str()
+        ->each(given);
+}
+
+void check_tolerances_apply(const tolerance_options& tolerances, const std::string& file)
+{
+    if (tolerances.given && !is_gsi_file(file)) {
+        throw textio::input_error(
+            tr("--station-tolerance and --section-tolerance check a digital level's GSI file (.gsi)"));
+    }
 }
 
 bool is_gsi_file(const std::string& path)

@@ -12,8 +12,19 @@
 
 namespace tool {
 
+// The tolerances of the field checks as the command line sets them, and
+// whether it set any: they apply to a GSI file alone.
+struct tolerance_options {
+    gsi::field_tolerances values;
+    bool given = false;
+};
+
 // --station-tolerance MM and --section-tolerance MM (per square root of km).
-void add_tolerance_options(CLI::App& subcommand, gsi::field_tolerances& tolerances);
+void add_tolerance_options(CLI::App& subcommand, tolerance_options& tolerances);
+
+// Refuses tolerances given for a file that is not a GSI file, which has no
+// stations to check.
+void check_tolerances_apply(const tolerance_options& tolerances, const std::string& file);
 
 // Whether path names a GSI file: it ends in .gsi, in any case.
 bool is_gsi_file(const std::string& path);

@@ -28,7 +28,7 @@ using textio::tr_format;
 
 struct lines_settings {
     std::string file;
-    gsi::field_tolerances tolerances;
+    tolerance_options tolerances;
     textio::output_format format = textio::output_format::text;
     bool decimal_comma = false;
 };
@@ -67,7 +67,7 @@ int run_lines(const lines_settings& settings)
 {
     with_decimal_marks("", settings.format, settings.decimal_comma);
     const std::vector<gsi::level_line> lines = gsi::read_line_file(settings.file);
-    report_findings("lines", lines, settings.tolerances);
+    report_findings("lines", lines, settings.tolerances.values);
     const std::string text = settings.format == textio::output_format::csv ? csv_of(lines) : text_of(lines);
     return print_result(with_decimal_marks(text, settings.format, settings.decimal_comma));
 }

@@ -28,8 +28,8 @@ struct loops_settings {
     std::string fixed_file;
     std::vector<std::string> fixes;  // each "P=H"
     std::optional<double> sigma_km;
-    std::optional<double> tolerance;         // k, mm per square root of km
-    gsi::field_tolerances field_tolerances;  // the field checks of a GSI file
+    std::optional<double> tolerance;     // k, mm per square root of km
+    tolerance_options field_tolerances;  // the field checks of a GSI file
     int digits = 2;
     textio::output_format format = textio::output_format::text;
     bool decimal_comma = false;
@@ -47,12 +47,13 @@ const format_names loops_formats{
 int run_loops(const loops_settings& settings)
 {
     with_decimal_marks("", settings.format, settings.decimal_comma);
+    check_tolerances_apply(settings.field_tolerances, settings.file);
     levelling::network net;
     // Misclosures need no standard deviations: a file without them is read
     // unweighted, as is a GSI file without --sigma-km.
     if (is_gsi_file(settings.file)) {
         const std::vector<gsi::level_line> lines = gsi::read_line_file(settings.file);
-        report_findings("loops", lines, settings.field_tolerances);
+        report_findings("loops", lines, settings.field_tolerances.values);
         net.observations = gsi::observations_of(lines, settings.sigma_km.value_or(levelling::unweighted_sigma));
     } else if (settings.sigma_km) {
         net.observations = levelling::read_observation_file(settings.file, settings.sigma_km);

@@ -128,7 +128,16 @@ INSTANTIATE_TEST_SUITE_P(
         bad_network{"point_without_position", loop + "C,D,1,0.001\n", a_fixed,
                     "--fixed FIXED --plot PLOT --points POINTS", "no position for the point D"},
         bad_network{"positions_without_picture", loop, a_fixed, "--fixed FIXED --points POINTS",
-                    "--points: the positions are for the drawing of --plot, which is not asked for"}),
+                    "--points: the positions are for the drawing of --plot, which is not asked for"},
+        // Options that a levelling network or a CSV file has nothing for are
+        // refused, not ignored.
+        bad_network{"plane_units_for_levelling", loop, a_fixed, "--fixed FIXED --angle-unit dms",
+                    "--angle-unit: for plane networks (a file with a \"kind\" column); this is a levelling network"},
+        bad_network{"plane_sigmas_for_levelling", loop, a_fixed, "--fixed FIXED --sigma-distance 1,2",
+                    "--sigma-distance: for plane networks (a file with a \"kind\" column); this is a levelling "
+                    "network"},
+        bad_network{"gsi_tolerance_for_csv", loop, a_fixed, "--fixed FIXED --section-tolerance 3",
+                    "--station-tolerance and --section-tolerance check a digital level's GSI file (.gsi)"}),
     [](const ::testing::TestParamInfo<bad_network>& info) { return std::string(info.param.name); });
 
 TEST(critical_tau_adjust, never_draws_over_an_input_file)
