@@ -17,6 +17,8 @@
 #include "textio/input_error.hpp"
 #include "textio/translation.hpp"
 #include "textio/windows_1252.hpp"
+#include "workbench_plot/pictures.hpp"
+#include "workbench_plot/whole_file.hpp"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -85,6 +87,14 @@ void guard_standard_streams()
 #endif
 }
 
+// A picture or a table that cannot be written: the subcommand's message, and
+// the exit status of a run-time error.
+int file_not_written(const std::string& name, const std::exception& error)
+{
+    std::fputs(fmt::format("critical-tau {}: {}\n", name, error.what()).c_str(), stderr);
+    return tool::exit_run_time_error;
+}
+
 int run(int argc, char** argv)
 {
     textio::choose_language(locale_folder());
@@ -129,6 +139,10 @@ int run(int argc, char** argv)
         return subcommand->run();
     } catch (const textio::input_error& error) {
         return tool::input_error(name, error);
+    } catch (const workbench_plot::file_error& error) {
+        return file_not_written(name, error);
+    } catch (const workbench_plot::picture_error& error) {
+        return file_not_written(name, error);
     }
 }
 

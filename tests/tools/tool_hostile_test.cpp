@@ -203,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_FALSE(std::filesystem::exists(folder / "caf\xEF\xBF\xBD.svg"));
                      }},
         hostile_case{"test_plot_onto_a_read_only_file", "test D/res.csv --r 2 --plot D/readonly.svg", 0, 1,
-                     "D/readonly.svg: cannot be written (Permission denied)", "critical tau", "readonly.svg"},
+                     "critical-tau test: D/readonly.svg: cannot be written (Permission denied)", "critical tau",
+                     "readonly.svg"},
         hostile_case{"test_plot_onto_a_fifo", "test D/res.csv --r 2 --plot D/fifo.svg", 0, 1,
                      "D/fifo.svg: cannot be written (it is not a regular file, and only a regular file is replaced)",
                      "critical tau", "",
