@@ -191,6 +191,14 @@ std::vector<std::string> summary_lines(const std::vector<std::string>& names, co
     }
     if (snooping != nullptr) {
         lines.push_back(snooping_line(names, *snooping, words));
+        for (std::size_t k = 0; k < snooping->rounds.size(); ++k) {
+            const snooping_round& round = snooping->rounds[k];
+            if (!round.tied.empty()) {
+                lines.push_back(tr_format("round {}: {} has the tau of {}, and the data cannot tell which of them is "
+                                          "wrong: the first in the file was removed",
+                                          k + 1, names[round.removed], names_of(names, round.tied)));
+            }
+        }
     }
     if (any_unproven(adjusted, snooping)) {
         lines.push_back(fmt::format("{} {}", textio::unproven_marker, tr(textio::unproven_note)));

@@ -49,8 +49,18 @@ snooping_result snoop(const linear_model& whole, const model_source& without, co
             return result;
         }
         const critical::critical_value& critical = *result.final.critical.course;
-        snooping_round round{largest->index, *largest->tau, critical.tau, result.final.n, result.final.r, 0.0};
+        snooping_round round;
+        round.removed = largest->index;
+        round.tau = *largest->tau;
+        round.critical_tau = critical.tau;
+        round.n = result.final.n;
+        round.r = result.final.r;
         round.critical_tau_proven = critical.stop_proven;
+        for (const adjusted_observation& other : result.final.observations) {
+            if (other.flagged && &other != largest && rank_of(*other.tau) == rank_of(*largest->tau)) {
+                round.tied.push_back(other.index);
+            }
+        }
         result.final = adjust(*next.model, settings);
         round.sigma0_hat = result.final.sigma0_hat;
         result.record.rounds.push_back(round);

@@ -212,6 +212,28 @@ TEST(critical_tau_adjust, snooping_removes_the_planted_gross_error_and_nothing_e
     EXPECT_NE(run.output.find("global test: chi-square 6.75 within"), std::string::npos) << run.output;
 }
 
+// Two measurements of the only line to B, one of them 50 mm off: their
+// residuals are equal and opposite, so their taus are equal, and nothing
+// tells which is wrong.  Snooping removes the first and says so.
+TEST(critical_tau_adjust, snooping_says_when_it_chose_between_equal_taus)
+{
+    const scratch_folder folder;
+    const std::string file = folder
+                                 .write("pair.csv", "name,from,to,dh,sigma\nL1,A,B,1.000,0.001\nL2,A,B,1.050,0.001\n"
+                                                    "L3,A,C,2.000,0.001\nL4,A,C,2.001,0.001\nL5,A,C,1.999,0.001\n")
+                                 .string();
+    const tool_run run = run_tool("adjust '" + file + "' --fix A=0 --snoop");
+    EXPECT_EQ(run.exit_status, 0) << run.errors;
+    EXPECT_NE(run.output.find("\n1      L1 "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\nround 1: L1 has the tau of L2, and the data cannot tell which of them is wrong: the "
+                              "first in the file was removed\n"),
+              std::string::npos)
+        << run.output;
+    // Where one observation stands out, no such line.
+    const tool_run planted = run_tool(example + " --snoop");
+    EXPECT_EQ(planted.output.find("has the tau of"), std::string::npos) << planted.output;
+}
+
 TEST(critical_tau_adjust, reports_a_critical_value_that_cannot_be_computed_with_status_1)
 {
     // A level too small to change (1 - alpha)^(1/n) in double precision:

@@ -25,6 +25,10 @@ struct snooping_round {
     std::int64_t r = 0;
     double sigma0_hat = 0;            // of the adjustment without it
     bool critical_tau_proven = true;  // false: the bisection's value, not the proven stop
+    // The other flagged observations whose tau equals its own (rank_of), of
+    // which the first in the file was removed: the data cannot tell which
+    // of them holds the gross error (two directions of a set of two, say).
+    std::vector<std::size_t> tied;
 };
 
 enum class snooping_end {
