@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 
 namespace tool {
 
@@ -40,15 +41,38 @@ void check_tolerances_apply(const tolerance_options& tolerances, const std::stri
     }
 }
 
+namespace {
+
+// Whether a file begins as a GSI file does, whatever its name: after a byte
+// order mark, perhaps, a first word 11 or 41 (a point or a code block) with
+// its position, "*" before it in GSI-16, and its sign after the four digits
+// of its information, as in 410001+ or *110002+.  No CSV header begins so.
+bool begins_as_gsi(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::string start(24, '\0');
+    file.read(start.data(), static_cast<std::streamsize>(start.size()));
+    start.resize(static_cast<std::size_t>(file.gcount()));
+    std::string_view text(start);
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
+    if (text.starts_with('*')) {
+        text.remove_prefix(1);
+    }
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return text.size() >= 7 && (text.starts_with("11") || text.starts_with("41")) &&
+           std::all_of(text.begin() + 2, text.begin() + 6, digit) && (text[6] == '+' || text[6] == '-');
+}
+
+}  // namespace
+
 bool is_gsi_file(const std::string& path)
 {
-    if (path.size() < 4) {
-        return false;
-    }
-    std::string ending = path.substr(path.size() - 4);
+    std::string ending = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
     std::transform(ending.begin(), ending.end(), ending.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ending == ".gsi";
+    return ending == ".gsi" || begins_as_gsi(path);
 }
 
 void report_findings(const std::string& subcommand, const std::vector<gsi::level_line>& lines,

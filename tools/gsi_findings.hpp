@@ -26,7 +26,8 @@ void add_tolerance_options(CLI::App& subcommand, tolerance_options& tolerances);
 // stations to check.
 void check_tolerances_apply(const tolerance_options& tolerances, const std::string& file);
 
-// Whether path names a GSI file: it ends in .gsi, in any case.
+// Whether path names a GSI file: it ends in .gsi, in any case, or it begins
+// as a GSI file does.
 bool is_gsi_file(const std::string& path);
 
 // Every finding of the instrument's checks and of the field checks, one a

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -51,6 +52,34 @@ TEST(ToolGsi, LinesWritesTheObservationsAdjustReads)
     // Its Latin-1 words are the GSI reader's to decode: no note of a CSV
     // file read as Windows-1252.
     EXPECT_EQ(from_gsi.errors.find("Windows-1252"), std::string::npos) << from_gsi.errors;
+}
+
+// A GSI file is known by its first block as well as by its name, and a byte
+// order mark an editor put before that block is passed over: the same
+// lines, and adjust and loops read such a file as GSI, not as a CSV file.
+TEST(ToolGsi, KnownByItsFirstBlockAndAfterAByteOrderMark)
+{
+    const scratch_folder folder;
+    const tool_run plain = run_tool("lines " + folder.write("one.gsi", one_station).string());
+    ASSERT_EQ(plain.exit_status, 0) << plain.errors;
+    for (const auto& [name, text] : {std::pair<std::string, std::string>{"bom.gsi", "\xEF\xBB\xBF" + one_station},
+                                     {"survey_without_ending", one_station},
+                                     {"bom_without_ending.txt", "\xEF\xBB\xBF" + one_station}}) {
+        SCOPED_TRACE(name);
+        const std::string file = folder.write(name, text).string();
+        const tool_run lines = run_tool("lines " + file);
+        EXPECT_EQ(lines.exit_status, 0) << lines.errors;
+        EXPECT_EQ(lines.output, plain.output);
+        const tool_run loops = run_tool("loops " + file + " --fix A=0");
+        EXPECT_EQ(loops.exit_status, 0) << loops.errors;
+    }
+    // The real file under another name adjusts as it does under its own.
+    const std::string renamed = folder.write("dna03", tool_support::read_file(real_file)).string();
+    const std::string fixes = " --sigma-km 1 --fix G=0 --fix P=0";
+    const tool_run as_gsi = run_tool("adjust " + real_file + fixes);
+    const tool_run renamed_run = run_tool("adjust " + renamed + fixes);
+    ASSERT_EQ(renamed_run.exit_status, 0) << renamed_run.errors;
+    EXPECT_EQ(renamed_run.output, as_gsi.output);
 }
 
 TEST(ToolGsi, DecimalCommaForTheSpreadsheet)

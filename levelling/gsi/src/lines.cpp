@@ -108,6 +108,10 @@ std::vector<level_line> read_line_file(const std::filesystem::path& path)
     } catch (const textio::input_error& error) {
         throw input_error(problem::unreadable_file, 0, error.what());
     }
+    // A byte order mark, which an editor may put before the first block.
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.erase(0, 3);
+    }
     try {
         return read_lines(text);
     } catch (const input_error& error) {
