@@ -112,7 +112,7 @@ levelling::network read_network(const adjust_settings& settings)
         }
         const std::vector<gsi::level_line> lines = gsi::read_line_file(settings.file);
         report_findings("adjust", lines, settings.tolerances.values);
-        net.observations = gsi::observations_of(lines, *settings.sigma_km);
+        net.observations = observations_of_lines("adjust", lines, *settings.sigma_km);
     } else {
         net.observations = levelling::read_observation_file(settings.file, settings.sigma_km);
     }

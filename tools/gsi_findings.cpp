@@ -94,4 +94,22 @@ void report_findings(const std::string& subcommand, const std::vector<gsi::level
     }
 }
 
+std::vector<levelling::height_difference>
+observations_of_lines(const std::string& subcommand, const std::vector<gsi::level_line>& lines, double sigma_km)
+{
+    std::vector<gsi::level_line> open_lines;
+    for (const gsi::level_line& line : lines) {
+        if (line.from == line.to) {
+            std::fputs(tr_format("critical-tau {}: warning: {}: run back to its start, it gives no height "
+                                 "difference and is left out\n",
+                                 subcommand, line.label())
+                           .c_str(),
+                       stderr);
+        } else {
+            open_lines.push_back(line);
+        }
+    }
+    return gsi::observations_of(open_lines, sigma_km);
+}
+
 }  // namespace tool

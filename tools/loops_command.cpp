@@ -54,7 +54,8 @@ int run_loops(const loops_settings& settings)
     if (is_gsi_file(settings.file)) {
         const std::vector<gsi::level_line> lines = gsi::read_line_file(settings.file);
         report_findings("loops", lines, settings.field_tolerances.values);
-        net.observations = gsi::observations_of(lines, settings.sigma_km.value_or(levelling::unweighted_sigma));
+        net.observations =
+            observations_of_lines("loops", lines, settings.sigma_km.value_or(levelling::unweighted_sigma));
     } else if (settings.sigma_km) {
         net.observations = levelling::read_observation_file(settings.file, settings.sigma_km);
     } else {

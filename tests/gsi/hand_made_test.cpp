@@ -78,6 +78,29 @@ TEST(HandMade, BfInMillimetresInGsi8)
     EXPECT_TRUE(gsi::instrument_checks(lines).empty());
 }
 
+// The BF line run back to A instead of on to B: -0.900 m over 0.101 km is
+// its misclosure, against k sqrt(0.101) = 1.27 mm at 4 mm per root km and
+// 1036 mm at 3260; no other line makes a pair with it.
+TEST(HandMade, ALineRunBackToItsStartIsCheckedAsALoop)
+{
+    std::string closed = bf_mm;
+    for (std::size_t at = closed.find("0000000B"); at != std::string::npos; at = closed.find("0000000B")) {
+        closed.replace(at, 8, "0000000A");
+    }
+    const std::vector<gsi::level_line> lines = gsi::read_lines(closed);
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_EQ(lines[0].from, "A");
+    EXPECT_EQ(lines[0].to, "A");
+    const std::vector<gsi::finding> found = gsi::field_checks(lines, {0.3, 4.0});
+    ASSERT_EQ(found.size(), 1U);
+    EXPECT_EQ(found[0].kind, gsi::finding_kind::closed_line);
+    EXPECT_NE(found[0].message.find("run back to its start, it misses it by -900.00 mm, more than 1.27 mm (4 mm per "
+                                    "square root of km)"),
+              std::string::npos)
+        << found[0].message;
+    EXPECT_TRUE(gsi::field_checks(lines, {0.3, 3260.0}).empty());
+}
+
 TEST(HandMade, AlternatingBffbInFeetInGsi16)
 {
     const std::vector<gsi::level_line> lines = gsi::read_lines(abffb_feet);

@@ -82,6 +82,35 @@ TEST(ToolGsi, KnownByItsFirstBlockAndAfterAByteOrderMark)
     EXPECT_EQ(renamed_run.output, as_gsi.output);
 }
 
+// A line run back to its start (A to A: one BF station out, 0.300 - 1.200 m
+// back, over 101 m) is a check, not a height difference: lines, loops and
+// adjust give its misclosure against the section tolerance, and loops and
+// adjust leave it out, saying so, and go on with the rest.
+TEST(ToolGsi, ALineRunBackToItsStartIsCheckedAndLeftOut)
+{
+    const std::string closed_line = "410006+00000001 \n"
+                                    "110007+0000000A 83..00+00000000 \n"
+                                    "110008+0000000A 32...0+00020000 331.00+00001500 \n"
+                                    "110009+00000001 32...0+00021000 332.00+00001200 \n"
+                                    "110010+00000001 573..0-00001000 574..0+00041000 83..00+00000300 \n"
+                                    "110011+00000001 32...0+00030000 331.00+00000800 \n"
+                                    "110012+0000000A 32...0+00030000 332.00+00002000 \n"
+                                    "110013+0000000A 573..0-00001000 574..0+00101000 83..00-00000900 \n";
+    const scratch_folder folder;
+    const std::string file = folder.write("mixed.gsi", one_station + closed_line).string();
+    const std::string misses = "L2 (A to A, lines 6-13): run back to its start, it misses it by -900.00 mm, more "
+                               "than 1.27 mm (4 mm per square root of km)\n";
+    const std::string left_out = "L2 (A to A, lines 6-13): run back to its start, it gives no height difference and "
+                                 "is left out\n";
+    const tool_run lines = run_tool("lines " + file);
+    EXPECT_EQ(lines.exit_status, 0) << lines.errors;
+    EXPECT_EQ(lines.errors, "critical-tau lines: warning: " + misses);
+    const tool_run loops = run_tool("loops " + file + " --fix A=0");
+    EXPECT_EQ(loops.exit_status, 0) << loops.errors;
+    EXPECT_EQ(loops.errors, "critical-tau loops: warning: " + misses + "critical-tau loops: warning: " + left_out);
+    EXPECT_NE(loops.output.find("points: 2; independent loops: 0;"), std::string::npos) << loops.output;
+}
+
 TEST(ToolGsi, DecimalCommaForTheSpreadsheet)
 {
     const scratch_folder folder;

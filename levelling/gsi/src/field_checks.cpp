@@ -1,5 +1,6 @@
 // The field checks of levelling lines: each station's difference against
-// its tolerance, and each line run both ways against k sqrt(L).
+// its tolerance, and each line run both ways, or run back to its start,
+// against k sqrt(L).
 
 #include "gsi/checks.hpp"
 
@@ -50,6 +51,22 @@ void check_pair(const level_line& there, const level_line& back, double k, std::
     }
 }
 
+// A line run back to the benchmark it started from: its dh is its
+// misclosure, against k sqrt(L), L its length in km.
+void check_closed(const level_line& line, double k, std::vector<finding>& found)
+{
+    const double misclosure_mm = line.dh() * 1000;
+    const double tolerance_mm = k * std::sqrt(line.length_km());
+    if (!(std::fabs(misclosure_mm) <= tolerance_mm + slack_mm)) {
+        found.push_back(
+            {finding_kind::closed_line,
+             {line.number},
+             tr_format("{}: run back to its start, it misses it by {} mm, more than {} mm ({} mm per "
+                       "square root of km)",
+                       line.label(), fixed(misclosure_mm, 2), fixed(tolerance_mm, 2), textio::shortest(k))});
+    }
+}
+
 }  // namespace
 
 std::vector<finding> field_checks(const std::vector<level_line>& lines, const field_tolerances& tolerances)
@@ -57,10 +74,13 @@ std::vector<finding> field_checks(const std::vector<level_line>& lines, const fi
     std::vector<finding> found;
     for (const level_line& line : lines) {
         check_stations(line, tolerances.station_mm, found);
+        if (line.from == line.to) {
+            check_closed(line, tolerances.section_mm, found);
+        }
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
         for (std::size_t j = i + 1; j < lines.size(); ++j) {
-            if (lines[i].from == lines[j].to && lines[i].to == lines[j].from) {
+            if (lines[i].from != lines[i].to && lines[i].from == lines[j].to && lines[i].to == lines[j].from) {
                 check_pair(lines[i], lines[j], tolerances.section_mm, found);
             }
         }

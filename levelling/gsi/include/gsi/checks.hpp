@@ -20,6 +20,7 @@ enum class finding_kind {
     missing_blocks,      // block numbers missing inside a line: a station removed from the file
     station_difference,  // a station's difference exceeds its tolerance
     forward_back,        // a line and its return differ by more than k sqrt(L)
+    closed_line,         // a line run back to its start misses it by more than k sqrt(L)
 };
 
 struct finding {
