@@ -144,9 +144,11 @@ int run_table(const table_settings& settings)
     if (!settings.plot.empty()) {
         const workbench_svg::curve_chart chart = workbench::table_chart(table);
         // A chart without a curve would replace a picture with empty axes.
-        const bool drawn = std::ranges::any_of(chart.curves, [](const workbench_svg::chart_curve& curve) {
-            return std::ranges::any_of(curve.segments, [](const auto& segment) { return !segment.empty(); });
-        });
+        const bool drawn =
+            std::any_of(chart.curves.begin(), chart.curves.end(), [](const workbench_svg::chart_curve& curve) {
+                return std::any_of(curve.segments.begin(), curve.segments.end(),
+                                   [](const auto& segment) { return !segment.empty(); });
+            });
         if (!drawn) {
             std::fputs(
                 tr_format("critical-tau table: --plot: no cell has a value to draw; {} is not written\n", settings.plot)

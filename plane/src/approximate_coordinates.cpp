@@ -119,12 +119,15 @@ std::optional<placed> intersection(const prepared_network& net,
             if (s1 == s2 || std::abs(cross) < least_crossing_sine) {
                 continue;
             }
-            // P = S1 + d1 (sin t1, cos t1) = S2 + d2 (sin t2, cos t2).
+            // P = S1 + d1 (sin t1, cos t1) = S2 + d2 (sin t2, cos t2): d1 sin t1
+            // - d2 sin t2 = dx and d1 cos t1 - d2 cos t2 = dy, so that d1 (sin t1
+            // cos t2 - cos t1 sin t2) = d1 sin(t1 - t2) = dx cos t2 - dy sin t2,
+            // and sin(t1 - t2) = -cross.
             const auto [sin1, cos1] = sine_cosine(t1);
             const auto [sin2, cos2] = sine_cosine(t2);
             const double dx = net.x[s2] - net.x[s1];
             const double dy = net.y[s2] - net.y[s1];
-            const double d1 = (dx * cos2 - dy * sin2) / cross;
+            const double d1 = (dx * cos2 - dy * sin2) / -cross;
             return placed{net.x[s1] + d1 * sin1, net.y[s1] + d1 * cos1,
                           tr_format("intersection from {} and {}", net.names[s1], net.names[s2])};
         }
