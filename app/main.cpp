@@ -81,8 +81,11 @@ void open_closed_standard_descriptors()
 
 int run_on_terminal()
 {
-    // A reader that goes away must not kill the run mid-record.
+    // A reader that goes away, or a file size limit that a redirected
+    // output reaches, must not kill the run mid-record: the write fails
+    // instead, and the run says so.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     dialogue::terminal_window terminal(stdin, stdout, stderr, !isatty(STDIN_FILENO));
     return dialogue::run_dialogue(terminal);
 }

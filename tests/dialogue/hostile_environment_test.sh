@@ -81,6 +81,13 @@ expect_code full $? 1
 grep -q '^testetau: the dialogue cannot be written to standard output: ' "$work/full.err" ||
   fail "full: standard error is: $(cat "$work/full.err")"
 
+# A file size limit reached by a redirected output: a failed write, said as
+# on a full disk, not a death by SIGXFSZ without a word.
+(ulimit -f 1; printf "$answers" | timeout 60 "$program" >"$work/limited.out" 2>"$work/limited.err")
+expect_code limited $? 1
+grep -q '^testetau: the dialogue cannot be written to standard output: ' "$work/limited.err" ||
+  fail "limited: standard error is: $(cat "$work/limited.err")"
+
 # A reader that is already gone: the run ends quietly, but not as a success.
 python3 - "$program" "$work/closed_pipe.err" <<'PY'
 import os, subprocess, sys

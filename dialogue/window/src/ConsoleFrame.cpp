@@ -198,8 +198,12 @@ void ConsoleFrame::closeEvent(QCloseEvent* event)
         return;
     }
     closing_for_good_ = true;
+    // The code as it stands when the user closes: the read that the shut
+    // down input lets go fails on the worker thread, and the failure it
+    // reports there (code 1) comes after the close, not before it.
+    const int exit_code = close_exit_code();
     input_->shut_down();
-    end_process_(close_exit_code());
+    end_process_(exit_code);
     boxes_->close_all();
 }
 

@@ -427,6 +427,24 @@ INSTANTIATE_TEST_SUITE_P(console_frame, closing_by_the_user,
                                            close_case{"after_a_run_time_error", 1, 1}),
                          [](const ::testing::TestParamInfo<close_case>& info) { return std::string(info.param.name); });
 
+// The read the close lets go fails on the worker thread, which reports the
+// failure as the dialogue does, setting exit code 1 on close: the close came
+// first, and the process ends with the code it had then, every time.
+TEST_F(console_frame, a_failure_after_the_close_does_not_change_its_exit_code)
+{
+    auto reader = on_worker([this] {
+        std::optional<std::string> line = frame_.console().read_console_line(130);
+        if (!line) {
+            frame_.console().set_exit_code_on_close(1);
+        }
+        return line;
+    });
+    ASSERT_TRUE(spin_until([this] { return frame_.input_waiting(); }));
+    QTest::keyClick(view(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(finish(reader), std::nullopt);
+    EXPECT_EQ(exit_codes_, std::vector<int>{0});
+}
+
 TEST_F(console_frame, set_window_state_requests)
 {
     auto worker = on_worker([this] {
