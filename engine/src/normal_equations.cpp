@@ -55,6 +55,28 @@ normal_system normal_equations(const linear_model& model)
     return system;
 }
 
+// A pivot this small beside its column's diagonal, d_j <= 2^-40 N_jj, is
+// rounding, not information: the change of unknowns it would fix is free (a
+// part of the network that may turn or move, which no count of fixed points
+// shows), and its cofactors would come out as 1/rounding, kilometres of
+// standard deviation.  A pivot of a determined unknown is at least
+// N_jj / cond(N) (d_j >= lambda_min(N), N_jj <= lambda_max(N)), so that only
+// a network with cond(N) beyond 2^40, about 1e12, is refused for it; the
+// national levelling networks stay below 1e8.
+constexpr double vanishing_pivot_fraction = 0x1p-40;
+
+bool has_vanishing_pivot(const sparse_matrix& lower, const sparse_factor& factor)
+{
+    const std::vector<int>& permutation = factor.permutation();
+    for (int j = 0; j < lower.cols(); ++j) {
+        const double pivot = factor.d()[static_cast<std::size_t>(permutation[static_cast<std::size_t>(j)])];
+        if (pivot <= vanishing_pivot_fraction * lower.coeff(j, j)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The factor of N without the rows and columns of the held unknowns, and,
 // once asked for, the cofactors of the solution that holds them at their
 // approximate values: Q, zero in their rows and columns.
@@ -85,7 +107,7 @@ public:
         reduced_.setFromTriplets(entries.begin(), entries.end());
         if (kept > 0) {
             factor_.emplace(reduced_);
-            if (!factor_->ok()) {
+            if (!factor_->ok() || has_vanishing_pivot(reduced_, *factor_)) {
                 throw input_error(problem::out_of_range,
                                   textio::tr("the normal equations cannot be factorised: the standard deviations of "
                                              "the observations span too wide a range"));

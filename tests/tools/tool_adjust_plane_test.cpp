@@ -267,6 +267,18 @@ INSTANTIATE_TEST_SUITE_P(
                                 "name,x,y,status\nA,0,0,fixed\nB,100,0,approximate\nC,50,80,approximate\n",
                                 "",
                                 {"datum defect", "rotation", "scale"}},
+                      // Two fixed points far off, and D and E held to a third, F,
+                      // by distances alone: they may turn about F, a defect no
+                      // count of fixed points shows, whose cofactors came out as
+                      // kilometres.
+                      bad_plane{"part_free_to_turn",
+                                header + "1,distance,,A,B,,100.000,m,2,mm\n2,distance,,A,B,,100.001,m,2,mm\n"
+                                         "3,distance,,D,F,,94.3398,m,2,mm\n4,distance,,E,F,,94.3398,m,2,mm\n"
+                                         "5,distance,,D,E,,100.000,m,2,mm\n",
+                                "name,x,y,status\nA,0,0,fixed\nB,100,0,fixed\nF,5050,5080,fixed\n"
+                                "D,5000,5000,approximate\nE,5100,5000,approximate\n",
+                                "",
+                                {"the observations leave undetermined"}},
                       bad_plane{"datum_translation",
                                 header + distances + directions + angle,
                                 "name,x,y,status\nA,0,0,approximate\nB,100,0,approximate\nC,50,80,approximate\n",
