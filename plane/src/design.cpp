@@ -34,7 +34,7 @@ void plan_values(network& net)
             if (!p.x || !p.y) {
                 throw input_error(problem::no_coordinates,
                                   textio::tr_format("point {} has no planned coordinates (line {}): a design needs "
-                                                    "every point's",
+                                                    "the planned coordinates of every point",
                                                     name, p.line),
                                   {name});
             }

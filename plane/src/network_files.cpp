@@ -75,7 +75,7 @@ std::vector<point> points_of(std::string_view text)
         } else if (!one_of(word, std::array<std::string_view, 8>{"", "approximate", "aproximado", "aproximada",
                                                                  "unknown", "desconhecido", "free", "livre"})) {
             throw detail::cell_error(table, problem::malformed_file, k, status,
-                                     tr_format("\"{}\" is no status: fixed, or approximate for an unknown point",
+                                     tr_format("{} is no status: fixed, or approximate for an unknown point",
                                                textio::quoted_cell(fields[status])));
         }
         if (fields[x].empty() != fields[y].empty()) {
@@ -106,11 +106,10 @@ unit unit_of(const detail::csv_table& table, const std::vector<std::string>& fie
     }
     const std::optional<unit> u = unit_named(fields[*column]);
     if (!u) {
-        throw detail::cell_error(
-            table, problem::bad_unit, k, *column,
-            tr_format("\"{}\" is no unit: m or mm for lengths; gon, mgon, cc, deg, dms or arcsec for "
-                      "angles",
-                      textio::quoted_cell(fields[*column])));
+        throw detail::cell_error(table, problem::bad_unit, k, *column,
+                                 tr_format("{} is no unit: m or mm for lengths; gon, mgon, cc, deg, dms or arcsec for "
+                                           "angles",
+                                           textio::quoted_cell(fields[*column])));
     }
     if (is_angle_unit(*u) != angle) {
         throw detail::cell_error(table, problem::bad_unit, k, *column,
@@ -130,7 +129,7 @@ observation observation_at(const detail::csv_table& table, const observation_col
     const std::optional<observation_kind> kind = kind_named(fields[c.kind]);
     if (!kind) {
         throw detail::cell_error(table, problem::bad_kind, k, c.kind,
-                                 tr_format("\"{}\" is no kind of observation: distance, direction, angle or azimuth",
+                                 tr_format("{} is no kind of observation: distance, direction, angle or azimuth",
                                            textio::quoted_cell(fields[c.kind])));
     }
     o.kind = *kind;
@@ -158,10 +157,10 @@ observation observation_at(const detail::csv_table& table, const observation_col
                                  tr("the cell is empty (a network not yet measured is planned with --design)"));
     }
     if (!value) {
-        throw detail::cell_error(table, angle ? problem::bad_angle : problem::not_a_number, k, c.value,
-                                 angle ? tr_format("\"{}\" cannot be read as an angle in {}",
-                                                   textio::quoted_cell(fields[c.value]), unit_name(u))
-                                       : textio::not_a_number_text(fields[c.value], table.separator()));
+        throw detail::cell_error(
+            table, angle ? problem::bad_angle : problem::not_a_number, k, c.value,
+            angle ? tr_format("{} cannot be read as an angle in {}", textio::quoted_cell(fields[c.value]), unit_name(u))
+                  : textio::not_a_number_text(fields[c.value], table.separator()));
     }
     o.value = value->value;
     o.written = value->written;
