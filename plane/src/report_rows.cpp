@@ -11,6 +11,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace plane::detail {
 
 namespace {
@@ -265,6 +267,20 @@ std::vector<std::string> summary_lines(const network& net, const adjustment& adj
     lines.push_back(tr_format("confidence ellipses: the standard ellipses times {} (chi-square, 2 degrees of "
                               "freedom, 1 - alpha)",
                               fixed(adjusted.confidence_scale, digits + 2)));
+    // The points of the points file that no observation reaches, which the
+    // tables leave out without a word otherwise.
+    std::string unused;
+    for (const point& p : net.points) {
+        const bool in_use = std::any_of(adjusted.points.begin(), adjusted.points.end(),
+                                        [&p](const adjusted_point& a) { return a.name == p.name; });
+        if (!in_use && unused.find(" " + p.name + ",") == std::string::npos) {
+            unused += " " + p.name + ",";
+        }
+    }
+    if (!unused.empty()) {
+        unused.pop_back();
+        lines.push_back(tr_format("in no observation, and so left out:{}", unused));
+    }
     return lines;
 }
 

@@ -134,6 +134,25 @@ TEST(critical_tau_adjust_plane, adjusts_a_free_network_in_the_datum_of_its_point
 // A design: the observations without values, the points at their planned
 // coordinates; r, MDB and a-priori ellipses, no v, tau or global test, and a
 // picture of the planned network.
+// An approximate point of the points file that no observation reaches is
+// not adjusted, and the summary says so instead of leaving it out without a
+// word (a fixed one stays in the table of points); the Portuguese report
+// keeps the point in its numbers.
+TEST(critical_tau_adjust_plane, says_which_points_no_observation_reaches)
+{
+    const scratch_folder folder;
+    const std::string obs = folder.write("obs.csv", header + distances + directions + angle).string();
+    const std::string pts = folder.write("points.csv", points + "Z,7,7,approximate\nY,9,9,fixed\n").string();
+    const tool_run text = run_tool("adjust '" + obs + "' --points '" + pts + "'");
+    ASSERT_EQ(text.exit_status, 0) << text.errors;
+    EXPECT_NE(text.output.find("\nin no observation, and so left out: Z\n"), std::string::npos) << text.output;
+    EXPECT_EQ(text.output.find("\nZ "), std::string::npos) << text.output;
+    const tool_run portuguese =
+        tool_support::run_tool_with("LANG=pt_BR.UTF-8", "adjust '" + obs + "' --points '" + pts + "'");
+    EXPECT_NE(portuguese.output.find("menor que 0.1 mm"), std::string::npos) << portuguese.output;
+    EXPECT_NE(portuguese.output.find("deixados de fora: Z\n"), std::string::npos) << portuguese.output;
+}
+
 TEST(critical_tau_adjust_plane, plans_a_network_not_yet_measured)
 {
     const scratch_folder folder;
