@@ -5,6 +5,7 @@
 #include "levelling/network_file.hpp"
 
 #include "textio/translation.hpp"
+#include "textio/windows_1252.hpp"
 
 #include <fmt/format.h>
 
@@ -35,6 +36,10 @@ observation_columns find_columns(const textio::csv_table& table, bool by_distanc
     if (by_distance) {
         columns.deviation = *table.column("distance", true,
                                           textio::tr(" (sigma_km gives the standard deviations from distances in km)"));
+        if (table.column("sigma", false)) {
+            textio::leave_note(textio::tr("the observations' column \"sigma\" is not used: with sigma_km the "
+                                          "standard deviations come from the distances"));
+        }
     } else {
         const bool distances = table.column("distance", false).has_value();
         columns.deviation =

@@ -234,6 +234,24 @@ TEST(critical_tau_adjust, snooping_says_when_it_chose_between_equal_taus)
     EXPECT_EQ(planted.output.find("has the tau of"), std::string::npos) << planted.output;
 }
 
+// With --sigma-km the standard deviations come from the distances: a sigma
+// column beside them is not used, and standard error says so.
+TEST(critical_tau_adjust, says_that_sigma_km_sets_aside_a_sigma_column)
+{
+    const scratch_folder folder;
+    const std::string file = folder
+                                 .write("both.csv", "from,to,dh,sigma,distance\nA,B,1,0.001,1\nB,C,1,0.001,1\n"
+                                                    "C,A,-2.001,0.001,1\nA,C,2,0.001,1\n")
+                                 .string();
+    const tool_run by_distance = run_tool("adjust '" + file + "' --fix A=0 --sigma-km 5");
+    EXPECT_EQ(by_distance.exit_status, 0) << by_distance.errors;
+    EXPECT_EQ(by_distance.errors, "critical-tau adjust: the observations' column \"sigma\" is not used: with "
+                                  "sigma_km the standard deviations come from the distances\n");
+    const tool_run as_given = run_tool("adjust '" + file + "' --fix A=0");
+    EXPECT_EQ(as_given.exit_status, 0) << as_given.errors;
+    EXPECT_EQ(as_given.errors, "");
+}
+
 TEST(critical_tau_adjust, reports_a_critical_value_that_cannot_be_computed_with_status_1)
 {
     // A level too small to change (1 - alpha)^(1/n) in double precision:
