@@ -177,7 +177,7 @@ void report_unproven(const adjust_outcome& outcome, double alpha)
 }
 
 // With --output-dir: each table of the report as a CSV file of its own,
-// each whole or not at all; the rounds of data snooping only with --snoop.
+// all or none; the rounds of data snooping only with --snoop.
 void write_tables(const levelling::network& net, const adjust_outcome& outcome, const adjust_settings& settings)
 {
     if (settings.output_dir.empty()) {
@@ -195,12 +195,14 @@ void write_tables(const levelling::network& net, const adjust_outcome& outcome, 
         outcome.snooping ? levelling::render_snooping_csv(net, *outcome.snooping) : std::string(),
         levelling::render_summary_csv(net, outcome.adjusted, outcome.record()),
     };
+    std::vector<workbench_plot::file_to_write> files;
     for (std::size_t k = 0; k < tables.size(); ++k) {
         if (!tables[k].empty()) {
-            workbench_plot::write_whole_file(folder / levelling_tables[k],
-                                             with_decimal_marks(tables[k], settings.format, settings.decimal_comma));
+            files.push_back(
+                {folder / levelling_tables[k], with_decimal_marks(tables[k], settings.format, settings.decimal_comma)});
         }
     }
+    workbench_plot::write_whole_files(files);
 }
 
 // The picture asked for, drawn once the report is out; its positions are

@@ -180,12 +180,14 @@ void write_tables(const plane::network& net, const plane::adjustment& adjusted, 
         snooping != nullptr ? plane::render_snooping_csv(net, *snooping) : std::string(),
         plane::render_summary_csv(net, adjusted, snooping),
     };
+    std::vector<workbench_plot::file_to_write> files;
     for (std::size_t k = 0; k < tables.size(); ++k) {
         if (!tables[k].empty()) {
-            workbench_plot::write_whole_file(folder / plane_tables[k],
-                                             with_decimal_marks(tables[k], options.format, options.decimal_comma));
+            files.push_back(
+                {folder / plane_tables[k], with_decimal_marks(tables[k], options.format, options.decimal_comma)});
         }
     }
+    workbench_plot::write_whole_files(files);
 }
 
 }  // namespace

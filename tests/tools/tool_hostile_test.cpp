@@ -68,6 +68,9 @@ void write_files(const scratch_folder& folder)
     folder.write("plane.csv", plane_observations);
     folder.write("plane_points.csv", plane_points);
     folder.write("tables/orientations.csv", plane_observations);
+    std::filesystem::create_directory(folder.path() / "locked");
+    folder.write("locked/heights.csv", old_table);
+    std::filesystem::permissions(folder.path() / "locked/heights.csv", std::filesystem::perms::owner_read);
     folder.write("readonly.svg", old_svg);
     std::filesystem::permissions(folder.path() / "readonly.svg", std::filesystem::perms::owner_read |
                                                                      std::filesystem::perms::group_read |
@@ -177,6 +180,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "--output-dir: D/tables/orientations.csv would overwrite the input file "
                      "D/tables/orientations.csv",
                      "", "tables/orientations.csv"},
+        // The tables all or none: one that cannot be written (a read-only
+        // heights.csv) keeps the others from being written too.
+        hostile_case{"adjust_csv_tables_all_or_none", "adjust NET --format csv --output-dir D/locked", 0, 1,
+                     "D/locked/heights.csv: cannot be written (Permission denied)", "L9", "locked/heights.csv",
+                     [](const std::filesystem::path& folder, const tool_run&) {
+                         EXPECT_FALSE(std::filesystem::exists(folder / "locked/observations.csv"));
+                         EXPECT_FALSE(std::filesystem::exists(folder / "locked/summary.csv"));
+                     }},
         hostile_case{"adjust_csv_tables_need_csv", "adjust NET --output-dir D/tables", 0, 2,
                      "--output-dir: the tables are written as CSV; give --format csv", "", "tables/observations.csv"},
         // 5: a "|" in a name keeps the Markdown table whole.

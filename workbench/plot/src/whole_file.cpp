@@ -12,7 +12,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace workbench_plot {
 
@@ -121,8 +123,8 @@ public:
         }
     }
 
-    // Flushed to the disk and closed, every step checked, then renamed.
-    void put_in_place(const std::filesystem::path& target)
+    // Flushed to the disk and closed, every step checked.
+    void complete()
     {
         if (::fsync(descriptor_) != 0 && errno != EINVAL && errno != ENOTSUP) {
             cannot_write(shown_, errno);
@@ -132,6 +134,11 @@ public:
         if (::close(descriptor) != 0) {
             cannot_write(shown_, errno);
         }
+    }
+
+    // Once complete: renamed over the target.
+    void put_in_place(const std::filesystem::path& target)
+    {
         if (::rename(path_.c_str(), target.c_str()) != 0) {
             cannot_write(shown_, errno);
         }
@@ -149,13 +156,25 @@ private:
 
 void write_whole_file(const std::filesystem::path& path, std::string_view bytes)
 {
-    const target_file target = target_of(path);
-    partial_file partial(target.path, path);
-    partial.write(bytes);
-    if (target.exists) {
-        partial.set_mode(target.mode);
+    write_whole_files({{path, std::string(bytes)}});
+}
+
+void write_whole_files(const std::vector<file_to_write>& files)
+{
+    std::vector<target_file> targets;
+    std::vector<std::unique_ptr<partial_file>> partials;
+    for (const file_to_write& file : files) {
+        targets.push_back(target_of(file.path));
+        partials.push_back(std::make_unique<partial_file>(targets.back().path, file.path));
+        partials.back()->write(file.bytes);
+        if (targets.back().exists) {
+            partials.back()->set_mode(targets.back().mode);
+        }
+        partials.back()->complete();
     }
-    partial.put_in_place(target.path);
+    for (std::size_t k = 0; k < partials.size(); ++k) {
+        partials[k]->put_in_place(targets[k].path);
+    }
 }
 
 }  // namespace workbench_plot

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace workbench_plot {
 
@@ -21,5 +22,16 @@ public:
 // and anything else there (a FIFO, a device, a folder), is refused.  Throws file_error, with
 // the reason, and leaves nothing behind when it cannot.
 void write_whole_file(const std::filesystem::path& path, std::string_view bytes);
+
+// A file to write among others: where, and its bytes.
+struct file_to_write {
+    std::filesystem::path path;
+    std::string bytes;
+};
+
+// Writes the files as write_whole_file writes one, all or none: every one
+// is complete beside its place before the first is renamed over it, so that
+// one that cannot be written leaves every old file as it was.
+void write_whole_files(const std::vector<file_to_write>& files);
 
 }  // namespace workbench_plot
