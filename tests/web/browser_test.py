@@ -205,6 +205,66 @@ class BrowserTest(BrowserCase):
         self.assertEqual(expected.returncode, 0, expected.stderr)
         self.assertEqual(self.download("#download-text"), expected.stdout)
 
+    def test_opened_files_reach_the_tool_as_they_are(self):
+        # Files as a student's disk has them: CRLF lines (Windows, the level's own software), whose text the text
+        # area turns into LF lines, must reach the tool as their bytes, under their names; a name that begins with
+        # "-" is a file, not an option; two files of one name are two files.
+        scratch = pathlib.Path(self.home) / "opened"
+        scratch.mkdir(exist_ok=True)
+        gsi = scratch / "crlf.gsi"
+        gsi.write_bytes((EXAMPLES / "levelling" / "dna03_bffb.gsi").read_bytes().replace(b"\r\n", b"\n")
+                        .replace(b"\n", b"\r\n"))
+        common = ["--alpha", "0.05", "--sigma0", "1", "--digits", "2"]
+        self.open("adjust.html")
+        self.element("#observations-file").send_keys(str(gsi))
+        self.wait_for("document.getElementById('observations').value !== ''")
+        self.fill({"#fix": "G=0\nP=0", "#sigma-km": "0.3"})
+        self.run_and_wait(lambda: self.element("#run-adjust").click())
+        expected = native("critical-tau", "adjust", str(gsi), *common, "--fix", "G=0", "--fix", "P=0",
+                          "--sigma-km", "0.3", lang="pt")
+        self.assertEqual(expected.returncode, 0, expected.stderr)
+        self.assertEqual(self.download("#download-text"), expected.stdout)
+        # A bad cell in a CRLF residual file is reported under the file's name.
+        bad = scratch / "ruim.csv"
+        bad.write_bytes(b"nome;v;desvio\r\na;0,5;1\r\nb;abc;1\r\nc;2;1\r\n")
+        self.open("test.html")
+        self.element("#residuals-file").send_keys(str(bad))
+        self.wait_for("document.getElementById('residuals').value !== ''")
+        self.fill({"#r": "1"})
+        self.run_and_wait(lambda: self.element("#run-test").click())
+        messages = self.element("#result .messages").text
+        self.assertIn("ruim.csv: linha 3", messages)
+        # "-h.csv" is tested, not taken for --help.
+        dashed = scratch / "-h.csv"
+        dashed.write_bytes((EXAMPLES / "residuos.csv").read_bytes())
+        self.open("test.html")
+        self.element("#residuals-file").send_keys(str(dashed))
+        self.wait_for("document.getElementById('residuals').value !== ''")
+        self.fill({"#r": "8"})
+        self.run_and_wait(lambda: self.element("#run-test").click())
+        self.assertEqual(self.element("#flagged").get_attribute("data-flagged"), "dh07")
+        # The observations and the fixed heights both named rede.csv, from two folders.
+        for folder, example in [("a", "observations.csv"), ("b", "fixed_heights.csv")]:
+            (scratch / folder).mkdir(exist_ok=True)
+            (scratch / folder / "rede.csv").write_bytes((EXAMPLES / "levelling" / example).read_bytes())
+        self.open("adjust.html")
+        self.element("#observations-file").send_keys(str(scratch / "a" / "rede.csv"))
+        self.wait_for("document.getElementById('observations').value !== ''")
+        self.element("#fixed-file").send_keys(str(scratch / "b" / "rede.csv"))
+        self.wait_for("document.getElementById('fixed').value !== ''")
+        self.run_and_wait(lambda: self.element("#run-adjust").click())
+        self.assertEqual(self.element("#flagged").get_attribute("data-flagged"), "L9",
+                         self.element("#result .messages").text)
+
+    def test_calculator_answer_line_has_the_focus_at_the_first_prompt(self):
+        # The page is hidden while its language is set, and a hidden element takes no focus: the answer line is
+        # focused once it is shown, in either language.
+        for language in ["pt", "en"]:
+            with self.subTest(language=language):
+                self.open("calculator.html", language)
+                self.wait_for("window.testetauCalculator?.waiting() === 'line'")
+                self.wait_for("document.activeElement?.id === 'answer'")
+
     def test_portuguese_first_english_at_one_click(self):
         self.driver.get(self.server.url + "index.html")
         self.driver.execute_script("localStorage.clear();")

@@ -2,7 +2,7 @@
 // drawing and snooping rounds.
 import './shell.js';
 import {showFlagged} from './flagged.js';
-import {CsvSource, busy, csvForLanguage, emptyField, followLanguage, offerDownload, runTool, showPicture, showReport, withdrawDownloads} from './page_kit.js';
+import {CsvSource, busy, csvForLanguage, emptyField, followLanguage, offerDownload, placeFile, runTool, showPicture, showReport, withdrawDownloads} from './page_kit.js';
 import {marked, t} from './i18n.js';
 
 const form = document.getElementById('adjust-form');
@@ -17,6 +17,8 @@ const observations = source('observations', marked('Observations'));
 const fixed = source('fixed', marked('Fixed heights'));
 const points = source('points', marked('Points'));
 const plotPath = '/work/network.svg';
+// The picture's name in the tool's working folder, which no input may take.
+const plotName = 'network.svg';
 const link = (id) => document.getElementById(id);
 followLanguage(form.elements['decimal-comma']);
 const links = ['download-text', 'download-csv', 'download-markdown', 'download-json', 'download-svg'].map(link);
@@ -58,12 +60,12 @@ function isPlane() {
 // The files written for the tool and the command line that reads them, without the format.
 function adjustRun() {
     const value = (name) => form.elements[name].value.trim();
-    const files = {[observations.name()]: observations.content()};
-    const args = ['adjust', observations.name(), '--alpha', value('alpha'), '--sigma0', value('sigma0')];
+    const files = {};
+    const observationsPath = placeFile(files, observations.name(), observations.content(), [plotName]);
+    const args = ['adjust', observationsPath, '--alpha', value('alpha'), '--sigma0', value('sigma0')];
     args.push('--digits', value('digits'));
     if (!fixed.isEmpty()) {
-        files[fixed.name()] = fixed.content();
-        args.push('--fixed', fixed.name());
+        args.push('--fixed', placeFile(files, fixed.name(), fixed.content(), [plotName]));
     }
     // POINT=HEIGHT entries, one per line or several to a line, blanks around "=" allowed: "BM1 = 100".
     for (const line of value('fix').split('\n')) {
@@ -80,8 +82,7 @@ function adjustRun() {
     }
     // A plane network's points are part of it; a levelling network's positions only of its drawing.
     if (isPlane() && !points.isEmpty()) {
-        files[points.name()] = points.content();
-        args.push('--points', points.name());
+        args.push('--points', placeFile(files, points.name(), points.content(), [plotName]));
     }
     // A design has nothing measured to snoop.
     const design = form.elements.design.checked;
@@ -132,8 +133,7 @@ async function adjust() {
     const plotFiles = {...files};
     const plotArgs = [...args, '--plot', plotPath];
     if (!plane && !points.isEmpty()) {
-        plotFiles[points.name()] = points.content();
-        plotArgs.push('--points', points.name());
+        plotArgs.push('--points', placeFile(plotFiles, points.name(), points.content(), [plotName]));
     }
     const plotted = await runTool(plotArgs, plotFiles, [plotPath]);
     const svg = plotted.files?.[plotPath];

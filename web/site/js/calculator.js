@@ -25,6 +25,26 @@ import {copyText} from './copy_text.js';
 import {installAfter} from './shell.js';
 
 const isNode = typeof process === 'object' && typeof process.versions?.node === 'string';
+
+// Focuses an element once the page is shown: while the page's language is being set it is hidden
+// (data-translating on the root), and a hidden element takes no focus, so that the first prompt's answer line
+// would be left without it.
+function focusWhenShown(element) {
+    const root = typeof document === 'object' ? document.documentElement : null;
+    if (!root?.hasAttribute?.('data-translating') || typeof MutationObserver === 'undefined') {
+        element.focus();
+        return;
+    }
+    const observer = new MutationObserver(() => {
+        if (!root.hasAttribute('data-translating')) {
+            observer.disconnect();
+            if (!element.disabled) {
+                element.focus();
+            }
+        }
+    });
+    observer.observe(root, {attributes: true, attributeFilter: ['data-translating']});
+}
 const moduleUrl = new URL('../wasm/calculator.js', import.meta.url);
 
 // page: changed(rowsText, cursorRow, cursorColumn, backgroundRgb),
@@ -125,7 +145,7 @@ function startPage() {
         answer.disabled = kind !== 'line';
         document.body.dataset.waiting = kind;
         if (kind === 'line') {
-            answer.focus();
+            focusWhenShown(answer);
             signalReady();
         }
         render();

@@ -152,6 +152,19 @@ export function busy(region, button, work) {
     return queue;
 }
 
+// Puts a file among the files written for the tool and gives the path the command line names it by: its own name,
+// in a folder of its own when another file already has that name (rede.csv for the observations and for the fixed
+// heights, as two folders would hold them on a disk) or an output will (reserved), and after "./" when it begins
+// with "-", which the command line would take for an option.
+export function placeFile(files, name, content, reserved = []) {
+    let path = name;
+    for (let k = 2; path in files || reserved.includes(path); ++k) {
+        path = `${k}/${name}`;
+    }
+    files[path] = content;
+    return path.startsWith('-') ? `./${path}` : path;
+}
+
 // The bytes of a local file, read with a FileReader.
 export function readFile(file) {
     return new Promise((resolve, reject) => {
@@ -191,8 +204,10 @@ export class CsvSource {
     setBytes(bytes, fileName) {
         this.bytes = bytes;
         this.fileName = fileName.replace(/[/\\]/g, '_');
-        this.shown = decoded(bytes);
-        this.textArea.value = this.shown;
+        this.textArea.value = decoded(bytes);
+        // What the text area holds, not the decoded text: it turns CRLF into LF, and a file of CRLF lines would
+        // otherwise count as edited, its text sent instead of its bytes.
+        this.shown = this.textArea.value;
     }
 
     // The name the tool reads it under, in its working folder: the file's, or the text's.

@@ -2,7 +2,7 @@
 import './shell.js';
 import {language, t} from './i18n.js';
 import {showFlagged} from './flagged.js';
-import {CsvSource, busy, csvForLanguage, emptyField, followLanguage, offerDownload, runTool, showPicture, showReport, withdrawDownloads} from './page_kit.js';
+import {CsvSource, busy, csvForLanguage, emptyField, followLanguage, offerDownload, placeFile, runTool, showPicture, showReport, withdrawDownloads} from './page_kit.js';
 
 const form = document.getElementById('test-form');
 const region = document.getElementById('result');
@@ -24,15 +24,18 @@ async function loadExample() {
     form.elements.sigma0.value = '';
 }
 
-function testArguments() {
+// The command line and the file it reads, under the name the student opened it with (placeFile).
+function testRun() {
     const value = (name) => form.elements[name].value.trim();
-    const args = ['test', residuals.name(), '--alpha', value('alpha'), '--r', value('r'), '--digits', value('digits')];
+    const files = {};
+    const path = placeFile(files, residuals.name(), residuals.content(), ['plot.svg']);
+    const args = ['test', path, '--alpha', value('alpha'), '--r', value('r'), '--digits', value('digits')];
     for (const name of ['n', 'sigma0']) {
         if (value(name) !== '') {
             args.push(`--${name}`, value(name));
         }
     }
-    return args;
+    return {files, args};
 }
 
 let shown = false;
@@ -48,8 +51,7 @@ async function runTest() {
         showReport(region, {code: 2, stdout: '', stderr: missing});
         return;
     }
-    const args = testArguments();
-    const files = {[args[1]]: residuals.content()};
+    const {files, args} = testRun();
     const report = await runTool(args, files);
     showReport(region, report, form);
     shown = true;

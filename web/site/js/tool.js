@@ -104,8 +104,10 @@ async function createTool(moduleUrl, options) {
             throw new Error(`lang must be 'pt' or 'en', not ${lang}`);
         }
         for (const [path, contents] of Object.entries(files)) {
-            FS.mkdirTree(folderOf(path));
-            FS.writeFile(path, contents);
+            // mkdirTree takes every path from the root: a relative one is made the working folder's.
+            const absolute = path.startsWith('/') ? path : `${workFolder}/${path}`;
+            FS.mkdirTree(folderOf(absolute));
+            FS.writeFile(absolute, contents);
         }
         for (const path of outputs) {
             if (exists(path)) {
