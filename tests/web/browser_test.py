@@ -256,6 +256,16 @@ class BrowserTest(BrowserCase):
         self.assertEqual(self.element("#flagged").get_attribute("data-flagged"), "L9",
                          self.element("#result .messages").text)
 
+    def test_a_message_follows_the_language_as_a_result_does(self):
+        # What the page says of an empty form, switched to English, is said again in English.
+        self.open("test.html")
+        self.element("#run-test").click()
+        self.wait_for("document.querySelector('#result .messages').textContent !== ''")
+        self.assertIn("Cole os resíduos", self.element("#result .messages").text)
+        self.element("#language-switch").click()
+        self.wait_for("document.documentElement.lang === 'en'")
+        self.wait_for("document.querySelector('#result .messages').textContent.startsWith('Paste residuals')")
+
     def test_calculator_answer_line_has_the_focus_at_the_first_prompt(self):
         # The page is hidden while its language is set, and a hidden element takes no focus: the answer line is
         # focused once it is shown, in either language.

@@ -105,6 +105,8 @@ async function adjust() {
         : emptyField(form, ['alpha', 'sigma0', 'digits']);
     if (missing) {
         showReport(region, {code: 2, stdout: '', stderr: missing});
+        // Said again in the other language when the language changes, as a result is.
+        shown = true;
         return;
     }
     const {files, args} = adjustRun();

@@ -44,6 +44,8 @@ async function compute() {
     const missing = emptyField(form, ['alpha', 'n', 'r', 'digits']);
     if (missing) {
         showReport(region, {code: 2, stdout: '', stderr: missing});
+        // Said again in the other language when the language changes, as a result is.
+        shown = true;
         return;
     }
     const args = tableArguments();

@@ -49,6 +49,8 @@ async function runTest() {
         : emptyField(form, ['alpha', 'r', 'digits']);
     if (missing) {
         showReport(region, {code: 2, stdout: '', stderr: missing});
+        // Said again in the other language when the language changes, as a result is.
+        shown = true;
         return;
     }
     const {files, args} = testRun();
