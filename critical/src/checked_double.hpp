@@ -186,7 +186,13 @@ inline double pinned(double v) noexcept
     return v;
 }
 #else
+// Elsewhere the values live in volatile storage, which orders them, and a
+// pin is the value itself.
 #define TESTETAU_PINNED_REGISTERS 0
+inline double pinned(double v) noexcept
+{
+    return v;
+}
 #endif
 
 class checked_double {
@@ -194,7 +200,7 @@ public:
     checked_double() noexcept : value_(0.0) {}
     // Implicit, so that the constants of the computation read naturally.
     // The value is pinned here: a result is pinned before its flag test.
-    checked_double(double value) noexcept : value_(pinned_value(value)) {}  // NOLINT(google-explicit-constructor)
+    checked_double(double value) noexcept : value_(pinned(value)) {}  // NOLINT(google-explicit-constructor)
     explicit checked_double(std::int32_t value) noexcept : value_(static_cast<double>(value)) {}
 
     checked_double(const checked_double& other) noexcept : value_(other.value()) {}
@@ -207,21 +213,12 @@ public:
     double value() const noexcept { return value_; }
     // The value as the operand of an operation that comes here, after the
     // flag test of the operations before.
-    double operand() const noexcept { return pinned_value(value_); }
+    double operand() const noexcept { return pinned(value_); }
 
 private:
 #if TESTETAU_PINNED_REGISTERS
-    static double pinned_value(double v) noexcept
-    {
-        return pinned(v);
-    }
     double value_;
 #else
-    // Elsewhere the values live in volatile storage, which orders them.
-    static double pinned_value(double v) noexcept
-    {
-        return v;
-    }
     volatile double value_;
 #endif
 };

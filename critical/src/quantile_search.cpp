@@ -108,8 +108,15 @@ void stop_finder::evaluate(std::span<const std::int64_t> indices)
     std::array<evaluated_point, probability_evaluator::max_batch> points;
     evaluator_.pass_checkpoint();
     evaluator_.evaluate(std::span(xs.data(), count), std::span(points.data(), count), p_);
-    for (std::size_t i = 0; i < count; ++i) {
-        insert({fresh[i], points[i], false, std::numeric_limits<double>::infinity()});
+    keep(std::span(fresh.data(), count), std::span(points.data(), count));
+}
+
+// Points evaluated, by index, into the cache, and the clear ones among all
+// the cached found again.
+void stop_finder::keep(std::span<const std::int64_t> indices, std::span<const evaluated_point> points)
+{
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        insert({indices[i], points[i], false, std::numeric_limits<double>::infinity()});
     }
     settle_clear_points();
 }
@@ -228,9 +235,8 @@ std::optional<search_stop> stop_finder::decide_pair(std::int64_t predicted)
         stop.points_evaluated = evaluator_.points_evaluated() - points_before_;
         return stop;
     }
-    insert({predicted - 1, above, false, std::numeric_limits<double>::infinity()});
-    insert({predicted, below, false, std::numeric_limits<double>::infinity()});
-    settle_clear_points();
+    const std::array<std::int64_t, 2> indices{predicted - 1, predicted};
+    keep(indices, points);
     return std::nullopt;
 }
 

@@ -42,6 +42,7 @@ private:
     const cached_point* cached(std::int64_t index) const;
     void insert(const cached_point& point);
     void evaluate(std::span<const std::int64_t> indices);
+    void keep(std::span<const std::int64_t> indices, std::span<const evaluated_point> points);
     void settle_clear_points();
     bool is_clear(const evaluated_point& point, double upper) const;
     std::optional<search_stop> decide_pair(std::int64_t predicted);
