@@ -11,7 +11,9 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
+#include <set>
+#include <string_view>
+#include <vector>
 
 namespace plane::detail {
 
@@ -268,18 +270,19 @@ std::vector<std::string> summary_lines(const network& net, const adjustment& adj
                               "freedom, 1 - alpha)",
                               fixed(adjusted.confidence_scale, digits + 2)));
     // The points of the points file that no observation reaches, which the
-    // tables leave out without a word otherwise.
-    std::string unused;
+    // tables leave out without a word otherwise; each once, in the file's order.
+    std::set<std::string_view> named;
+    for (const adjusted_point& p : adjusted.points) {
+        named.insert(p.name);
+    }
+    std::vector<std::string_view> unused;
     for (const point& p : net.points) {
-        const bool in_use = std::any_of(adjusted.points.begin(), adjusted.points.end(),
-                                        [&p](const adjusted_point& a) { return a.name == p.name; });
-        if (!in_use && unused.find(" " + p.name + ",") == std::string::npos) {
-            unused += " " + p.name + ",";
+        if (named.insert(p.name).second) {
+            unused.push_back(p.name);
         }
     }
     if (!unused.empty()) {
-        unused.pop_back();
-        lines.push_back(tr_format("in no observation, and so left out:{}", unused));
+        lines.push_back(tr_format("in no observation, and so left out: {}", fmt::join(unused, ", ")));
     }
     return lines;
 }
