@@ -8,7 +8,6 @@
 #include "subcommand.hpp"
 #include "tool_output.hpp"
 
-#include "gsi/lines.hpp"
 #include "levelling/adjustment.hpp"
 #include "levelling/input_error.hpp"
 #include "levelling/network_file.hpp"
@@ -110,9 +109,7 @@ levelling::network read_network(const adjust_settings& settings)
             throw textio::input_error(tr_format(
                 "sigma_km: must be a number greater than 0 (mm per square root of km), not {}", *settings.sigma_km));
         }
-        const std::vector<gsi::level_line> lines = gsi::read_line_file(settings.file);
-        report_findings("adjust", lines, settings.tolerances.values);
-        net.observations = observations_of_lines("adjust", lines, *settings.sigma_km);
+        net.observations = gsi_observations("adjust", settings.file, settings.tolerances.values, *settings.sigma_km);
     } else {
         net.observations = levelling::read_observation_file(settings.file, settings.sigma_km);
     }

@@ -94,9 +94,11 @@ void report_findings(const std::string& subcommand, const std::vector<gsi::level
     }
 }
 
-std::vector<levelling::height_difference>
-observations_of_lines(const std::string& subcommand, const std::vector<gsi::level_line>& lines, double sigma_km)
+std::vector<levelling::height_difference> gsi_observations(const std::string& subcommand, const std::string& file,
+                                                           const gsi::field_tolerances& tolerances, double sigma_km)
 {
+    const std::vector<gsi::level_line> lines = gsi::read_line_file(file);
+    report_findings(subcommand, lines, tolerances);
     std::vector<gsi::level_line> open_lines;
     for (const gsi::level_line& line : lines) {
         if (line.from == line.to) {

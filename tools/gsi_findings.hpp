@@ -36,11 +36,11 @@ bool is_gsi_file(const std::string& path);
 void report_findings(const std::string& subcommand, const std::vector<gsi::level_line>& lines,
                      const gsi::field_tolerances& tolerances);
 
-// The observations of a GSI file's lines, each weighted by sigma_km (mm per
-// square root of km) and its length of sight; a line run back to its start
-// gives no height difference and is left out, said on standard error (its
-// misclosure is a finding of the field checks).
-std::vector<levelling::height_difference>
-observations_of_lines(const std::string& subcommand, const std::vector<gsi::level_line>& lines, double sigma_km);
+// The observations of a GSI file's lines, its findings on standard error
+// first: each line weighted by sigma_km (mm per square root of km) and its
+// length of sight; a line run back to its start gives no height difference
+// and is left out, said there too (its misclosure is a field finding).
+std::vector<levelling::height_difference> gsi_observations(const std::string& subcommand, const std::string& file,
+                                                           const gsi::field_tolerances& tolerances, double sigma_km);
 
 }  // namespace tool

@@ -6,7 +6,6 @@
 #include "subcommand.hpp"
 #include "tool_output.hpp"
 
-#include "gsi/lines.hpp"
 #include "levelling/loops.hpp"
 #include "levelling/network_file.hpp"
 #include "textio/number_text.hpp"
@@ -52,10 +51,8 @@ int run_loops(const loops_settings& settings)
     // Misclosures need no standard deviations: a file without them is read
     // unweighted, as is a GSI file without --sigma-km.
     if (is_gsi_file(settings.file)) {
-        const std::vector<gsi::level_line> lines = gsi::read_line_file(settings.file);
-        report_findings("loops", lines, settings.field_tolerances.values);
-        net.observations =
-            observations_of_lines("loops", lines, settings.sigma_km.value_or(levelling::unweighted_sigma));
+        net.observations = gsi_observations("loops", settings.file, settings.field_tolerances.values,
+                                            settings.sigma_km.value_or(levelling::unweighted_sigma));
     } else if (settings.sigma_km) {
         net.observations = levelling::read_observation_file(settings.file, settings.sigma_km);
     } else {

@@ -16,9 +16,8 @@ const source = (name, title) =>
 const observations = source('observations', marked('Observations'));
 const fixed = source('fixed', marked('Fixed heights'));
 const points = source('points', marked('Points'));
-const plotPath = '/work/network.svg';
-// The picture's name in the tool's working folder, which no input may take.
-const plotName = 'network.svg';
+// The picture, in the tool's working folder, where no input may take its name.
+const plotPath = 'network.svg';
 const link = (id) => document.getElementById(id);
 followLanguage(form.elements['decimal-comma']);
 const links = ['download-text', 'download-csv', 'download-markdown', 'download-json', 'download-svg'].map(link);
@@ -61,11 +60,11 @@ function isPlane() {
 function adjustRun() {
     const value = (name) => form.elements[name].value.trim();
     const files = {};
-    const observationsPath = placeFile(files, observations.name(), observations.content(), [plotName]);
+    const observationsPath = placeFile(files, observations.name(), observations.content(), [plotPath]);
     const args = ['adjust', observationsPath, '--alpha', value('alpha'), '--sigma0', value('sigma0')];
     args.push('--digits', value('digits'));
     if (!fixed.isEmpty()) {
-        args.push('--fixed', placeFile(files, fixed.name(), fixed.content(), [plotName]));
+        args.push('--fixed', placeFile(files, fixed.name(), fixed.content(), [plotPath]));
     }
     // POINT=HEIGHT entries, one per line or several to a line, blanks around "=" allowed: "BM1 = 100".
     for (const line of value('fix').split('\n')) {
@@ -82,7 +81,7 @@ function adjustRun() {
     }
     // A plane network's points are part of it; a levelling network's positions only of its drawing.
     if (isPlane() && !points.isEmpty()) {
-        args.push('--points', placeFile(files, points.name(), points.content(), [plotName]));
+        args.push('--points', placeFile(files, points.name(), points.content(), [plotPath]));
     }
     // A design has nothing measured to snoop.
     const design = form.elements.design.checked;
@@ -135,7 +134,7 @@ async function adjust() {
     const plotFiles = {...files};
     const plotArgs = [...args, '--plot', plotPath];
     if (!plane && !points.isEmpty()) {
-        plotArgs.push('--points', placeFile(plotFiles, points.name(), points.content(), [plotName]));
+        plotArgs.push('--points', placeFile(plotFiles, points.name(), points.content(), [plotPath]));
     }
     const plotted = await runTool(plotArgs, plotFiles, [plotPath]);
     const svg = plotted.files?.[plotPath];

@@ -11,7 +11,8 @@ const flagged = document.getElementById('flagged');
 const figure = document.getElementById('plot');
 const residuals = new CsvSource(document.getElementById('residuals'), document.getElementById('residuals-file'),
     () => t('Residuals'));
-const plotPath = '/work/plot.svg';
+// The picture, in the tool's working folder, where no input may take its name.
+const plotPath = 'plot.svg';
 const link = (id) => document.getElementById(id);
 followLanguage(form.elements['decimal-comma']);
 const links = ['download-text', 'download-csv', 'download-json', 'download-svg'].map(link);
@@ -28,7 +29,7 @@ async function loadExample() {
 function testRun() {
     const value = (name) => form.elements[name].value.trim();
     const files = {};
-    const path = placeFile(files, residuals.name(), residuals.content(), ['plot.svg']);
+    const path = placeFile(files, residuals.name(), residuals.content(), [plotPath]);
     const args = ['test', path, '--alpha', value('alpha'), '--r', value('r'), '--digits', value('digits')];
     for (const name of ['n', 'sigma0']) {
         if (value(name) !== '') {

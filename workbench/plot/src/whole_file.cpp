@@ -152,28 +152,40 @@ private:
     bool renamed_ = false;
 };
 
+// A file written whole beside its target, not yet in its place.
+struct prepared_file {
+    target_file target;
+    std::unique_ptr<partial_file> partial;
+};
+
+prepared_file prepared(const std::filesystem::path& path, std::string_view bytes)
+{
+    prepared_file file{target_of(path), nullptr};
+    file.partial = std::make_unique<partial_file>(file.target.path, path);
+    file.partial->write(bytes);
+    if (file.target.exists) {
+        file.partial->set_mode(file.target.mode);
+    }
+    file.partial->complete();
+    return file;
+}
+
 }  // namespace
 
 void write_whole_file(const std::filesystem::path& path, std::string_view bytes)
 {
-    write_whole_files({{path, std::string(bytes)}});
+    const prepared_file file = prepared(path, bytes);
+    file.partial->put_in_place(file.target.path);
 }
 
 void write_whole_files(const std::vector<file_to_write>& files)
 {
-    std::vector<target_file> targets;
-    std::vector<std::unique_ptr<partial_file>> partials;
+    std::vector<prepared_file> ready;
     for (const file_to_write& file : files) {
-        targets.push_back(target_of(file.path));
-        partials.push_back(std::make_unique<partial_file>(targets.back().path, file.path));
-        partials.back()->write(file.bytes);
-        if (targets.back().exists) {
-            partials.back()->set_mode(targets.back().mode);
-        }
-        partials.back()->complete();
+        ready.push_back(prepared(file.path, file.bytes));
     }
-    for (std::size_t k = 0; k < partials.size(); ++k) {
-        partials[k]->put_in_place(targets[k].path);
+    for (const prepared_file& file : ready) {
+        file.partial->put_in_place(file.target.path);
     }
 }
 
